@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Makes sure the Debian packages the build and the tests need are present.
+# Installs the missing ones when it can (root with apt-get), otherwise stops
+# and names exactly what is missing.
+set -euo pipefail
+
+# command or file to look for, and the package that provides it
+needs=(
+  "cmd:cmake:cmake"
+  "cmd:g++:g++"
+  "cmd:ninja:ninja-build"
+  "cmd:tmux:tmux"
+  "file:/usr/include/ncursesw/ncurses.h:libncurses-dev"
+  "file:/usr/include/gtest/gtest.h:libgtest-dev"
+  "file:/usr/include/benchmark/benchmark.h:libbenchmark-dev"
+)
+if [[ "${PBOND_NEED_CLANG:-0}" == 1 ]]; then
+  needs+=("cmd:clang++:clang" "file:/usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a:libclang-rt-14-dev")
+fi
+
+missing=()
+for need in "${needs[@]}"; do
+  IFS=: read -r kind what package <<<"$need"
+  if [[ "$kind" == cmd ]]; then
+    command -v "$what" >/dev/null 2>&1 || missing+=("$package")
+  else
+    [[ -e "$what" ]] || missing+=("$package")
+  fi
+done
+
+if ((${#missing[@]} == 0)); then
+  exit 0
+fi
+
+if [[ "$(id -u)" == 0 ]] && command -v apt-get >/dev/null 2>&1; then
+  echo "pbond: installing missing packages: ${missing[*]}" >&2
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq >&2
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+else
+  echo "pbond: missing Debian packages: ${missing[*]}" >&2
+  echo "pbond: install them with: sudo apt-get install ${missing[*]}" >&2
+  exit 1
+fi

@@ -1,0 +1,67 @@
+#pragma once
+// The console: where every screen draws text, reads keys and clicks the
+// speaker. Each operation works on the machine model and on the console's own
+// state (print position, colour, width), exactly as the screens expect.
+
+#include <cstdint>
+
+#include "common/text_line.h"
+#include "decimal/decimal.h"
+#include "frontend/front_end.h"
+#include "pc/pc_model.h"
+
+struct Console {
+    PcModel* pc = nullptr;
+    FrontEnd* frontEnd = nullptr;
+    std::uint8_t* errorStatus = nullptr;
+
+    std::uint8_t printRow = 0;
+    std::uint8_t printColumn = 0;
+    std::uint8_t attribute = 7;
+    std::uint8_t screenWidth = 80;
+    std::uint8_t modeNumber = 0;
+    // When it holds "bondcalc" the next two-place display takes the
+    // calculator form and empties it.
+    TextLine twoPlaceMode;
+
+    // Set once no key will ever come again (input closed, a stop signal, the
+    // end of a test script). From then on waitKey returns Esc at once, the
+    // prompts give up, and every screen unwinds to the end without acting.
+    bool stopping = false;
+    // Set by exitProgram: the program has ended its run normally.
+    bool exited = false;
+};
+
+constexpr std::uint8_t keyEnter = 13;
+constexpr std::uint8_t keyEscape = 27;
+constexpr std::uint8_t keyUp = 72;
+constexpr std::uint8_t keyDown = 80;
+constexpr std::uint8_t keyPageUp = 73;
+constexpr std::uint8_t keyPageDown = 81;
+
+void placeCursor(Console& con, std::int16_t row, std::int16_t column);
+void setColour(Console& con, std::int16_t foreground, std::int16_t background);
+void printText(Console& con, const TextLine& text);
+void newLine(Console& con);
+// The key's character, or its scan code when it has none. No echo.
+std::uint8_t waitKey(Console& con);
+void soundTone(Console& con, std::int16_t halfPeriod, std::int16_t cycles);
+void fillScreen(Console& con, std::uint8_t character, std::uint8_t attribute);
+void clearScreen(Console& con);
+void hideCursor(Console& con);
+void writeVideoByte(Console& con, std::int32_t offset, std::uint8_t value);
+std::int16_t promptInteger(Console& con);
+void promptDecimal(Console& con, Decimal& destination);
+void setScreenMode(Console& con, std::uint8_t modeNumber);  // 0 text, 9 graphics
+void exitProgram(Console& con);
+// Prints a Decimal with two places: the calculator form when twoPlaceMode
+// holds "bondcalc" (and empties it), otherwise at column 50 of the row.
+void showTwoPlaces(Console& con, Decimal value);
+
+// The checks behind the prompts, on a typed line (Enter not included).
+// Returns false for a line promptInteger refuses.
+bool parsePromptInteger(const TextLine& line, std::int16_t& value);
+// Reads one line through the machine's buffered input: at most 79
+// characters, echoed, Backspace edits, Enter returns the cursor to column 0
+// of the same row. Typed-ahead keys are discarded first.
+TextLine readBufferedLine(Console& con);

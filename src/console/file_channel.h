@@ -1,0 +1,45 @@
+#pragma once
+// The program's single file channel: at most one file open, for reading or
+// for writing, opened by its bare name in the current directory. Every
+// operation first sets errorStatus to 0 and leaves its outcome there.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "common/text_line.h"
+
+// The channel's own status codes; failures of the system calls leave the
+// DOS-style error numbers of the errno table in file_channel.cpp.
+namespace fileStatus {
+constexpr std::uint8_t ok = 0;
+constexpr std::uint8_t fileNotFound = 2;
+constexpr std::uint8_t pathNotFound = 3;
+constexpr std::uint8_t tooManyOpenFiles = 4;
+constexpr std::uint8_t accessDenied = 5;
+constexpr std::uint8_t invalidHandle = 6;
+constexpr std::uint8_t closeWithoutFile = 95;
+constexpr std::uint8_t lineCut = 96;
+constexpr std::uint8_t notOpenForWriting = 97;
+constexpr std::uint8_t notOpenForReading = 98;
+constexpr std::uint8_t endOfFile = 99;
+constexpr std::uint8_t alreadyOpen = 254;
+constexpr std::uint8_t diskFull = 255;
+}  // namespace fileStatus
+
+struct FileChannel {
+    std::uint8_t* errorStatus = nullptr;
+    int descriptor = -1;
+    std::uint16_t handle = 0;
+    std::uint8_t fileMode = 0;  // 0 closed, 1 open for reading, 2 open for writing
+};
+
+void openForReading(FileChannel& channel, const TextLine& name);
+// Opens a file by a path of any length (documents found outside the current
+// directory); otherwise exactly like openForReading.
+void openPathForReading(FileChannel& channel, const char* path);
+void createForWriting(FileChannel& channel, const TextLine& name);
+void readBytes(FileChannel& channel, void* destination, std::size_t count);
+void writeBytes(FileChannel& channel, const void* source, std::size_t count);
+void readCharacter(FileChannel& channel, TextLine& destination);
+void readTextLine(FileChannel& channel, TextLine& destination);
+void closeFile(FileChannel& channel);

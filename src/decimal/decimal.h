@@ -1,0 +1,44 @@
+#pragma once
+// Decimal: a fixed-point number with exactly five decimal places, held as a
+// scaled signed 64-bit integer (value x 100000). Products and quotients are
+// cut toward zero; sums wrap. No floating point anywhere.
+
+#include <cstdint>
+
+#include "common/text_line.h"
+
+struct Decimal {
+    std::int64_t stored = 0;  // the value times 100000
+
+    friend constexpr bool operator==(Decimal a, Decimal b) { return a.stored == b.stored; }
+};
+
+// The stored integer as a Decimal (for constants: fromStored(813000) is 8.13).
+constexpr Decimal fromStored(std::int64_t stored)
+{
+    return Decimal{stored};
+}
+
+Decimal decimalAdd(Decimal a, Decimal b);
+Decimal decimalSubtract(Decimal a, Decimal b);
+Decimal decimalNegate(Decimal a);
+Decimal decimalMultiply(Decimal a, Decimal b);
+// A zero divisor gives 0 and sets errorStatus to 1; nothing else touches it.
+Decimal decimalDivide(Decimal a, Decimal b, std::uint8_t& errorStatus);
+Decimal decimalFromInteger(std::int32_t value);
+std::int16_t decimalIntegerPart(Decimal a);
+
+enum class Order { less, equal, greater };
+Order decimalCompare(Decimal a, Decimal b);
+
+// Always 19 characters, right-aligned, five decimals.
+TextLine decimalToText(Decimal a);
+// Sets errorStatus to 0, or to 1 when the text is not a number of the
+// accepted shape; a rejected text gives 0.
+Decimal decimalFromText(const TextLine& text, std::uint8_t& errorStatus);
+
+// A whole number as 6 characters, right-aligned, the sign just before the
+// first digit.
+TextLine integerText(std::int16_t value);
+// integerText without its leading blanks.
+TextLine bareIntegerText(std::int16_t value);

@@ -1,0 +1,17 @@
+#include "market/market_table.h"
+
+namespace {
+
+constexpr const char* titles[seriesCount] = {
+    "30 YEAR T-BOND YIELD", "3 MONTH T_BILL RATE",  "S&P 500 STOCK INDEX", "PRIME RATE",
+    "JAPANESE YEN (PER $)", "CANADIAN DOLLAR(PER $)", "TOYKO NIKKEI INDEX",  "TORONTO STOCK EXCHANGE",
+};
+
+}  // namespace
+
+void setSeriesTitles(MarketTable& table)
+{
+    for (int i = 1; i <= seriesCount; ++i) {
+        table.seriesTitles[static_cast<std::size_t>(i)] = TextLine(titles[i - 1]).padTo(22);
+    }
+}

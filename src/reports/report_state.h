@@ -1,0 +1,11 @@
+#pragma once
+
+#include <cstdint>
+
+#include "common/text_line.h"
+
+struct ReportState {
+    TextLine reportFileName;
+    TextLine reportLine;
+    std::int16_t progressStep = 0;
+};

@@ -1,0 +1,155 @@
+#include "shell/main_menu.h"
+
+#include "calculator/bond_calculator.h"
+#include "chart/accuracy_chart.h"
+#include "market/editor.h"
+#include "models/results_screen.h"
+#include "shell/program.h"
+#include "viewer/document_viewer.h"
+
+namespace {
+
+constexpr const char* labels[6] = {
+    "1) Treasury Bond Models",
+    "2) Retrieve Bond Model Data",
+    "3) Model Accuracy - After Formation",
+    "4) Model Accuracy - Original Data Table",
+    "5) User Manual",
+    "6) Individual Bond Yield to Price Calculator",
+};
+
+constexpr const char* title = "Predict the Treasury Bond Yield One Month Ahead";
+constexpr const char* noticeFirstLine = "From eight market series over three months";
+constexpr const char* noticeSecondLine = "and bonds compared with bills";
+
+constexpr std::uint8_t keyDigitOne = '1';
+
+void drawTitlePage(Program& p)
+{
+    Console& con = p.console;
+    fillScreen(con, 178, 9);
+    setColour(con, 15, 1);
+    placeCursor(con, 3, 14);
+    printText(con, title);
+    newLine(con);
+    placeCursor(con, 4, 17);
+    printText(con, noticeFirstLine);
+    newLine(con);
+    placeCursor(con, 5, 24);
+    printText(con, noticeSecondLine);
+    newLine(con);
+    for (std::int16_t i = 1; i <= 6; ++i) {
+        placeCursor(con, static_cast<std::int16_t>(8 + i), 13);
+        setColour(con, 15, 1);
+        printText(con, p.shell.menuLabels[static_cast<std::size_t>(i)]);
+        newLine(con);
+    }
+}
+
+void drawLabel(Program& p)
+{
+    Console& con = p.console;
+    placeCursor(con, static_cast<std::int16_t>(8 + p.shell.menuSelection), 13);
+    printText(con, p.shell.menuLabels[static_cast<std::size_t>(p.shell.menuSelection)]);
+    newLine(con);
+}
+
+void showResultsScreen(Program& p)
+{
+    Console& con = p.console;
+    clearScreen(con);
+    placeCursor(con, 1, 25);
+    printText(con, "Treasury Bond Model Results");
+    newLine(con);
+    showMarketTable(p);
+    showModelResults(p);
+    hideCursor(con);
+    waitKey(con);
+}
+
+// Runs the entry for a digit key; false when the key only clicks.
+bool runEntry(Program& p, std::uint8_t code)
+{
+    switch (code) {
+    case '1':
+        if (p.shell.tableRetrieved == 0) {
+            return false;
+        }
+        showResultsScreen(p);
+        return true;
+    case '2':
+        p.shell.tableRetrieved = 1;
+        runMarketDataEditor(p);
+        return true;
+    case '3':
+        showAccuracyChart(p);
+        return true;
+    case '4':
+        showDocument(p, '4', 587);
+        return true;
+    case '5':
+        showDocument(p, '5', 270);
+        return true;
+    case '6':
+        runBondCalculator(p);
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+int startUp(Program& p)
+{
+    Console& con = p.console;
+    con.printRow = static_cast<std::uint8_t>(p.pc.cursorRow);
+    con.printColumn = static_cast<std::uint8_t>(p.pc.cursorColumn);
+    for (std::size_t i = 1; i <= 6; ++i) {
+        p.shell.menuLabels[i] = TextLine(labels[i - 1]).padTo(49);
+    }
+    // Keyboard repeat: 250 ms delay, 18.5 characters a second.
+    p.pc.repeatDelayCode = 0;
+    p.pc.repeatRateCode = 5;
+    showMainMenu(p);
+    return 0;
+}
+
+void showMainMenu(Program& p)
+{
+    Console& con = p.console;
+    while (!con.stopping && !con.exited) {
+        drawTitlePage(p);
+        p.shell.menuSelection = 1;
+        bool redraw = false;
+        while (!redraw) {
+            placeCursor(con, static_cast<std::int16_t>(8 + p.shell.menuSelection), 13);
+            setColour(con, 15, 3);
+            printText(con, p.shell.menuLabels[static_cast<std::size_t>(p.shell.menuSelection)]);
+            newLine(con);
+            hideCursor(con);
+            std::uint8_t code = waitKey(con);
+            if (con.stopping) {
+                return;
+            }
+            soundTone(con, 400, 10);
+            setColour(con, 15, 1);
+            if (code == keyEnter) {
+                code = static_cast<std::uint8_t>(keyDigitOne - 1 + p.shell.menuSelection);
+            }
+            if (code == keyEscape) {
+                exitProgram(con);
+                return;
+            }
+            if (code >= '1' && code <= '6') {
+                redraw = runEntry(p, code);
+            } else if (code == keyDown) {
+                drawLabel(p);
+                p.shell.menuSelection = p.shell.menuSelection == 6 ? 1 : static_cast<std::int16_t>(p.shell.menuSelection + 1);
+            } else if (code == keyUp) {
+                drawLabel(p);
+                p.shell.menuSelection = p.shell.menuSelection == 1 ? 6 : static_cast<std::int16_t>(p.shell.menuSelection - 1);
+            }
+        }
+    }
+}
