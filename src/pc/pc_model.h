@@ -49,6 +49,15 @@ struct PcModel {
     static constexpr int cellPixelHeight = 14;
     static constexpr std::size_t queueCapacity = 16;
 
+    // Power-on state: a blank text screen in light grey on black.
+    PcModel()
+    {
+        for (std::size_t i = 0; i < videoBytes; i += 2) {
+            video[i] = ' ';
+            video[i + 1] = 7;
+        }
+    }
+
     // Text video memory: character at 160 * row + 2 * column, attribute next.
     std::array<std::uint8_t, videoBytes> video{};
     VideoMode mode = VideoMode::text80x25;
