@@ -1,0 +1,70 @@
+#pragma once
+// The two fixed forecast models and the bonds-versus-bills comparison. Pure
+// arithmetic on the market table: nothing here touches the screen.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "decimal/decimal.h"
+#include "market/market_table.h"
+
+// Table columns as tableColumn counts them.
+constexpr std::uint8_t presentMonth = 1;
+constexpr std::uint8_t oneMonthBack = 2;
+constexpr std::uint8_t twoMonthsBack = 3;
+
+struct CellRef {
+    std::uint8_t column = presentMonth; // 1 to 3
+    std::uint8_t series = 1;            // 1 to 8
+};
+
+enum class InputKind {
+    cell,           // a
+    difference,     // a - b
+    relativeChange, // (a - b) / base, base being a or b
+};
+
+enum class RelativeBase { first, second };
+
+struct ModelTerm {
+    std::int64_t coefficientStored = 0; // the coefficient times 100000
+    InputKind kind = InputKind::cell;
+    CellRef first{};
+    CellRef second{}; // unused for a single cell
+    RelativeBase base = RelativeBase::first;
+};
+
+struct ForecastModel {
+    std::span<const ModelTerm> terms;
+};
+
+extern const ForecastModel model1;
+extern const ForecastModel model2;
+
+constexpr std::size_t maxModelTerms = 10;
+
+// Every step of one evaluation, so that the inputs and the cut products can
+// be looked at one by one.
+struct ForecastWorking {
+    std::array<Decimal, maxModelTerms> inputs{};
+    std::array<Decimal, maxModelTerms> products{};
+    std::size_t termCount = 0;
+    Decimal forecast{};
+};
+
+// A quotient by a zero base gives 0 and sets errorStatus to 1.
+Decimal termInput(const ModelTerm& term, const MarketTable& table, std::uint8_t& errorStatus);
+ForecastWorking workOutForecast(const ForecastModel& model, const MarketTable& table, std::uint8_t& errorStatus);
+Decimal evaluateForecast(const ForecastModel& model, const MarketTable& table, std::uint8_t& errorStatus);
+
+struct HoldingComparison {
+    Decimal bondYield{};
+    Decimal bondReturn{};
+    Decimal billYield{};
+    Decimal billReturn{};
+};
+
+HoldingComparison compareHoldings(Decimal presentBondYield, Decimal presentBillRate, Decimal forecast,
+                                  std::uint8_t& errorStatus);
