@@ -2,5 +2,94 @@
 
 #include "shell/program.h"
 
-// Placeholder until the chart lands.
-void showAccuracyChart(Program&) {}
+namespace {
+
+constexpr std::int16_t strategyCount = 4;
+constexpr std::int16_t baseline = 200;
+constexpr std::int16_t barWidth = 25;
+constexpr std::int16_t pixelsPerPercent = 10;
+constexpr std::uint8_t gainColour = 2;
+constexpr std::uint8_t lossColour = 4;
+
+// Where each strategy's label starts on row 18, under its bar.
+constexpr std::array<std::int16_t, strategyCount> labelColumns{25, 37, 48, 60};
+
+struct WorkingFigures {
+    std::array<Decimal, strategyCount> endingValues{};
+    std::array<Decimal, strategyCount> annualYields{};
+};
+
+// Two decimals, cut, right-aligned in 12 characters.
+TextLine totalReturnField(Decimal endingValue)
+{
+    return decimalToText(decimalAdd(endingValue, fromStored(-10000000))).last(15).slice(0, 12);
+}
+
+// One decimal, cut, right-aligned in 12 characters.
+TextLine annualYieldField(Decimal annualYield)
+{
+    return decimalToText(annualYield).last(16).slice(0, 12);
+}
+
+} // namespace
+
+void drawAccuracyBar(Console& con, std::int16_t strategy, Decimal& annualYield)
+{
+    const int x0 = 96 * strategy + 115;
+    std::uint8_t colour = gainColour;
+    if (annualYield.stored < 0) {
+        colour = lossColour;
+        annualYield = decimalNegate(annualYield);
+    }
+    const int top = baseline - pixelsPerPercent * decimalIntegerPart(annualYield);
+    for (int y = top; y <= baseline; ++y) {
+        for (int k = 1; k <= barWidth; ++k) {
+            plotPixel(*con.pc, x0 + k, y, colour);
+        }
+    }
+}
+
+void showAccuracyChart(Program& program)
+{
+    Console& con = program.console;
+    setScreenMode(con, 9);
+
+    WorkingFigures working;
+    for (std::size_t i = 0; i < strategyCount; ++i) {
+        working.endingValues[i] = accuracyFigures[i].endingValue;
+        working.annualYields[i] = accuracyFigures[i].annualYield;
+    }
+
+    placeCursor(con, 16, 5);
+    printText(con, "Total Return  ");
+    for (std::size_t i = 0; i < strategyCount; ++i) {
+        printText(con, totalReturnField(working.endingValues[i]));
+    }
+    placeCursor(con, 17, 5);
+    printText(con, "Annual Yield ");
+    for (std::size_t i = 0; i < strategyCount; ++i) {
+        printText(con, annualYieldField(working.annualYields[i]));
+    }
+    newLine(con);
+    for (std::size_t i = 0; i < strategyCount; ++i) {
+        placeCursor(con, 18, labelColumns[i]);
+        printText(con, accuracyFigures[i].label);
+    }
+    newLine(con);
+    placeCursor(con, 20, 20);
+    printText(con, "Future Results Cover Only 6 Months, July 1 to January 1");
+    newLine(con);
+    placeCursor(con, 21, 20);
+    printText(con, "Green is Positive - Red is Negative");
+    newLine(con);
+
+    for (std::int16_t i = 1; i <= strategyCount; ++i) {
+        drawAccuracyBar(con, i, working.annualYields[static_cast<std::size_t>(i - 1)]);
+    }
+
+    waitKey(con);
+    if (con.stopping) {
+        return;
+    }
+    setScreenMode(con, 0);
+}

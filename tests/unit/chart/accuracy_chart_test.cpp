@@ -1,0 +1,179 @@
+#include "chart/accuracy_chart.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/program_fixture.h"
+
+namespace {
+
+// Keeps the graphics screen as it stood at each wait: the chart leaves
+// graphics mode once its key comes.
+class GraphicsSnapshots : public ScriptFrontEnd {
+public:
+    struct Snapshot {
+        VideoMode mode;
+        std::array<std::uint8_t, PcModel::pixelWidth * PcModel::pixelHeight> pixels;
+        std::vector<std::string> rows;
+        std::array<std::uint8_t, PcModel::rows * PcModel::columns> colours;
+    };
+
+    bool awaitKey(PcModel& pc) override
+    {
+        Snapshot s{pc.mode, pc.pixels, {}, pc.graphicsColours};
+        for (int r = 0; r < PcModel::rows; ++r) {
+            s.rows.push_back(screenRow(pc, r));
+        }
+        snapshots.push_back(std::move(s));
+        return ScriptFrontEnd::awaitKey(pc);
+    }
+
+    std::vector<Snapshot> snapshots;
+};
+
+struct Bar {
+    int left, right, top;
+    std::uint8_t colour;
+};
+
+// Every pixel of the plane: the bars' rectangles in their colours, black
+// everywhere else.
+void expectOnlyBars(const GraphicsSnapshots::Snapshot& s, const std::vector<Bar>& bars)
+{
+    int wrong = 0;
+    for (int y = 0; y < PcModel::pixelHeight; ++y) {
+        for (int x = 0; x < PcModel::pixelWidth; ++x) {
+            std::uint8_t expected = 0;
+            for (const Bar& b : bars) {
+                if (x >= b.left && x <= b.right && y >= b.top && y <= 200) {
+                    expected = b.colour;
+                }
+            }
+            if (s.pixels[static_cast<std::size_t>(y * PcModel::pixelWidth + x)] != expected && ++wrong < 5) {
+                ADD_FAILURE() << "pixel " << x << "," << y << " should be " << int(expected);
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+const std::vector<Bar> specifiedBars{
+    {212, 236, 160, 4},
+    {308, 332, 160, 4},
+    {404, 428, 140, 4},
+    {500, 524, 160, 2},
+};
+
+struct AccuracyChart : ::testing::Test {
+    GraphicsSnapshots keys;
+    std::unique_ptr<Program> program = std::make_unique<Program>(keys);
+
+    void SetUp() override { setColour(program->console, 15, 1); }
+};
+
+TEST_F(AccuracyChart, DrawsTextRowsAndBars)
+{
+    keys.type("x");
+    showAccuracyChart(*program);
+    ASSERT_EQ(keys.snapshots.size(), 1u);
+    const auto& s = keys.snapshots[0];
+    EXPECT_EQ(s.mode, VideoMode::graphics640x350);
+
+    const std::string blank(80, ' ');
+    std::vector<std::string> expected(25, blank);
+    auto put = [&](int r, int c, const std::string& t) { expected[r].replace(c, t.size(), t); };
+    put(16, 5, "Total Return         -1.99       -1.99       -3.27        2.34");
+    put(17, 5, "Annual Yield         -4.0        -4.0        -6.6         4.6");
+    put(18, 25, "Model 1");
+    put(18, 37, "Model 2");
+    put(18, 48, "100% Bonds");
+    put(18, 60, "100% Bills");
+    put(20, 20, "Future Results Cover Only 6 Months, July 1 to January 1");
+    put(21, 20, "Green is Positive - Red is Negative");
+    for (int r = 0; r < 25; ++r) {
+        std::string row = s.rows[static_cast<std::size_t>(r)];
+        for (char& c : row) {
+            c = c == '\0' ? ' ' : c; // cells without text
+        }
+        EXPECT_EQ(row, expected[static_cast<std::size_t>(r)]) << "row " << r;
+    }
+    // The decimal points line up, and the text shows in the attribute's
+    // foreground, white.
+    for (int c : {28, 40, 52, 64}) {
+        EXPECT_EQ(s.rows[16][static_cast<std::size_t>(c)], '.');
+        EXPECT_EQ(s.rows[17][static_cast<std::size_t>(c)], '.');
+    }
+    EXPECT_EQ(s.colours[16 * 80 + 5], 15);
+    EXPECT_EQ(s.colours[21 * 80 + 54], 15);
+
+    expectOnlyBars(s, specifiedBars);
+}
+
+TEST_F(AccuracyChart, SecondVisitDrawsTheSameBars)
+{
+    keys.type("xy");
+    showAccuracyChart(*program);
+    showAccuracyChart(*program);
+    ASSERT_EQ(keys.snapshots.size(), 2u);
+    expectOnlyBars(keys.snapshots[1], specifiedBars);
+    EXPECT_EQ(keys.snapshots[1].rows[17], keys.snapshots[0].rows[17]);
+    EXPECT_EQ(accuracyFigures[2].annualYield, fromStored(-665000));
+}
+
+TEST_F(AccuracyChart, ReturnsToTextModeWithPrintPositionHome)
+{
+    keys.type("q");
+    placeCursor(program->console, 7, 9);
+    program->console.screenWidth = 40;
+    showAccuracyChart(*program);
+    const Console& con = program->console;
+    EXPECT_EQ(program->pc.mode, VideoMode::text80x25);
+    EXPECT_EQ(con.modeNumber, 0);
+    EXPECT_EQ(con.screenWidth, 80);
+    EXPECT_EQ(con.printRow, 0);
+    EXPECT_EQ(con.printColumn, 0);
+    EXPECT_EQ(con.attribute, 31);
+    EXPECT_EQ(keys.keysLeft(), 0u);
+}
+
+TEST_F(AccuracyChart, StopLeavesWithoutActing)
+{
+    showAccuracyChart(*program); // no key will come
+    EXPECT_TRUE(program->console.stopping);
+    EXPECT_EQ(keys.snapshots.size(), 1u);
+}
+
+struct BarCase {
+    std::int64_t yield;
+    std::int16_t strategy;
+    Bar bar;
+    std::int64_t yieldAfter;
+};
+
+class AccuracyBar : public ::testing::TestWithParam<BarCase> {};
+
+// Only the integer part of the absolute yield counts, and every bar holds
+// the baseline row; zero counts as a gain.
+TEST_P(AccuracyBar, CoversItsRectangle)
+{
+    const BarCase& c = GetParam();
+    ScriptedProgram sp;
+    setScreenMode(sp.con(), 9);
+    Decimal yield = fromStored(c.yield);
+    drawAccuracyBar(sp.con(), c.strategy, yield);
+    EXPECT_EQ(yield, fromStored(c.yieldAfter));
+    GraphicsSnapshots::Snapshot s{sp.pc().mode, sp.pc().pixels, {}, {}};
+    expectOnlyBars(s, {c.bar});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AccuracyBar,
+                         ::testing::Values(BarCase{0, 1, {212, 236, 200, 2}, 0},
+                                           BarCase{99999, 2, {308, 332, 200, 2}, 99999},
+                                           BarCase{-50000, 4, {500, 524, 200, 4}, 50000},
+                                           BarCase{-665000, 3, {404, 428, 140, 4}, 665000},
+                                           BarCase{460000, 4, {500, 524, 160, 2}, 460000},
+                                           BarCase{1000000, 1, {212, 236, 100, 2}, 1000000}));
+
+} // namespace
