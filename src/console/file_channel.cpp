@@ -1,37 +1,422 @@
 #include "console/file_channel.h"
 
-// Placeholder until the file channel lands: every open fails as "not found".
-void openForReading(FileChannel& c, const TextLine&)
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::uint8_t closed = 0;
+constexpr std::uint8_t reading = 1;
+constexpr std::uint8_t writing = 2;
+
+// The DOS error numbers that stand in for the failures of the system calls.
+// Callers only tell 0 from not 0 (the market table load also lets 1 through),
+// so the table aims at the nearest DOS meaning, not at exactness.
+struct ErrnoMapping {
+    int error;
+    std::uint8_t dosCode;
+};
+constexpr ErrnoMapping errnoTable[] = {
+    {ENOENT, 2},       // file not found (3 when the directory part is missing, see below)
+    {ENOTDIR, 3},      // path not found: a component is not a directory
+    {ENAMETOOLONG, 3}, //
+    {ELOOP, 3},        //
+    {EMFILE, 4},       // too many open files
+    {ENFILE, 4},       //
+    {EACCES, 5},       // access denied
+    {EPERM, 5},        //
+    {EROFS, 5},        //
+    {EISDIR, 5},       //
+    {ETXTBSY, 5},      //
+    {EBUSY, 5},        //
+    {EBADF, 6},        // invalid handle
+    {ENOMEM, 8},       // insufficient memory
+    {EINVAL, 12},      // invalid access code
+    {ENXIO, 15},       // invalid drive
+    {ENODEV, 15},      //
+    {EXDEV, 17},       // not the same device
+    {EIO, 31},         // general failure
+    {EEXIST, 80},      // file exists
+    {ENOSPC, fileStatus::diskFull},
+    {EDQUOT, fileStatus::diskFull},
+    {EFBIG, fileStatus::diskFull},
+};
+constexpr std::uint8_t generalFailure = 31;
+
+std::uint8_t dosCodeOf(int error)
 {
-    *c.errorStatus = fileStatus::fileNotFound;
+    for (const ErrnoMapping& m : errnoTable) {
+        if (m.error == error) {
+            return m.dosCode;
+        }
+    }
+    return generalFailure;
 }
-void openPathForReading(FileChannel& c, const char*)
+
+void setStatus(FileChannel& c, std::uint8_t code)
 {
-    *c.errorStatus = fileStatus::fileNotFound;
+    *c.errorStatus = code;
 }
-void createForWriting(FileChannel& c, const TextLine&)
+
+// The directory part of `path` ("." for a bare name) into `out`.
+void directoryOf(const char* path, char* out, std::size_t size)
 {
-    *c.errorStatus = fileStatus::accessDenied;
+    const char* slash = std::strrchr(path, '/');
+    if (slash == nullptr) {
+        std::snprintf(out, size, ".");
+    } else if (slash == path) {
+        std::snprintf(out, size, "/");
+    } else {
+        std::snprintf(out, size, "%.*s", static_cast<int>(slash - path), path);
+    }
 }
-void readBytes(FileChannel& c, void*, std::size_t)
+
+// A failed open of `path`: DOS says "path not found" when the directory
+// itself is missing, "file not found" when only the file is.
+std::uint8_t openFailureCode(const char* path, int error)
 {
-    *c.errorStatus = fileStatus::notOpenForReading;
+    if (error == ENOENT && std::strchr(path, '/') != nullptr) {
+        char directory[channelPathBytes];
+        directoryOf(path, directory, sizeof directory);
+        struct stat st {};
+        if (stat(directory, &st) != 0 || !S_ISDIR(st.st_mode)) {
+            return fileStatus::pathNotFound;
+        }
+    }
+    return dosCodeOf(error);
 }
-void writeBytes(FileChannel& c, const void*, std::size_t)
+
+void nameToPath(const TextLine& name, char (&path)[TextLine::capacity + 1])
 {
-    *c.errorStatus = fileStatus::notOpenForWriting;
+    std::memcpy(path, name.data(), name.size());
+    path[name.size()] = '\0';
 }
-void readCharacter(FileChannel& c, TextLine& d)
+
+// Opens for reading; only a regular file counts. O_NONBLOCK keeps a FIFO or
+// a device from blocking the open; it is cleared again once the file is known
+// to be regular.
+void openPath(FileChannel& c, const char* path)
 {
-    d.clear();
-    *c.errorStatus = fileStatus::notOpenForReading;
+    setStatus(c, fileStatus::ok);
+    if (c.fileMode != closed) {
+        setStatus(c, fileStatus::alreadyOpen);
+        return;
+    }
+    int fd = -1;
+    do {
+        fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        setStatus(c, openFailureCode(path, errno));
+        return;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        setStatus(c, fileStatus::accessDenied);
+        return;
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
+        const int error = errno;
+        ::close(fd);
+        setStatus(c, dosCodeOf(error));
+        return;
+    }
+    c.descriptor = fd;
+    c.handle = static_cast<std::uint16_t>(fd);
+    c.fileMode = reading;
 }
-void readTextLine(FileChannel& c, TextLine& d)
+
+// One read(2) of up to `count` bytes, retried on interruption: the number of
+// bytes that came, or -1 with errno set.
+ssize_t readSome(int fd, unsigned char* into, std::size_t count)
 {
-    d.clear();
-    *c.errorStatus = fileStatus::notOpenForReading;
+    ssize_t n = 0;
+    do {
+        n = ::read(fd, into, count);
+    } while (n < 0 && errno == EINTR);
+    return n;
 }
+
+// Reads one byte: 1 when it came, 0 at end of file, otherwise the status code
+// is set and -1 returned.
+int readOneByte(FileChannel& c, unsigned char& byte)
+{
+    const ssize_t n = readSome(c.descriptor, &byte, 1);
+    if (n < 0) {
+        setStatus(c, dosCodeOf(errno));
+        return -1;
+    }
+    return n == 1 ? 1 : 0;
+}
+
+void releaseDescriptor(FileChannel& c)
+{
+    c.descriptor = -1;
+    c.handle = 0;
+    c.fileMode = closed;
+}
+
+// Ends a save that cannot be committed: the temporary file goes, the old
+// target stays as it was.
+void discardSave(FileChannel& c, std::uint8_t code)
+{
+    if (c.descriptor >= 0) {
+        ::close(c.descriptor);
+    }
+    ::unlink(c.temporaryPath);
+    releaseDescriptor(c);
+    setStatus(c, code);
+}
+
+// Best effort: makes the rename itself durable.
+void syncDirectoryOf(const char* path)
+{
+    char directory[channelPathBytes];
+    directoryOf(path, directory, sizeof directory);
+    const int fd = ::open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Where the save really goes: through a symbolic link to the file it names,
+// so the rename replaces that file and not the link.
+bool resolveTarget(FileChannel& c, const char* name)
+{
+    struct stat linkState {};
+    if (lstat(name, &linkState) == 0 && S_ISLNK(linkState.st_mode)) {
+        char resolved[PATH_MAX];
+        if (realpath(name, resolved) != nullptr) {
+            return std::snprintf(c.targetPath, sizeof c.targetPath, "%s", resolved) <
+                   static_cast<int>(sizeof c.targetPath);
+        }
+    }
+    return std::snprintf(c.targetPath, sizeof c.targetPath, "%s", name) < static_cast<int>(sizeof c.targetPath);
+}
+
+} // namespace
+
+void openForReading(FileChannel& c, const TextLine& name)
+{
+    char path[TextLine::capacity + 1];
+    nameToPath(name, path);
+    openPath(c, path);
+}
+
+void openPathForReading(FileChannel& c, const char* path)
+{
+    openPath(c, path);
+}
+
+void createForWriting(FileChannel& c, const TextLine& name)
+{
+    setStatus(c, fileStatus::ok);
+    if (c.fileMode != closed) {
+        setStatus(c, fileStatus::alreadyOpen);
+        return;
+    }
+    char path[TextLine::capacity + 1];
+    nameToPath(name, path);
+    if (!resolveTarget(c, path)) {
+        setStatus(c, fileStatus::pathNotFound);
+        return;
+    }
+
+    // The read-only attribute of the PC: no write bit at all means no save,
+    // whoever asks (root would otherwise pass every permission check).
+    mode_t mode = 0666;
+    bool targetExists = false;
+    struct stat st {};
+    if (stat(c.targetPath, &st) == 0) {
+        targetExists = true;
+        if (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0) {
+            setStatus(c, fileStatus::accessDenied);
+            return;
+        }
+        if (access(c.targetPath, W_OK) != 0) {
+            setStatus(c, dosCodeOf(errno));
+            return;
+        }
+        mode = st.st_mode & 07777;
+    } else if (errno != ENOENT) {
+        setStatus(c, openFailureCode(c.targetPath, errno));
+        return;
+    }
+
+    // A name of our own beside the target; O_EXCL never takes over a file
+    // that is already there.
+    int fd = -1;
+    int error = 0;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        std::snprintf(c.temporaryPath, sizeof c.temporaryPath, "%s.%ld.%u.tmp", c.targetPath,
+                      static_cast<long>(getpid()), ++c.saveCount);
+        fd = ::open(c.temporaryPath, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
+        error = errno;
+        if (fd < 0 && error != EEXIST && error != EINTR) {
+            break;
+        }
+    }
+    if (fd < 0) {
+        c.temporaryPath[0] = '\0';
+        setStatus(c, openFailureCode(c.targetPath, error));
+        return;
+    }
+    // The old file's permissions carry over; a new file gets 0666 less the umask.
+    if (targetExists) {
+        ::fchmod(fd, mode);
+    }
+    c.descriptor = fd;
+    c.handle = static_cast<std::uint16_t>(fd);
+    c.fileMode = writing;
+    c.writeFailure = 0;
+}
+
+void readBytes(FileChannel& c, void* destination, std::size_t count)
+{
+    setStatus(c, fileStatus::ok);
+    if (c.fileMode != reading) {
+        setStatus(c, fileStatus::notOpenForReading);
+        return;
+    }
+    auto* into = static_cast<unsigned char*>(destination);
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t n = readSome(c.descriptor, into + done, count - done);
+        if (n < 0) {
+            setStatus(c, dosCodeOf(errno));
+            return;
+        }
+        if (n == 0) {
+            setStatus(c, fileStatus::endOfFile);
+            return;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+void writeBytes(FileChannel& c, const void* source, std::size_t count)
+{
+    setStatus(c, fileStatus::ok);
+    if (c.fileMode != writing) {
+        setStatus(c, fileStatus::notOpenForWriting);
+        return;
+    }
+    const auto* from = static_cast<const unsigned char*>(source);
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::write(c.descriptor, from + done, count - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            setStatus(c, n == 0 ? fileStatus::diskFull : dosCodeOf(errno));
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (*c.errorStatus != fileStatus::ok && c.writeFailure == 0) {
+        c.writeFailure = *c.errorStatus;
+    }
+}
+
+void readCharacter(FileChannel& c, TextLine& destination)
+{
+    setStatus(c, fileStatus::ok);
+    destination.clear();
+    if (c.fileMode != reading) {
+        setStatus(c, fileStatus::notOpenForReading);
+        return;
+    }
+    unsigned char byte = 0;
+    const int got = readOneByte(c, byte);
+    if (got == 0) {
+        setStatus(c, fileStatus::endOfFile);
+    } else if (got == 1) {
+        destination.push(static_cast<char>(byte));
+    }
+}
+
+void readTextLine(FileChannel& c, TextLine& destination)
+{
+    setStatus(c, fileStatus::ok);
+    destination.clear();
+    if (c.fileMode != reading) {
+        setStatus(c, fileStatus::notOpenForReading);
+        return;
+    }
+    // The count takes in every byte read for this line, the skipped line feed
+    // included, so a line after a CR LF holds at most 79 characters.
+    std::size_t count = 0;
+    for (;;) {
+        unsigned char byte = 0;
+        const int got = readOneByte(c, byte);
+        ++count;
+        if (got < 0) {
+            return;
+        }
+        if (got == 0) {
+            setStatus(c, fileStatus::endOfFile);
+            return;
+        }
+        if (byte == 13 || byte == 0) {
+            return;
+        }
+        if (byte != 10) {
+            destination.push(static_cast<char>(byte));
+        }
+        if (count >= TextLine::capacity) {
+            setStatus(c, fileStatus::lineCut);
+            return;
+        }
+    }
+}
+
 void closeFile(FileChannel& c)
 {
-    *c.errorStatus = fileStatus::closeWithoutFile;
+    setStatus(c, fileStatus::ok);
+    if (c.fileMode == closed) {
+        setStatus(c, fileStatus::closeWithoutFile);
+        return;
+    }
+    if (c.fileMode == reading) {
+        const int result = ::close(c.descriptor);
+        const int error = errno;
+        releaseDescriptor(c);
+        if (result != 0 && error != EINTR) {
+            setStatus(c, dosCodeOf(error));
+        }
+        return;
+    }
+
+    // A save: nothing replaces the old file unless every byte reached the disk.
+    if (c.writeFailure != 0) {
+        discardSave(c, c.writeFailure);
+        return;
+    }
+    if (::fsync(c.descriptor) != 0) {
+        discardSave(c, dosCodeOf(errno));
+        return;
+    }
+    const int result = ::close(c.descriptor);
+    c.descriptor = -1;
+    if (result != 0 && errno != EINTR) {
+        discardSave(c, dosCodeOf(errno));
+        return;
+    }
+    if (::rename(c.temporaryPath, c.targetPath) != 0) {
+        discardSave(c, dosCodeOf(errno));
+        return;
+    }
+    syncDirectoryOf(c.targetPath);
+    c.temporaryPath[0] = '\0';
+    releaseDescriptor(c);
 }

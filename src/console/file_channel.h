@@ -24,22 +24,39 @@ constexpr std::uint8_t notOpenForReading = 98;
 constexpr std::uint8_t endOfFile = 99;
 constexpr std::uint8_t alreadyOpen = 254;
 constexpr std::uint8_t diskFull = 255;
-}  // namespace fileStatus
+} // namespace fileStatus
+
+// Longest path the channel keeps for a save: the target after symbolic links
+// are followed, and the temporary file beside it.
+constexpr std::size_t channelPathBytes = 4096;
 
 struct FileChannel {
     std::uint8_t* errorStatus = nullptr;
     int descriptor = -1;
     std::uint16_t handle = 0;
-    std::uint8_t fileMode = 0;  // 0 closed, 1 open for reading, 2 open for writing
+    std::uint8_t fileMode = 0; // 0 closed, 1 open for reading, 2 open for writing
+    // A save writes a temporary file that closeFile renames over the target,
+    // so the old file stays whole until the new one is safely on disk.
+    char targetPath[channelPathBytes] = {};
+    char temporaryPath[channelPathBytes + 32] = {};
+    std::uint32_t saveCount = 0;   // makes each temporary name of this run new
+    std::uint8_t writeFailure = 0; // first failing status of this save; 0 while all is well
 };
 
 void openForReading(FileChannel& channel, const TextLine& name);
 // Opens a file by a path of any length (documents found outside the current
 // directory); otherwise exactly like openForReading.
 void openPathForReading(FileChannel& channel, const char* path);
+// Writes to a temporary file beside `name`; closeFile flushes it to disk and
+// renames it over `name`. A failure anywhere leaves the old file as it was and
+// no temporary file. A target without any write permission bit is read-only
+// for every user, root included: the create fails with 5.
 void createForWriting(FileChannel& channel, const TextLine& name);
 void readBytes(FileChannel& channel, void* destination, std::size_t count);
 void writeBytes(FileChannel& channel, const void* source, std::size_t count);
 void readCharacter(FileChannel& channel, TextLine& destination);
 void readTextLine(FileChannel& channel, TextLine& destination);
+// Closes the channel. For a save, a failure while writing, flushing or
+// renaming discards the temporary file and leaves its code; the channel is
+// closed either way, since the descriptor is gone once close(2) is called.
 void closeFile(FileChannel& channel);

@@ -1,0 +1,300 @@
+#include "console/file_channel.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "console/scratch_directory.h"
+
+namespace {
+
+struct FileChannelTest : ::testing::Test {
+    std::uint8_t status = 0;
+    FileChannel channel;
+    ScratchDirectory dir;
+
+    FileChannelTest() { channel.errorStatus = &status; }
+    TextLine name(const std::string& file) const { return TextLine(dir.file(file)); }
+};
+
+TEST_F(FileChannelTest, CloseWithNothingOpen)
+{
+    closeFile(channel);
+    EXPECT_EQ(status, 95);
+    EXPECT_EQ(channel.fileMode, 0);
+}
+
+TEST_F(FileChannelTest, MissingFileAndMissingDirectory)
+{
+    openForReading(channel, name("absent.dat"));
+    EXPECT_EQ(status, 2);
+    EXPECT_EQ(channel.fileMode, 0);
+    openForReading(channel, name("nowhere/absent.dat"));
+    EXPECT_EQ(status, 3);
+    EXPECT_EQ(channel.fileMode, 0);
+}
+
+TEST_F(FileChannelTest, WrongModeAndSecondOpen)
+{
+    TextLine line("x");
+    unsigned char byte = 7;
+    readBytes(channel, &byte, 1);
+    EXPECT_EQ(status, 98);
+    EXPECT_EQ(byte, 7);
+    readTextLine(channel, line);
+    EXPECT_EQ(status, 98);
+    EXPECT_TRUE(line.empty());
+    line = "x";
+    readCharacter(channel, line);
+    EXPECT_EQ(status, 98);
+    EXPECT_TRUE(line.empty());
+    writeBytes(channel, &byte, 1);
+    EXPECT_EQ(status, 97);
+
+    dir.write("a.txt", "abc");
+    openForReading(channel, name("a.txt"));
+    ASSERT_EQ(status, 0);
+    writeBytes(channel, &byte, 1);
+    EXPECT_EQ(status, 97);
+    openForReading(channel, name("a.txt"));
+    EXPECT_EQ(status, 254);
+    createForWriting(channel, name("b.txt"));
+    EXPECT_EQ(status, 254);
+    EXPECT_EQ(channel.fileMode, 1);
+    closeFile(channel);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(channel.fileMode, 0);
+    EXPECT_EQ(dir.names(), (std::set<std::string>{"a.txt"}));
+}
+
+TEST_F(FileChannelTest, ShortReadKeepsTheRestOfTheDestination)
+{
+    dir.write("short.dat", "\x01\x02\x03");
+    openForReading(channel, name("short.dat"));
+    unsigned char destination[8] = {9, 9, 9, 9, 9, 9, 9, 9};
+    readBytes(channel, destination, 8);
+    EXPECT_EQ(status, 99);
+    const unsigned char expected[8] = {1, 2, 3, 9, 9, 9, 9, 9};
+    EXPECT_EQ(0, std::memcmp(destination, expected, 8));
+    closeFile(channel);
+}
+
+TEST_F(FileChannelTest, ReadCharacterThenEndOfFile)
+{
+    dir.write("c.txt", std::string("a\0", 2));
+    openForReading(channel, name("c.txt"));
+    TextLine got;
+    readCharacter(channel, got);
+    EXPECT_EQ(got, "a");
+    EXPECT_EQ(status, 0);
+    readCharacter(channel, got);
+    EXPECT_EQ(got.size(), 1u);
+    EXPECT_EQ(got.at(0), 0);
+    readCharacter(channel, got);
+    EXPECT_TRUE(got.empty());
+    EXPECT_EQ(status, 99);
+    closeFile(channel);
+}
+
+TEST_F(FileChannelTest, ReadTextLine)
+{
+    using Lines = std::vector<std::pair<std::string, int>>;
+    const std::string x80(80, 'x');
+    const std::pair<std::string, Lines> cases[] = {
+        {"abc", {{"abc", 99}, {"", 99}, {"", 99}}},
+        {"one\r\ntwo\r\n", {{"one", 0}, {"two", 0}, {"", 99}}},
+        {std::string(85, 'y'), {{std::string(80, 'y'), 96}, {"yyyyy", 99}}},
+        // From the second line on the skipped line feed counts: 79 fit.
+        {"a\r\n" + x80, {{"a", 0}, {std::string(79, 'x'), 96}, {"x", 99}}},
+        // Cut just before its carriage return: an extra empty line follows.
+        {x80 + "\r\nz", {{x80, 96}, {"", 0}, {"z", 99}}},
+        {std::string("ab\0cd", 5), {{"ab", 0}, {"cd", 99}}},
+        {"lf\nonly\n", {{"lfonly", 99}}},
+        {"", {{"", 99}}},
+    };
+    for (const auto& [content, lines] : cases) {
+        dir.write("t.txt", content);
+        openForReading(channel, name("t.txt"));
+        ASSERT_EQ(status, 0);
+        for (const auto& [text, code] : lines) {
+            TextLine got("stale");
+            readTextLine(channel, got);
+            EXPECT_EQ(got.view(), text) << content;
+            EXPECT_EQ(status, code) << content << " / " << text;
+        }
+        closeFile(channel);
+    }
+}
+
+TEST_F(FileChannelTest, OnlyRegularFilesAreRead)
+{
+    ASSERT_EQ(0, mkfifo(dir.file("fifo").c_str(), 0600));
+    ASSERT_EQ(0, mkdir(dir.file("sub").c_str(), 0700));
+    for (const char* special : {"fifo", "sub"}) {
+        openForReading(channel, name(special));
+        EXPECT_EQ(status, 5) << special;
+        EXPECT_EQ(channel.fileMode, 0) << special;
+    }
+    openPathForReading(channel, "/dev/zero");
+    EXPECT_EQ(status, 5);
+    EXPECT_EQ(channel.fileMode, 0);
+}
+
+TEST_F(FileChannelTest, LongPathForReading)
+{
+    std::string deep = dir.path;
+    for (int i = 0; i < 6; ++i) {
+        deep += "/a-rather-long-directory-name";
+        ASSERT_EQ(0, mkdir(deep.c_str(), 0700));
+    }
+    const std::string file = deep + "/manual.txt";
+    ASSERT_GT(file.size(), 80u);
+    std::ofstream(file) << "hello\r\n";
+    openPathForReading(channel, file.c_str());
+    ASSERT_EQ(status, 0);
+    TextLine got;
+    readTextLine(channel, got);
+    EXPECT_EQ(got, "hello");
+    closeFile(channel);
+}
+
+TEST_F(FileChannelTest, SaveReplacesTheFileOnlyAtClose)
+{
+    dir.write("pbond.dat", "old contents");
+    createForWriting(channel, name("pbond.dat"));
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(channel.fileMode, 2);
+    writeBytes(channel, "new", 3);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(dir.read("pbond.dat"), "old contents");
+    EXPECT_EQ(dir.names().size(), 2u); // the temporary file beside it
+    closeFile(channel);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(channel.fileMode, 0);
+    EXPECT_EQ(dir.read("pbond.dat"), "new");
+    EXPECT_EQ(dir.names(), (std::set<std::string>{"pbond.dat"}));
+
+    // A new file, and a save through a symbolic link, which stays a link.
+    ASSERT_EQ(0, symlink("pbond.dat", dir.file("link.dat").c_str()));
+    createForWriting(channel, name("link.dat"));
+    writeBytes(channel, "linked", 6);
+    closeFile(channel);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(dir.read("pbond.dat"), "linked");
+    struct stat st {};
+    ASSERT_EQ(0, lstat(dir.file("link.dat").c_str(), &st));
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
+TEST_F(FileChannelTest, ReadOnlyTargetRefusedForEveryUser)
+{
+    dir.write("pbond.dat", "kept");
+    ASSERT_EQ(0, chmod(dir.file("pbond.dat").c_str(), 0444));
+    createForWriting(channel, name("pbond.dat"));
+    EXPECT_EQ(status, 5);
+    EXPECT_EQ(channel.fileMode, 0);
+    writeBytes(channel, "x", 1);
+    EXPECT_EQ(status, 97);
+    closeFile(channel);
+    EXPECT_EQ(status, 95);
+    EXPECT_EQ(dir.read("pbond.dat"), "kept");
+    EXPECT_EQ(dir.names(), (std::set<std::string>{"pbond.dat"}));
+}
+
+TEST_F(FileChannelTest, SaveIntoMissingDirectory)
+{
+    createForWriting(channel, name("nowhere/pbond.dat"));
+    EXPECT_EQ(status, 3);
+    EXPECT_EQ(channel.fileMode, 0);
+}
+
+// Runs `child` in a forked process and returns its wait status.
+template <typename Body> int inChild(Body child)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        child();
+        _exit(0);
+    }
+    int waitStatus = 0;
+    waitpid(pid, &waitStatus, 0);
+    return waitStatus;
+}
+
+TEST_F(FileChannelTest, FailedWriteLeavesOldFileAndNoTemporary)
+{
+    const std::string old(198, 'o');
+    dir.write("pbond.dat", old);
+    // A file size limit makes the write fail part way, as a full disk would.
+    const int waitStatus = inChild([&] {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{100, 100};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        createForWriting(channel, name("pbond.dat"));
+        const std::string fresh(198, 'n');
+        writeBytes(channel, fresh.data(), fresh.size());
+        const std::uint8_t writeStatus = status;
+        closeFile(channel);
+        _exit(writeStatus == 255 && status == 255 && channel.fileMode == 0 ? 0 : 1);
+    });
+    ASSERT_TRUE(WIFEXITED(waitStatus));
+    EXPECT_EQ(WEXITSTATUS(waitStatus), 0);
+    EXPECT_EQ(dir.read("pbond.dat"), old);
+    EXPECT_EQ(dir.names(), (std::set<std::string>{"pbond.dat"}));
+}
+
+TEST_F(FileChannelTest, SaveKilledInTheMiddleLeavesOldFileWhole)
+{
+    const std::string old(198, 'o');
+    dir.write("pbond.dat", old);
+
+    // Dies between its writes and the close.
+    inChild([&] {
+        createForWriting(channel, name("pbond.dat"));
+        writeBytes(channel, "partial", 7);
+        _exit(0);
+    });
+    EXPECT_EQ(dir.read("pbond.dat"), old);
+
+    // Killed while it writes a large file through the same path.
+    int ready[2];
+    ASSERT_EQ(0, pipe(ready));
+    const pid_t pid = fork();
+    if (pid == 0) {
+        createForWriting(channel, name("pbond.dat"));
+        static char block[1 << 16] = {};
+        for (int i = 0; i < 1 << 12; ++i) {
+            writeBytes(channel, block, sizeof block);
+            if (i == 4) {
+                (void)!write(ready[1], "w", 1);
+            }
+        }
+        closeFile(channel);
+        _exit(0);
+    }
+    char signalByte = 0;
+    ASSERT_EQ(1, read(ready[0], &signalByte, 1));
+    kill(pid, SIGKILL);
+    int waitStatus = 0;
+    waitpid(pid, &waitStatus, 0);
+    close(ready[0]);
+    close(ready[1]);
+    EXPECT_TRUE(WIFSIGNALED(waitStatus));
+    EXPECT_EQ(dir.read("pbond.dat"), old);
+
+    // The next save still goes through.
+    createForWriting(channel, name("pbond.dat"));
+    writeBytes(channel, "after", 5);
+    closeFile(channel);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(dir.read("pbond.dat"), "after");
+}
+
+} // namespace
