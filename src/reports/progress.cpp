@@ -1,0 +1,35 @@
+#include "reports/progress.h"
+
+#include "shell/program.h"
+
+namespace {
+// Steps of a holtfill import: eight keywords in each of three files.
+constexpr std::int32_t allSteps = 24;
+} // namespace
+
+void startProgress(Program& program)
+{
+    Console& con = program.console;
+    program.reports.progressStep = 0;
+    placeCursor(con, 4, 25);
+    printText(con, "Reading Holt Files...");
+    newLine(con);
+    placeCursor(con, 5, 29);
+    printText(con, "Percent Completed");
+    newLine(con);
+}
+
+void stepProgress(Program& program, ImportMode mode)
+{
+    Console& con = program.console;
+    ++program.reports.progressStep;
+    placeCursor(con, 5, 25);
+    Decimal q = decimalDivide(decimalFromInteger(program.reports.progressStep), decimalFromInteger(allSteps),
+                              program.errorStatus);
+    if (mode == ImportMode::leftholt) {
+        q = decimalMultiply(q, decimalFromInteger(3));
+    }
+    q = decimalMultiply(q, decimalFromInteger(100));
+    printText(con, bareIntegerText(decimalIntegerPart(q)));
+    newLine(con);
+}

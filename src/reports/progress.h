@@ -1,0 +1,12 @@
+#pragma once
+// The "Reading Holt Files..." display and its percentage while an import
+// runs. It is never erased here: the editor redraws when the import returns.
+
+#include "reports/import.h"
+
+struct Program;
+
+void startProgress(Program& program);
+// One step before each keyword search; the figure shown is cut, not rounded,
+// so a leftholt import ends at 99.
+void stepProgress(Program& program, ImportMode mode);
