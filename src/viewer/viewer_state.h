@@ -8,4 +8,8 @@
 struct ViewerState {
     std::array<TextLine, 601> documentLines{};
     std::int16_t topLine = 0;
+    // Where the documents are looked for after the current directory. Null:
+    // the installed and build-tree folders; tests point it at a folder of
+    // their own (an empty text: nowhere else).
+    const char* documentFolder = nullptr;
 };

@@ -1,0 +1,272 @@
+#include "viewer/document_viewer.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/program_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Records the viewer's top line at every wait for a key.
+class TopLineRecorder : public ScriptFrontEnd {
+public:
+    bool awaitKey(PcModel& pc) override
+    {
+        tops.push_back(viewer->topLine);
+        return ScriptFrontEnd::awaitKey(pc);
+    }
+    const ViewerState* viewer = nullptr;
+    std::vector<std::int16_t> tops;
+};
+
+// Each test runs in an empty directory of its own; documents are looked for
+// there and in `folder` only.
+struct DocumentViewer : ::testing::Test {
+    TopLineRecorder keys;
+    std::unique_ptr<Program> program;
+    fs::path home;
+    fs::path work;
+    fs::path folder;
+    std::string folderText;
+
+    void SetUp() override
+    {
+        home = fs::current_path();
+        work = fs::temp_directory_path() / ("pbond-viewer-" + std::to_string(getpid()));
+        fs::remove_all(work);
+        folder = work / "installed";
+        fs::create_directories(folder);
+        fs::current_path(work);
+        folderText = folder.string();
+        program = std::make_unique<Program>(keys);
+        keys.viewer = &program->viewer;
+        program->viewer.documentFolder = folderText.c_str();
+        setColour(program->console, 15, 1);
+    }
+    void TearDown() override
+    {
+        fs::current_path(home);
+        fs::remove_all(work);
+    }
+
+    static void writeDocument(const fs::path& path, const std::vector<std::string>& lines)
+    {
+        std::ofstream out(path, std::ios::binary);
+        for (const std::string& line : lines) {
+            out << line << "\r\n";
+        }
+    }
+    static std::vector<std::string> numberedLines(int count)
+    {
+        std::vector<std::string> lines;
+        for (int i = 0; i < count; ++i) {
+            lines.push_back("line " + std::to_string(i));
+        }
+        return lines;
+    }
+
+    std::string row(int r) const { return screenRow(program->pc, r); }
+    // The text area of a row, code 0 shown as '~'.
+    std::string area(int r) const
+    {
+        std::string s = screenText(program->pc, r, 0, 80);
+        for (char& c : s) {
+            c = c == '\0' ? '~' : c;
+        }
+        return s;
+    }
+};
+
+std::string spaces(std::size_t n)
+{
+    return std::string(n, ' ');
+}
+
+TEST_F(DocumentViewer, TableHeadingAndFirstPage)
+{
+    writeDocument(work / "table.dat", numberedLines(600));
+    keys.type("\x1b");
+    showDocument(*program, '4', 587);
+
+    const std::string rule(68, '=');
+    EXPECT_EQ(row(0), spaces(80));
+    EXPECT_EQ(row(1), spaces(4) + rule + spaces(8));
+    EXPECT_EQ(row(2), spaces(4) + "End-of-Month  Actual     Model 1      Model 2     Model 1    Model 2" + spaces(8));
+    EXPECT_EQ(row(3), spaces(4) + "Date         Yield     Predicted    Predicted     Money      Money" + spaces(10));
+    EXPECT_EQ(row(4), spaces(29) + "Yield        Yield        Pot        Pot" + spaces(11));
+    EXPECT_EQ(row(5), row(1));
+    for (int r = 6; r <= 23; ++r) {
+        const std::string text = "line " + std::to_string(r - 6);
+        EXPECT_EQ(area(r), spaces(4) + text + "~" + spaces(75 - text.size())) << "row " << r;
+    }
+    EXPECT_EQ(row(24), spaces(80));
+    for (int r = 0; r < 25; ++r) {
+        EXPECT_EQ(attributeRow(program->pc, r), std::string(80, char(31))) << "row " << r;
+    }
+    EXPECT_TRUE(program->pc.cursorHidden());
+    EXPECT_EQ(program->files.fileMode, 0);
+    // Lines up to the last index are read, the rest of the document is not.
+    EXPECT_EQ(program->viewer.documentLines[587], "line 587");
+    EXPECT_TRUE(program->viewer.documentLines[588].empty());
+}
+
+TEST_F(DocumentViewer, MissingManualShowsHeadingOverEmptyArea)
+{
+    keys.press(scan::pageDown).press(scan::down).type("\x1b");
+    showDocument(*program, '5', 270);
+
+    EXPECT_EQ(row(1), spaces(4) + std::string(68, '=') + spaces(8));
+    EXPECT_EQ(row(2), spaces(80));
+    EXPECT_EQ(row(3), spaces(28) + "* Users Manual *" + spaces(36));
+    EXPECT_EQ(row(4), spaces(80));
+    EXPECT_EQ(row(5), row(1));
+    for (int r = 6; r <= 23; ++r) {
+        EXPECT_EQ(area(r), spaces(4) + "~" + spaces(75)) << "row " << r;
+    }
+    EXPECT_EQ(keys.tops, (std::vector<std::int16_t>{0, 15, 16}));
+    EXPECT_EQ(keys.keysLeft(), 0u);
+    EXPECT_FALSE(program->console.stopping);
+    EXPECT_EQ(program->files.fileMode, 0);
+}
+
+// Each case: keys from the start and the top line at every wait after them.
+struct PagingCase {
+    const char* name;
+    char kind;
+    std::int16_t lastLineIndex;
+    std::vector<Keystroke> keys;
+    std::vector<std::int16_t> topsAfterLead; // the last few tops
+};
+
+Keystroke scanKey(std::uint8_t code)
+{
+    return Keystroke{0, code};
+}
+Keystroke charKey(char c)
+{
+    return Keystroke{static_cast<std::uint8_t>(c), 0};
+}
+std::vector<Keystroke> repeat(Keystroke k, int n)
+{
+    return std::vector<Keystroke>(static_cast<std::size_t>(n), k);
+}
+std::vector<Keystroke> operator+(std::vector<Keystroke> a, const std::vector<Keystroke>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+const Keystroke pgDn = scanKey(scan::pageDown);
+const Keystroke pgUp = scanKey(scan::pageUp);
+const Keystroke down = scanKey(scan::down);
+const Keystroke up = scanKey(scan::up);
+
+TEST_F(DocumentViewer, PagingStaysWithinLimits)
+{
+    const std::vector<PagingCase> cases{
+        {"PgDn from 560", '4', 587, repeat(pgDn, 37) + repeat(down, 5) + repeat(pgDn, 1), {559, 560, 567}},
+        {"PgDn from 553", '4', 587, repeat(pgDn, 36) + repeat(down, 13) + repeat(pgDn, 1), {552, 553, 567}},
+        {"PgDn from 540", '4', 587, repeat(pgDn, 36) + repeat(pgDn, 1), {525, 540, 555}},
+        {"Down at the bottom", '4', 587, repeat(pgDn, 40) + repeat(down, 2), {567, 567, 567}},
+        {"manual bottom", '5', 270, repeat(pgDn, 17) + repeat(down, 1), {240, 250, 250}},
+        {"Up and PgUp at the top", '5', 270, {up, pgUp}, {0, 0, 0}},
+        {"PgUp below the top", '5', 270, {pgDn, down, pgUp}, {15, 16, 0}},
+        {"PgUp and Up", '4', 587, repeat(pgDn, 3) + std::vector<Keystroke>{pgUp, up}, {45, 25, 24}},
+        {"capitals", '5', 270, {charKey('Q'), charKey('P'), charKey('H'), charKey('I')}, {15, 16, 15, 0}},
+        {"other keys", '5', 270, {down, charKey('q'), charKey('p'), scanKey(scan::f1), charKey('\r')}, {1, 1, 1, 1, 1}},
+    };
+    for (const PagingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        keys.tops.clear();
+        for (const Keystroke& k : c.keys) {
+            keys.key(k);
+        }
+        keys.type("\x1b");
+        showDocument(*program, c.kind, c.lastLineIndex);
+        ASSERT_EQ(keys.tops.size(), c.keys.size() + 1);
+        const std::vector<std::int16_t> tail(keys.tops.end() - static_cast<std::ptrdiff_t>(c.topsAfterLead.size()),
+                                             keys.tops.end());
+        EXPECT_EQ(tail, c.topsAfterLead);
+        EXPECT_FALSE(program->console.stopping);
+    }
+}
+
+TEST_F(DocumentViewer, LastPageShowsItsLines)
+{
+    writeDocument(work / "table.dat", numberedLines(588));
+    keys.key(Keystroke{'Q', 0});
+    for (int i = 0; i < 40; ++i) {
+        keys.press(scan::pageDown);
+    }
+    keys.type("\x1b");
+    showDocument(*program, '4', 587);
+    EXPECT_EQ(program->viewer.topLine, 567);
+    EXPECT_EQ(area(6), spaces(4) + "line 567~" + spaces(67));
+    EXPECT_EQ(area(23), spaces(4) + "line 584~" + spaces(67));
+}
+
+TEST_F(DocumentViewer, ShorterLineBlanksWhatTheLongerLeft)
+{
+    writeDocument(work / "manual.txt", {"abcdefghij", "vwxyz"});
+    keys.press(scan::down).type("\x1b");
+    showDocument(*program, '5', 270);
+    // Row 6 first held abcdefghij, then line 1 and a 0 after it.
+    EXPECT_EQ(area(6), spaces(4) + "vwxyz~" + spaces(70));
+    EXPECT_EQ(area(7), spaces(4) + "~" + spaces(75));
+    EXPECT_EQ(keys.screensAtWaits[0].substr(6 * 81, 80), spaces(4) + "abcdefghij" + std::string(1, '\0') + spaces(65));
+}
+
+TEST_F(DocumentViewer, LongLineIsCutAtTheRowsEnd)
+{
+    const std::string long78(78, 'L'); // first line: no line feed in front
+    const std::string fits72(72, 'F');
+    const std::string over76 = std::string(75, 'A') + "BC";
+    writeDocument(work / "manual.txt", {long78, "short", fits72, over76, "x"});
+    keys.press(scan::down).type("\x1b");
+    showDocument(*program, '5', 270);
+    const std::string& first = keys.screensAtWaits[0];
+    auto firstRow = [&](int r) { return first.substr(static_cast<std::size_t>(r * 81), 80); };
+
+    EXPECT_EQ(firstRow(6), spaces(4) + long78.substr(0, 76));
+    EXPECT_EQ(firstRow(7), spaces(4) + "short" + std::string(1, '\0') + spaces(70)); // nothing spilt into 0-3
+    EXPECT_EQ(firstRow(8), spaces(4) + fits72 + std::string(1, '\0') + spaces(3));
+    EXPECT_EQ(firstRow(9), spaces(4) + over76.substr(0, 76));
+    EXPECT_EQ(firstRow(10), spaces(4) + "x" + std::string(1, '\0') + spaces(74));
+
+    // One line down, the long line's tail is blanked on every row.
+    EXPECT_EQ(area(6), spaces(4) + "short~" + spaces(70));
+    EXPECT_EQ(area(7), spaces(4) + fits72 + "~" + spaces(3));
+    EXPECT_EQ(area(8), spaces(4) + over76.substr(0, 76));
+    EXPECT_EQ(area(9), spaces(4) + "x~" + spaces(74));
+}
+
+TEST_F(DocumentViewer, CurrentDirectoryComesFirst)
+{
+    writeDocument(folder / "manual.txt", {"from the data folder"});
+    keys.type("\x1b");
+    showDocument(*program, '5', 270);
+    EXPECT_EQ(program->viewer.documentLines[0], "from the data folder");
+
+    writeDocument(work / "manual.txt", {"from here"});
+    keys.type("\x1b");
+    showDocument(*program, '5', 270);
+    EXPECT_EQ(program->viewer.documentLines[0], "from here");
+    EXPECT_EQ(area(6), spaces(4) + "from here~" + spaces(66));
+}
+
+TEST_F(DocumentViewer, StopLeavesAtOnce)
+{
+    keys.press(scan::down);
+    showDocument(*program, '5', 270);
+    EXPECT_TRUE(program->console.stopping);
+    EXPECT_EQ(keys.tops, (std::vector<std::int16_t>{0, 1}));
+}
+
+} // namespace
