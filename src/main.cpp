@@ -1,14 +1,70 @@
-// pbond: the program's entry point. Placeholder until the terminal front end
-// lands: it runs the menu with no keys and ends.
+// pbond: the program's entry point. It checks the command line and that it
+// runs on a terminal, takes the terminal over and runs the program on it.
+#include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <memory>
+#include <unistd.h>
 
-#include "frontend/script_front_end.h"
+#include "frontend/terminal/terminal_front_end.h"
 #include "shell/main_menu.h"
 #include "shell/program.h"
 
-int main()
+namespace {
+
+constexpr const char* usageLine = "usage: pbond [--help | --version]\n";
+
+void printHelp()
 {
-    ScriptFrontEnd frontEnd;
+    std::printf("%s", usageLine);
+    std::printf("\n"
+                "Forecasts the 30-year U.S. Treasury bond yield one month ahead from a\n"
+                "table of eight market series, full screen on an 80x25 terminal.\n"
+                "The table is kept in pbond.dat in the current directory.\n"
+                "\n"
+                "  --help     show this text and exit\n"
+                "  --version  show the version and exit\n"
+                "\n"
+                "On the menu: Up and Down to choose, Enter or a digit to run an entry,\n"
+                "Esc to leave.\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        printHelp();
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("pbond %s\n", PBOND_VERSION);
+        return 0;
+    }
+    if (argc != 1) {
+        std::fprintf(stderr, "%s", usageLine);
+        return 2;
+    }
+    if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
+        std::fprintf(stderr, "pbond: needs a terminal: standard input and output must both be one\n");
+        return 1;
+    }
+
+    TerminalFrontEnd frontEnd;
+    if (!frontEnd.start()) {
+        std::fprintf(stderr, "pbond: cannot use this terminal (TERM=%s)\n", getenv("TERM") ? getenv("TERM") : "");
+        return 1;
+    }
     auto program = std::make_unique<Program>(frontEnd);
-    return startUp(*program);
+    const int status = startUp(*program);
+    frontEnd.stop();
+
+    // Ended by a stop signal: now that the terminal is back, end the way the
+    // signal would have, so the caller sees it.
+    if (const int signal = frontEnd.stopSignal(); signal != 0) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return 128 + signal;
+    }
+    return status;
 }

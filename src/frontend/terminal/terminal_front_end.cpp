@@ -1,0 +1,367 @@
+#define NCURSES_WIDECHAR 1
+#include "frontend/terminal/terminal_front_end.h"
+
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
+#include <langinfo.h>
+#include <ncursesw/curses.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "frontend/screen_cells.h"
+#include "frontend/terminal/terminal_signals.h"
+
+namespace {
+
+// How long a lone Esc waits for the rest of a key sequence. ncurses waits a
+// whole second by default, which makes Esc feel broken.
+constexpr int escapeDelayMs = 25;
+// How often the key wait looks for a stop signal or closed input.
+constexpr int keyPollMs = 100;
+
+constexpr char32_t upperHalfBlock = U'\u2580';
+
+struct KeyMapping {
+    int curses;
+    Keystroke key;
+};
+
+constexpr KeyMapping functionKeys[] = {
+    {KEY_UP, {0, scan::up}},
+    {KEY_DOWN, {0, scan::down}},
+    {KEY_LEFT, {0, scan::left}},
+    {KEY_RIGHT, {0, scan::right}},
+    {KEY_PPAGE, {0, scan::pageUp}},
+    {KEY_NPAGE, {0, scan::pageDown}},
+    {KEY_HOME, {0, scan::home}},
+    {KEY_END, {0, scan::end}},
+    {KEY_IC, {0, scan::insert}},
+    {KEY_DC, {0, scan::del}},
+    // The keypad's corners, where a terminal reports them on their own.
+    {KEY_A1, {0, scan::home}},
+    {KEY_A3, {0, scan::pageUp}},
+    {KEY_C1, {0, scan::end}},
+    {KEY_C3, {0, scan::pageDown}},
+    {KEY_ENTER, {13, scan::enter}},
+    {KEY_BACKSPACE, {8, scan::backspace}},
+};
+
+bool functionKey(wint_t code, Keystroke& key)
+{
+    if (code >= static_cast<wint_t>(KEY_F(1)) && code <= static_cast<wint_t>(KEY_F(10))) {
+        key = Keystroke{0, static_cast<std::uint8_t>(scan::f1 + (code - static_cast<wint_t>(KEY_F(1))))};
+        return true;
+    }
+    for (const KeyMapping& mapping : functionKeys) {
+        if (static_cast<wint_t>(mapping.curses) == code) {
+            key = mapping.key;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool characterKey(wint_t code, bool unicode, Keystroke& key)
+{
+    switch (code) {
+    case 13:
+    case 10:
+        key = Keystroke{13, scan::enter};
+        return true;
+    case 127:
+    case 8:
+        key = Keystroke{8, scan::backspace};
+        return true;
+    case 27:
+        key = Keystroke{27, scan::escape};
+        return true;
+    case 9:
+        key = Keystroke{9, 15};
+        return true;
+    case 0:
+        return false;
+    default:
+        break;
+    }
+    std::uint8_t character = 0;
+    if (code < 128) {
+        character = static_cast<std::uint8_t>(code);
+    } else if (unicode) {
+        character = unicodeToCp437(static_cast<char32_t>(code));
+    } else if (code < 256) {
+        character = static_cast<std::uint8_t>(code);
+    }
+    if (character == 0) {
+        return false;
+    }
+    key = Keystroke{character, 0};
+    return true;
+}
+
+void appendCapability(char* out, std::size_t size, const char* name)
+{
+    const char* value = tigetstr(name);
+    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) {
+        return;
+    }
+    const std::size_t used = std::strlen(out);
+    std::strncat(out, value, size - used - 1);
+}
+
+} // namespace
+
+TerminalFrontEnd::~TerminalFrontEnd()
+{
+    stop();
+}
+
+bool TerminalFrontEnd::start()
+{
+    if (started_) {
+        return true;
+    }
+    std::setlocale(LC_ALL, "");
+    unicode_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+
+    termios modes{};
+    const bool haveModes = tcgetattr(STDIN_FILENO, &modes) == 0;
+    if (newterm(nullptr, stdout, stdin) == nullptr) {
+        return false;
+    }
+    started_ = true;
+    cbreak(); // keeps Ctrl-C as SIGINT
+    noecho();
+    nonl();
+    keypad(stdscr, TRUE);
+    intrflush(stdscr, FALSE);
+    set_escdelay(escapeDelayMs);
+    wtimeout(stdscr, keyPollMs);
+    if (has_colors() && start_color() == OK) {
+        colourCount_ = COLORS >= 16 ? 16 : 8;
+    }
+
+    // What endwin would send, kept for a handler that cannot call it.
+    char reset[512] = "";
+    for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"}) {
+        appendCapability(reset, sizeof reset, name);
+    }
+    if (haveModes) {
+        saveTerminalReset(reset, modes);
+    }
+    installTerminalSignals();
+    redrawAll_ = true;
+    return true;
+}
+
+void TerminalFrontEnd::stop()
+{
+    if (!started_) {
+        return;
+    }
+    endwin();
+    removeTerminalSignals();
+    started_ = false;
+}
+
+int TerminalFrontEnd::stopSignal() const
+{
+    return pendingStopSignal();
+}
+
+bool TerminalFrontEnd::inputEnded() const
+{
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    if (poll(&input, 1, 0) <= 0) {
+        return false;
+    }
+    if ((input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+        return true;
+    }
+    // Readable with nothing to read: the other end has gone.
+    int waiting = 0;
+    return (input.revents & POLLIN) != 0 && ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting == 0;
+}
+
+bool TerminalFrontEnd::awaitKey(PcModel& pc)
+{
+    if (!started_) {
+        return false;
+    }
+    for (;;) {
+        if (pendingStopSignal() != 0) {
+            return false;
+        }
+        present(pc);
+        wint_t code = 0;
+        const int kind = wget_wch(stdscr, &code);
+        if (kind == ERR) {
+            if (pendingStopSignal() != 0 || inputEnded()) {
+                return false;
+            }
+            continue;
+        }
+        Keystroke key;
+        if (kind == KEY_CODE_YES) {
+            if (code == static_cast<wint_t>(KEY_RESIZE)) {
+                redrawAll_ = true;
+                continue;
+            }
+            if (!functionKey(code, key)) {
+                continue;
+            }
+        } else if (!characterKey(code, unicode_, key)) {
+            continue;
+        }
+        // Keys typed while the screen cannot be seen would act blindly.
+        if (tooSmall_) {
+            continue;
+        }
+        pushKey(pc, key);
+        return true;
+    }
+}
+
+void TerminalFrontEnd::present(const PcModel& pc)
+{
+    int height = 0;
+    int width = 0;
+    getmaxyx(stdscr, height, width);
+    if (height < PcModel::rows || width < PcModel::columns) {
+        if (!tooSmall_ || redrawAll_) {
+            drawTooSmallNotice(height, width);
+        }
+        tooSmall_ = true;
+        redrawAll_ = false;
+        return;
+    }
+    if (tooSmall_) {
+        tooSmall_ = false;
+        redrawAll_ = true;
+    }
+    if (!redrawAll_ && pc.revision == shownRevision_) {
+        return;
+    }
+    if (redrawAll_) {
+        // Clears what lies beyond the 80x25 screen; ncurses still sends only
+        // the cells that end up different.
+        werase(stdscr);
+    }
+    if (pc.mode == VideoMode::graphics640x350) {
+        drawGraphics(pc);
+        curs_set(0);
+    } else {
+        drawText(pc);
+        const bool visible =
+            !pc.cursorHidden() && pc.cursorRow >= 0 && pc.cursorColumn >= 0 && pc.cursorColumn < PcModel::columns;
+        if (visible) {
+            wmove(stdscr, pc.cursorRow, pc.cursorColumn);
+        }
+        curs_set(visible ? 1 : 0);
+    }
+    wnoutrefresh(stdscr);
+    doupdate();
+    shownRevision_ = pc.revision;
+    redrawAll_ = false;
+}
+
+void TerminalFrontEnd::drawTooSmallNotice(int height, int width)
+{
+    werase(stdscr);
+    wattrset(stdscr, A_NORMAL);
+    char lines[2][80];
+    std::snprintf(lines[0], sizeof lines[0], "pbond needs a terminal of at least %dx%d", PcModel::columns,
+                  PcModel::rows);
+    std::snprintf(lines[1], sizeof lines[1], "please enlarge it (now %dx%d)", width, height);
+    for (int i = 0; i < 2; ++i) {
+        const int length = static_cast<int>(std::strlen(lines[i]));
+        const int row = height / 2 - 1 + i;
+        const int column = width > length ? (width - length) / 2 : 0;
+        if (row >= 0 && row < height) {
+            mvwaddnstr(stdscr, row, column, lines[i], width - column);
+        }
+    }
+    curs_set(0);
+    wnoutrefresh(stdscr);
+    doupdate();
+}
+
+short TerminalFrontEnd::pairFor(int foreground, int background)
+{
+    const auto index = static_cast<std::size_t>(foreground + 16 * background);
+    if (pairs_[index] != 0) {
+        return pairs_[index];
+    }
+    if (nextPair_ >= COLOR_PAIRS ||
+        init_pair(nextPair_, static_cast<short>(foreground), static_cast<short>(background)) == ERR) {
+        return 0;
+    }
+    pairs_[index] = nextPair_;
+    return nextPair_++;
+}
+
+void TerminalFrontEnd::placeCell(int row, int column, char32_t glyph, char ascii, std::uint8_t attribute)
+{
+    attr_t look = A_NORMAL;
+    short pair = 0;
+    if (colourCount_ != 0) {
+        const TerminalColours colours = terminalColours(attribute, colourCount_);
+        pair = pairFor(colours.foreground, colours.background);
+        if (colours.bold) {
+            look |= A_BOLD;
+        }
+    } else {
+        // No colours at all: light on dark stays plain, anything on a
+        // coloured background shows reversed.
+        if ((attribute & 0x70) != 0) {
+            look |= A_REVERSE;
+        }
+        if ((attribute & 8) != 0) {
+            look |= A_BOLD;
+        }
+    }
+    const wchar_t text[2] = {unicode_ ? static_cast<wchar_t>(glyph) : static_cast<wchar_t>(ascii), L'\0'};
+    cchar_t cell;
+    setcchar(&cell, text, look, pair, nullptr);
+    // A cell write that does not move the cursor, so the bottom right corner
+    // of an exactly 80x25 terminal is written like any other.
+    mvwadd_wchnstr(stdscr, row, column, &cell, 1);
+}
+
+void TerminalFrontEnd::drawText(const PcModel& pc)
+{
+    for (int row = 0; row < PcModel::rows; ++row) {
+        for (int column = 0; column < PcModel::columns; ++column) {
+            const std::uint8_t character = pc.characterAt(row, column);
+            placeCell(row, column, cp437ToUnicode(character), cp437ToAscii(character), pc.attributeAt(row, column));
+        }
+    }
+}
+
+void TerminalFrontEnd::drawGraphics(const PcModel& pc)
+{
+    for (int row = 0; row < PcModel::rows; ++row) {
+        for (int column = 0; column < PcModel::columns; ++column) {
+            const auto cell = static_cast<std::size_t>(row * PcModel::columns + column);
+            const std::uint8_t character = pc.graphicsCharacters[cell];
+            if (character != 0) {
+                // Text in graphics mode: its colour on the black screen.
+                placeCell(row, column, cp437ToUnicode(character), cp437ToAscii(character),
+                          static_cast<std::uint8_t>(pc.graphicsColours[cell] & 15));
+                continue;
+            }
+            const CellHalves halves = cellHalves(pc, row, column);
+            if (halves.top == 0 && halves.bottom == 0) {
+                placeCell(row, column, U' ', ' ', 0);
+            } else if (unicode_) {
+                placeCell(row, column, upperHalfBlock, '#',
+                          static_cast<std::uint8_t>(halves.top | (halves.bottom << 4)));
+            } else {
+                placeCell(row, column, U'#', '#', halves.top != 0 ? halves.top : halves.bottom);
+            }
+        }
+    }
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The front end for a person at a terminal, on ncursesw. It shows the PC
+// screen at the top left of the terminal, turns the terminal's keys into PC
+// keystrokes, and gives the terminal back as it found it on every way out.
+
+#include <cstdint>
+
+#include "frontend/front_end.h"
+
+class TerminalFrontEnd : public FrontEnd {
+public:
+    TerminalFrontEnd() = default;
+    ~TerminalFrontEnd() override;
+    TerminalFrontEnd(const TerminalFrontEnd&) = delete;
+    TerminalFrontEnd& operator=(const TerminalFrontEnd&) = delete;
+
+    // Takes over the terminal on standard input and output. False (with
+    // nothing changed) when the terminal type is unknown.
+    bool start();
+    // Gives the terminal back; safe to call more than once.
+    void stop();
+
+    bool awaitKey(PcModel& pc) override;
+
+    // The stop signal (SIGINT, SIGTERM, SIGHUP) that ended the run, or 0.
+    int stopSignal() const;
+
+private:
+    void present(const PcModel& pc);
+    void drawText(const PcModel& pc);
+    void drawGraphics(const PcModel& pc);
+    void drawTooSmallNotice(int height, int width);
+    void placeCell(int row, int column, char32_t glyph, char ascii, std::uint8_t attribute);
+    short pairFor(int foreground, int background);
+    bool inputEnded() const;
+
+    bool started_ = false;
+    bool unicode_ = false;
+    int colourCount_ = 0;
+    bool tooSmall_ = false;
+    bool redrawAll_ = true;
+    std::uint64_t shownRevision_ = 0;
+    // Colour pairs made so far, by ANSI foreground + 16 x background.
+    short pairs_[256]{};
+    short nextPair_ = 1;
+};
