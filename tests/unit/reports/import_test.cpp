@@ -1,0 +1,224 @@
+#include "reports/import.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "reports/progress.h"
+#include "reports/report_files.h"
+#include "support/program_fixture.h"
+
+namespace {
+
+// The figures of the example report, series 1 to 8.
+const std::int64_t exampleColumn[9] = {0, 712000, 352000, 46269000, 725000, 10425000, 138120, 1987654000, 401225000};
+
+std::string readShipped(const char* name)
+{
+    std::ifstream in(std::filesystem::path(PBOND_SOURCE_DATA_DIR) / ".." / "examples" / name, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// Marks every cell and the date, so that a change anywhere shows.
+void fillMarkers(MarketTable& table)
+{
+    for (int column = 1; column <= 3; ++column) {
+        for (int series = 1; series <= 8; ++series) {
+            tableColumn(table, column)[static_cast<std::size_t>(series)] = fromStored(column * 1000 + series);
+        }
+    }
+    table.asOfDay = 7;
+    table.asOfMonth = 7;
+    table.asOfYear = 1977;
+}
+
+void expectSameTable(const MarketTable& a, const MarketTable& b)
+{
+    for (int column = 1; column <= 3; ++column) {
+        for (int series = 1; series <= 8; ++series) {
+            const auto i = static_cast<std::size_t>(series);
+            EXPECT_EQ(tableColumn(a, column)[i].stored, tableColumn(b, column)[i].stored)
+                << "column " << column << " series " << series;
+        }
+    }
+    EXPECT_EQ(a.asOfDay, b.asOfDay);
+    EXPECT_EQ(a.asOfMonth, b.asOfMonth);
+    EXPECT_EQ(a.asOfYear, b.asOfYear);
+}
+
+void expectExampleColumn(const MarketTable& table, int column)
+{
+    for (std::size_t series = 1; series <= 8; ++series) {
+        EXPECT_EQ(tableColumn(table, column)[series].stored, exampleColumn[series])
+            << "column " << column << " series " << series;
+    }
+}
+
+class ImportReports : public ReportDirectory {
+protected:
+    void SetUp() override
+    {
+        ReportDirectory::SetUp();
+        fillMarkers(s.p().table);
+    }
+    std::string percent() const { return s.text(5, 25, 3); }
+
+    ScriptedProgram s;
+};
+
+TEST_F(ImportReports, LeftholtFillsThePresentColumnAndTheDate)
+{
+    for (const std::string& bytes : {readShipped("holt1.txt"), exampleReport("\r\n"), exampleReport("\n")}) {
+        ScriptedProgram fresh;
+        fillMarkers(fresh.p().table);
+        const MarketTable before = fresh.p().table;
+        writeFile("holt1.txt", bytes);
+
+        importReports(fresh.p(), ImportMode::leftholt);
+
+        const MarketTable& table = fresh.p().table;
+        expectExampleColumn(table, 1);
+        for (std::size_t series = 1; series <= 8; ++series) {
+            EXPECT_EQ(table.oneMonthBackColumn[series].stored, before.oneMonthBackColumn[series].stored);
+            EXPECT_EQ(table.twoMonthsBackColumn[series].stored, before.twoMonthsBackColumn[series].stored);
+        }
+        EXPECT_EQ(table.asOfDay, 21);
+        EXPECT_EQ(table.asOfMonth, 3);
+        EXPECT_EQ(table.asOfYear, 1994);
+        EXPECT_EQ(fresh.text(4, 25, 21), "Reading Holt Files...");
+        EXPECT_EQ(fresh.text(5, 25, 21), "99  Percent Completed");
+        EXPECT_EQ(fresh.p().files.fileMode, 0);
+        EXPECT_EQ(fresh.keys.waits(), 0u);
+    }
+}
+
+TEST_F(ImportReports, HoltfillFillsEveryColumnFromItsFile)
+{
+    writeFile("holt1.txt", readShipped("holt1.txt"));
+    writeFile("holt2.txt", readShipped("holt2.txt"));
+    writeFile("holt3.txt", readShipped("holt3.txt"));
+
+    importReports(s.p(), ImportMode::holtfill);
+
+    const MarketTable& table = s.p().table;
+    expectExampleColumn(table, 1);
+    EXPECT_EQ(table.oneMonthBackColumn[1].stored, 670000);
+    EXPECT_EQ(table.twoMonthsBackColumn[1].stored, 635000);
+    EXPECT_EQ(table.twoMonthsBackColumn[7].stored, 1812033000);
+    // The date comes from holt1.txt only.
+    EXPECT_EQ(table.asOfDay, 21);
+    EXPECT_EQ(table.asOfMonth, 3);
+    EXPECT_EQ(percent(), "100");
+}
+
+TEST_F(ImportReports, IdenticalFilesGiveIdenticalColumnsAndTheDateMayStandLast)
+{
+    // The date line moved to the end: the file is read again from its start.
+    std::string report = exampleReport("\n");
+    report = report.substr(report.find('\n') + 1) + "Report for May 12, 1995\n";
+    for (const char* name : {"holt1.txt", "holt2.txt", "holt3.txt"}) {
+        writeFile(name, report);
+    }
+
+    importReports(s.p(), ImportMode::holtfill);
+
+    for (int column = 1; column <= 3; ++column) {
+        expectExampleColumn(s.p().table, column);
+    }
+    EXPECT_EQ(s.p().table.asOfDay, 12);
+    EXPECT_EQ(s.p().table.asOfMonth, 5);
+    EXPECT_EQ(s.p().table.asOfYear, 1995);
+}
+
+TEST_F(ImportReports, LeftholtTwiceIsLeftholtOnce)
+{
+    writeFile("holt1.txt", exampleReport());
+    importReports(s.p(), ImportMode::leftholt);
+    const MarketTable once = s.p().table;
+    importReports(s.p(), ImportMode::leftholt);
+    expectSameTable(s.p().table, once);
+}
+
+TEST(ImportProgress, PercentagesAreCutNotRounded)
+{
+    const char* holtfill[] = {"4",  "8",  "12", "16", "20", "25", "29", "33", "37", "41", "45", "50",
+                              "54", "58", "62", "66", "70", "75", "79", "83", "87", "91", "95", "100"};
+    const char* leftholt[] = {"12", "24", "37", "49", "62", "75", "87", "99"};
+    struct Case {
+        ImportMode mode;
+        const char* const* shown;
+        std::size_t steps;
+    };
+    for (const Case& c : {Case{ImportMode::holtfill, holtfill, 24}, Case{ImportMode::leftholt, leftholt, 8}}) {
+        ScriptedProgram s;
+        startProgress(s.p());
+        EXPECT_EQ(s.text(5, 29, 17), "Percent Completed");
+        for (std::size_t step = 0; step < c.steps; ++step) {
+            stepProgress(s.p(), c.mode);
+            EXPECT_EQ(s.text(5, 25, 3), (std::string(c.shown[step]) + "   ").substr(0, 3)) << "step " << step + 1;
+        }
+    }
+}
+
+struct FailureCase {
+    const char* what;
+    ImportMode mode;
+    const char* holt1; // nullptr: the file is missing
+    bool holt2;
+    bool holt3;
+    const char* percent;
+    const char* message;
+};
+
+TEST_F(ImportReports, AnyFailureLeavesTheTableAsItWasAndSaysWhy)
+{
+    const std::string example = exampleReport();
+    std::string noTokyo = example;
+    noTokyo.replace(noTokyo.find("Tokyo"), 5, "TOKYO");
+    const std::string noDate = example.substr(example.find('\n') + 1);
+
+    const FailureCase cases[] = {
+        {"holt2.txt missing", ImportMode::holtfill, example.c_str(), false, true, "37 ", "holt2.txt cannot be read"},
+        {"holt3.txt missing", ImportMode::holtfill, example.c_str(), true, false, "70 ", "holt3.txt cannot be read"},
+        {"holt1.txt missing", ImportMode::leftholt, nullptr, false, false, "12 ", "holt1.txt cannot be read"},
+        {"keyword missing", ImportMode::holtfill, noTokyo.c_str(), true, true, "8  ",
+         "\"Tokyo\" not found in holt1.txt"},
+        {"no date line", ImportMode::holtfill, noDate.c_str(), true, true, "100",
+         "\"Report for\" not found in holt1.txt"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove("holt1.txt");
+        std::filesystem::remove("holt2.txt");
+        std::filesystem::remove("holt3.txt");
+        if (c.holt1 != nullptr) {
+            writeFile("holt1.txt", c.holt1);
+        }
+        if (c.holt2) {
+            writeFile("holt2.txt", example);
+        }
+        if (c.holt3) {
+            writeFile("holt3.txt", example);
+        }
+        ScriptedProgram fresh;
+        fresh.keys.type("x");
+        fillMarkers(fresh.p().table);
+        const MarketTable before = fresh.p().table;
+
+        importReports(fresh.p(), c.mode);
+
+        SCOPED_TRACE(c.what);
+        expectSameTable(fresh.p().table, before);
+        EXPECT_EQ(fresh.text(5, 25, 3), c.percent);
+        EXPECT_EQ(fresh.text(7, 25, 40), (std::string(c.message) + std::string(40, ' ')).substr(0, 40));
+        EXPECT_EQ(fresh.text(8, 25, 29), "Table unchanged - press a key");
+        EXPECT_EQ(fresh.keys.keysLeft(), 0u); // it waited for the key
+        EXPECT_EQ(fresh.p().files.fileMode, 0);
+        EXPECT_FALSE(fresh.con().exited);
+    }
+}
+
+} // namespace
