@@ -1,5 +1,92 @@
 #include "market/market_file.h"
 
-// Placeholder until the file layout lands.
-void loadMarketTable(FileChannel&, MarketTable&) {}
-void saveMarketTable(FileChannel&, const MarketTable&) {}
+#include <cstdint>
+
+namespace {
+
+const TextLine marketFileName("pbond.dat");
+
+// Each field goes through a byte buffer in file order, least significant byte
+// first, whatever the host's own order. A load starts the buffer from the
+// field's present value, so a field cut by the end of the file keeps its
+// high-order bytes.
+template <std::size_t size> void toBytes(std::uint64_t value, unsigned char (&bytes)[size])
+{
+    for (std::size_t i = 0; i < size; ++i) {
+        bytes[i] = static_cast<unsigned char>(value >> (8 * i));
+    }
+}
+
+template <std::size_t size> std::uint64_t fromBytes(const unsigned char (&bytes)[size])
+{
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        value |= static_cast<std::uint64_t>(bytes[i]) << (8 * i);
+    }
+    return value;
+}
+
+void loadField(FileChannel& channel, std::int16_t& field)
+{
+    unsigned char bytes[2];
+    toBytes(static_cast<std::uint16_t>(field), bytes);
+    readBytes(channel, bytes, sizeof bytes);
+    field = static_cast<std::int16_t>(static_cast<std::uint16_t>(fromBytes(bytes)));
+}
+
+void loadField(FileChannel& channel, Decimal& field)
+{
+    unsigned char bytes[8];
+    toBytes(static_cast<std::uint64_t>(field.stored), bytes);
+    readBytes(channel, bytes, sizeof bytes);
+    field.stored = static_cast<std::int64_t>(fromBytes(bytes));
+}
+
+void saveField(FileChannel& channel, std::int16_t field)
+{
+    unsigned char bytes[2];
+    toBytes(static_cast<std::uint16_t>(field), bytes);
+    writeBytes(channel, bytes, sizeof bytes);
+}
+
+void saveField(FileChannel& channel, Decimal field)
+{
+    unsigned char bytes[8];
+    toBytes(static_cast<std::uint64_t>(field.stored), bytes);
+    writeBytes(channel, bytes, sizeof bytes);
+}
+
+} // namespace
+
+void loadMarketTable(FileChannel& channel, MarketTable& table)
+{
+    openForReading(channel, marketFileName);
+    if (*channel.errorStatus > 1) {
+        return;
+    }
+    // The reads' statuses are not looked at: a short file fills what it reaches.
+    loadField(channel, table.asOfDay);
+    loadField(channel, table.asOfMonth);
+    loadField(channel, table.asOfYear);
+    for (std::size_t i = 1; i <= seriesCount; ++i) {
+        loadField(channel, table.presentColumn[i]);
+        loadField(channel, table.oneMonthBackColumn[i]);
+        loadField(channel, table.twoMonthsBackColumn[i]);
+    }
+    closeFile(channel);
+}
+
+void saveMarketTable(FileChannel& channel, const MarketTable& table)
+{
+    // No status is looked at: a failed save keeps the old file and is silent.
+    createForWriting(channel, marketFileName);
+    saveField(channel, table.asOfDay);
+    saveField(channel, table.asOfMonth);
+    saveField(channel, table.asOfYear);
+    for (std::size_t i = 1; i <= seriesCount; ++i) {
+        saveField(channel, table.presentColumn[i]);
+        saveField(channel, table.oneMonthBackColumn[i]);
+        saveField(channel, table.twoMonthsBackColumn[i]);
+    }
+    closeFile(channel);
+}
