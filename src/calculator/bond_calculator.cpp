@@ -1,6 +1,138 @@
 #include "calculator/bond_calculator.h"
 
+#include <array>
+
+#include "calculator/result_block.h"
 #include "shell/program.h"
 
-// Placeholder until the calculator lands.
-void runBondCalculator(Program&) {}
+namespace {
+
+constexpr std::array<const char*, 9> itemLabels = {
+    "",
+    "1) Maturity Month   ",
+    "2) Maturity Day     ",
+    "3) Maturity Year    ",
+    "4) Coupon Yield     ",
+    "5) Today's Month    ",
+    "6) Today's Day      ",
+    "7) Today's Year     ",
+    "8) Yield            ",
+};
+
+void setStartingInputs(Program& p)
+{
+    CalculatorState& in = p.calculator;
+    in.maturityMonth = startingMaturityMonth;
+    in.maturityDay = startingMaturityDay;
+    in.maturityYear = startingMaturityYear;
+    in.couponYield = startingCouponYield;
+    in.todayMonth = startingTodayMonth;
+    in.todayDay = startingTodayDay;
+    p.table.asOfYear = startingTodayYear;
+    in.marketYield = startingMarketYield;
+}
+
+void printWholeItem(Console& con, std::size_t item, std::int16_t value)
+{
+    printText(con, itemLabels[item]);
+    printText(con, integerText(value));
+    newLine(con);
+}
+
+void printDecimalItem(Console& con, std::size_t item, Decimal value)
+{
+    printText(con, itemLabels[item]);
+    con.twoPlaceMode = "bondcalc";
+    showTwoPlaces(con, value);
+}
+
+void drawInputScreen(Program& p)
+{
+    Console& con = p.console;
+    const CalculatorState& in = p.calculator;
+    clearScreen(con);
+    placeCursor(con, 2, 0);
+    printWholeItem(con, 1, in.maturityMonth);
+    printWholeItem(con, 2, in.maturityDay);
+    printWholeItem(con, 3, in.maturityYear);
+    printDecimalItem(con, 4, in.couponYield);
+    printWholeItem(con, 5, in.todayMonth);
+    printWholeItem(con, 6, in.todayDay);
+    printWholeItem(con, 7, p.table.asOfYear);
+    printDecimalItem(con, 8, in.marketYield);
+    placeCursor(con, 10, 1);
+    printText(con, "");
+    newLine(con);
+    printText(con, "Enter Number 1-8 to Change");
+    newLine(con);
+    printText(con, "(c)alculate");
+    newLine(con);
+}
+
+// The whole-number input a digit key changes, or none.
+std::int16_t* wholeItem(Program& p, std::uint8_t key)
+{
+    CalculatorState& in = p.calculator;
+    switch (key) {
+    case '1':
+        return &in.maturityMonth;
+    case '2':
+        return &in.maturityDay;
+    case '3':
+        return &in.maturityYear;
+    case '5':
+        return &in.todayMonth;
+    case '6':
+        return &in.todayDay;
+    case '7':
+        return &p.table.asOfYear;
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+void runBondCalculator(Program& program)
+{
+    Console& con = program.console;
+    setStartingInputs(program);
+    for (;;) {
+        drawInputScreen(program);
+        const std::uint8_t key = waitKey(con);
+        if (con.stopping || key == keyEscape) {
+            return;
+        }
+        if (std::int16_t* item = wholeItem(program, key)) {
+            const std::int16_t value = promptInteger(con);
+            if (con.stopping) {
+                return;
+            }
+            *item = value;
+        } else if (key == '4' || key == '8') {
+            // The prompt leaves its destination alone unless a valid number
+            // was typed, so a stop changes nothing.
+            promptDecimal(con, key == '4' ? program.calculator.couponYield : program.calculator.marketYield);
+            if (con.stopping) {
+                return;
+            }
+        } else if (key == 'c') {
+            placeCursor(con, 11, 0);
+            calculateBond(program);
+            printText(con, "");
+            newLine(con);
+            hideCursor(con);
+            waitKey(con);
+            if (con.stopping) {
+                return;
+            }
+        } else if (key == 't') {
+            printText(con, "Not Yet");
+            newLine(con);
+            waitKey(con);
+            if (con.stopping) {
+                return;
+            }
+        }
+    }
+}

@@ -14,3 +14,13 @@ struct CalculatorState {
     std::int16_t todayDay = 0;
     Decimal marketYield{};
 };
+
+// The inputs every visit starts from; today's year goes into the table.
+constexpr std::int16_t startingMaturityMonth = 8;
+constexpr std::int16_t startingMaturityDay = 15;
+constexpr std::int16_t startingMaturityYear = 2014;
+constexpr Decimal startingCouponYield = fromStored(813000);
+constexpr std::int16_t startingTodayMonth = 10;
+constexpr std::int16_t startingTodayDay = 21;
+constexpr std::int16_t startingTodayYear = 1994;
+constexpr Decimal startingMarketYield = fromStored(1075000);

@@ -1,0 +1,152 @@
+#include "calculator/coupon_dates.h"
+
+#include <array>
+
+namespace {
+
+// Days of a common year before the first day of each month (index 1 to 12).
+constexpr std::array<std::int16_t, 13> cumulativeMonthDays = {0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+
+// A schedule longer than this many half-years cannot be counted in 16 bits.
+constexpr std::int32_t mostPaymentSteps = 32766;
+
+std::int16_t wrap16(std::int32_t value)
+{
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(value) & 0xFFFFu));
+}
+
+bool isLeapYear(std::int32_t y)
+{
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
+
+std::size_t monthIndex(std::int16_t month)
+{
+    return month >= 1 && month <= 12 ? static_cast<std::size_t>(month) : 1u;
+}
+
+// The same count without wrapping, to tell how far apart two dates truly are.
+std::int32_t trueDayNumber(CalendarDate date)
+{
+    const std::int32_t y = date.year;
+    std::int32_t n = cumulativeMonthDays[monthIndex(date.month)] + y / 4 - y / 100 + y / 400 + 365 * y + date.day + 1;
+    if (isLeapYear(y) && (date.month == 1 || date.month == 2)) {
+        --n;
+    }
+    return n;
+}
+
+} // namespace
+
+std::int16_t dayNumber(CalendarDate date)
+{
+    const std::int16_t y = date.year;
+    std::int16_t n = cumulativeMonthDays[monthIndex(date.month)];
+    n = wrap16(n + y / 4);
+    n = wrap16(n - y / 100);
+    n = wrap16(n + y / 400);
+    n = wrap16(n + wrap16(365 * std::int32_t{y}));
+    n = wrap16(n + date.day);
+    n = wrap16(n + 1);
+    if (isLeapYear(y) && (date.month == 1 || date.month == 2)) {
+        n = wrap16(n - 1);
+    }
+    return n;
+}
+
+std::int16_t daysBetween(CalendarDate from, CalendarDate to)
+{
+    return wrap16(dayNumber(to) - dayNumber(from));
+}
+
+CalendarDate sixMonthsForward(CalendarDate date)
+{
+    date.month = wrap16(date.month + 6);
+    if (date.month > 12) {
+        date.month = wrap16(date.month - 12);
+        date.year = wrap16(date.year + 1);
+    }
+    return date;
+}
+
+CalendarDate sixMonthsBack(CalendarDate date)
+{
+    date.month = wrap16(date.month - 6);
+    if (date.month < 1) {
+        date.month = wrap16(date.month + 12);
+        date.year = wrap16(date.year - 1);
+    }
+    return date;
+}
+
+CouponPeriod findCouponPeriod(CalendarDate maturity, CalendarDate today, Decimal couponYield, std::uint8_t& errorStatus)
+{
+    CouponPeriod period;
+    const auto outsideMonths = [](std::int16_t m) { return m < 1 || m > 12; };
+    const auto outsideDays = [](std::int16_t d) { return d < 1 || d > 31; };
+    if (outsideMonths(maturity.month)) {
+        period.fault = BondFault::maturityMonth;
+    } else if (outsideDays(maturity.day)) {
+        period.fault = BondFault::maturityDay;
+    } else if (outsideMonths(today.month)) {
+        period.fault = BondFault::todayMonth;
+    } else if (outsideDays(today.day)) {
+        period.fault = BondFault::todayDay;
+    }
+    if (period.fault != BondFault::none) {
+        return period;
+    }
+
+    // The maturity's anniversary in today's year, moved to the coupon date
+    // on or before today. The 182 days are compared with the distance from
+    // the anniversary, not with the length of the half-year.
+    // The months moved are kept apart as well, since the year can wrap.
+    CalendarDate last{maturity.month, maturity.day, today.year};
+    std::int32_t monthsMoved = 0;
+    const std::int16_t fromAnniversary = daysBetween(last, today);
+    if (fromAnniversary > 182) {
+        last = sixMonthsForward(last);
+        monthsMoved += 6;
+    }
+    if (fromAnniversary < 0) {
+        last = sixMonthsBack(last);
+        monthsMoved -= 6;
+    }
+    if (daysBetween(last, today) < 0) {
+        last = sixMonthsBack(last);
+        monthsMoved -= 6;
+    }
+    const CalendarDate next = sixMonthsForward(last);
+    const std::int32_t nextMonthCount = std::int32_t{today.year} * 12 + maturity.month + monthsMoved + 6;
+    period.lastCoupon = last;
+    period.nextCoupon = next;
+
+    period.daysSinceCoupon = daysBetween(last, today);
+    period.daysToNextCoupon = daysBetween(today, next);
+    period.daysInPeriod = wrap16(period.daysToNextCoupon + period.daysSinceCoupon);
+
+    Decimal t = decimalMultiply(decimalFromInteger(2), decimalFromInteger(period.daysInPeriod));
+    Decimal q = decimalDivide(decimalFromInteger(period.daysSinceCoupon), t, errorStatus);
+    period.accruedInterest = decimalMultiply(couponYield, q);
+
+    // Every coupon date shares the maturity's day, so months alone order them.
+    if (nextMonthCount > std::int32_t{maturity.year} * 12 + maturity.month) {
+        period.fault = BondFault::maturedBeforeNextCoupon;
+        return period;
+    }
+    if (trueDayNumber(maturity) - trueDayNumber(today) > 32767) {
+        period.fault = BondFault::maturityTooFarAhead;
+        return period;
+    }
+    CalendarDate coupon = next;
+    std::int32_t steps = 0;
+    while (coupon.month != maturity.month || coupon.year != maturity.year) {
+        if (++steps > mostPaymentSteps) {
+            period.fault = BondFault::maturityTooFarAhead;
+            return period;
+        }
+        coupon = sixMonthsForward(coupon);
+    }
+    period.paymentsRemaining = wrap16(steps + 1);
+    return period;
+}

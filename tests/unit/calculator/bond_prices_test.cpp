@@ -1,0 +1,136 @@
+#include "calculator/bond_prices.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "frontend/script_front_end.h"
+#include "support/program_fixture.h"
+
+namespace {
+
+struct BondInputs {
+    CalendarDate maturity{8, 15, 2014};
+    std::int64_t couponStored = 813000;
+    CalendarDate today{10, 21, 1994};
+    std::int64_t yieldStored = 1075000;
+};
+
+struct Priced {
+    CouponPeriod period;
+    BondPrices prices;
+};
+
+Priced price(const BondInputs& in)
+{
+    std::uint8_t status = 0;
+    Priced out;
+    out.period = findCouponPeriod(in.maturity, in.today, fromStored(in.couponStored), status);
+    if (out.period.fault == BondFault::none) {
+        out.prices = computeBondPrices(fromStored(in.couponStored), fromStored(in.yieldStored), in.maturity, in.today,
+                                       out.period, status);
+    }
+    return out;
+}
+
+TEST(BondPrices, IntermediatesOfTheValuesOnEntry)
+{
+    std::uint8_t status = 0;
+    RangeGuard guard{&status};
+    const Decimal base = fromStored(105375);
+    EXPECT_EQ(powerOf(base, fromStored(3963586), guard).stored, 796561);
+    const Decimal zeroBase = fromStored(110750);
+    EXPECT_EQ(inversePowerOf(zeroBase, fromStored(-1981656), guard).stored, 13219);
+    // The same product finished from the accumulator: k = -20, f = 0.18344.
+    EXPECT_EQ(powerOf(base, fromStored(0), guard).stored, 100000);
+    EXPECT_FALSE(failed(guard));
+}
+
+TEST(BondPrices, ConventionalAndZeroBonds)
+{
+    struct Case {
+        const char* name;
+        BondInputs in;
+        std::int64_t dirty;
+        std::int64_t clean;
+        std::int64_t zero;
+    };
+    const Case cases[] = {
+        {"values on entry", {}, 8014424, 7866410, 1321900},
+        {"yield 0", {.yieldStored = 0}, 26260000, 26111986, 10000000},
+        {"coupon 0", {.couponStored = 0}, 1255396, 1255396, 1321900},
+        {"one payment left", {.maturity = {2, 15, 1995}}, 10065870, 9917856, 9678100},
+        {"today on the anniversary", {.today = {8, 15, 1994}}, 7862995, 7862995, 1297400},
+    };
+    for (const Case& c : cases) {
+        const Priced p = price(c.in);
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(p.period.fault, BondFault::none);
+        EXPECT_EQ(p.prices.fault, BondFault::none);
+        EXPECT_EQ(p.prices.dirtyPrice.stored, c.dirty);
+        EXPECT_EQ(p.prices.cleanPrice.stored, c.clean);
+        EXPECT_EQ(p.prices.zeroPrice.stored, c.zero);
+    }
+}
+
+TEST(BondPrices, FiguresItCannotCarryAreNamed)
+{
+    struct Case {
+        const char* name;
+        BondInputs in;
+        BondFault fault;
+    };
+    const Case cases[] = {
+        {"yield 1000 %", {.yieldStored = 100000000}, BondFault::yieldOutOfRange},
+        {"yield 90 % on 60 payments", {.maturity = {8, 15, 2024}, .yieldStored = 9000000}, BondFault::none},
+        {"yield 200 % on 60 payments",
+         {.maturity = {8, 15, 2024}, .yieldStored = 20000000},
+         BondFault::yieldOutOfRange},
+        {"the largest yield typed", {.yieldStored = 99999999999999999}, BondFault::yieldOutOfRange},
+        {"yield -200 %: a zero base", {.yieldStored = -20000000}, BondFault::yieldOutOfRange},
+        {"the most negative yield typed", {.yieldStored = -99999999999999999}, BondFault::yieldOutOfRange},
+        {"the largest coupon typed", {.couponStored = 99999999999999999}, BondFault::couponOutOfRange},
+        {"negative coupon", {.couponStored = -5000000}, BondFault::priceOutOfRange},
+        {"yield -99 %", {.yieldStored = -9900000}, BondFault::yieldOutOfRange},
+        {"yield -50 %", {.yieldStored = -5000000}, BondFault::priceOutOfRange},
+        {"coupon 1000 %", {.couponStored = 100000000}, BondFault::none},
+        {"coupon 100000 %", {.couponStored = 10000000000}, BondFault::priceOutOfRange},
+    };
+    for (const Case& c : cases) {
+        const Priced p = price(c.in);
+        ASSERT_EQ(p.period.fault, BondFault::none) << c.name;
+        EXPECT_EQ(p.prices.fault, c.fault) << c.name;
+    }
+}
+
+TEST(ShowFractionalPrice, RoundsToTheNearestPartAndCarries)
+{
+    struct Case {
+        std::int64_t stored;
+        std::int16_t n;
+        const char* points;
+        const char* parts;
+    };
+    const Case cases[] = {
+        {9999000, 32, "   100", "0 "},                                // 31.68 rounds to 32: a whole point
+        {9998437, 32, "    99", "31"}, {1303125, 16, "    13", "1 "}, // an exact half rounds up
+        {8014424, 32, "    80", "5 "}, {7866410, 32, "    78", "21"},
+        {1321900, 16, "    13", "4 "}, {0, 16, "     0", "0 "},
+    };
+    for (const Case& c : cases) {
+        ScriptedProgram sp;
+        placeCursor(sp.con(), 5, 0);
+        showFractionalPrice(sp.con(), fromStored(c.stored), c.n, "Label                              :");
+        SCOPED_TRACE(c.stored);
+        EXPECT_EQ(sp.text(5, 0, 36), "Label                              :");
+        EXPECT_EQ(sp.text(5, 36, 6), c.points);
+        EXPECT_EQ(sp.text(5, 42, 1), ".");
+        EXPECT_EQ(sp.text(5, 43, 2), c.parts);
+        EXPECT_EQ(sp.text(5, 45, 19), std::string(decimalToText(fromStored(c.stored)).view()));
+        EXPECT_EQ(sp.text(5, 64, 16), std::string(16, ' '));
+        EXPECT_EQ(sp.con().printRow, 6);
+        EXPECT_EQ(sp.con().printColumn, 0);
+    }
+}
+
+} // namespace

@@ -1,0 +1,98 @@
+#include "calculator/coupon_dates.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(DaysBetween, CountsAcrossYearsCenturiesAndLeapDays)
+{
+    struct Case {
+        CalendarDate from;
+        CalendarDate to;
+        std::int16_t days;
+    };
+    const Case cases[] = {
+        {{10, 21, 1994}, {8, 15, 2014}, 7238}, {{12, 31, 1999}, {1, 1, 2000}, 1},
+        {{2, 28, 2000}, {3, 1, 2000}, 2},      {{2, 28, 1900}, {3, 1, 1900}, 1}, // 1900 is no leap year
+        {{2, 28, 1996}, {3, 1, 1996}, 2},      {{8, 15, 2014}, {10, 21, 1994}, -7238},
+        {{3, 3, 1995}, {2, 31, 1995}, 0}, // a day past the month's end runs on
+        {{1, 1, 1994}, {1, 1, 2083}, 32507},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(daysBetween(c.from, c.to), c.days) << c.from.month << "/" << c.from.day << "/" << c.from.year
+                                                     << " to " << c.to.month << "/" << c.to.day << "/" << c.to.year;
+    }
+}
+
+struct PeriodCase {
+    CalendarDate maturity;
+    CalendarDate today;
+    std::int16_t sinceLast;
+    std::int16_t toNext;
+    std::int16_t inPeriod;
+    std::int64_t accruedStored;
+    std::int16_t payments;
+};
+
+TEST(CouponPeriod, FiguresOfTheFirstFiveLines)
+{
+    const PeriodCase cases[] = {
+        {{8, 15, 2014}, {10, 21, 1994}, 67, 117, 184, 148014, 40}, // the values on entry
+        {{8, 15, 2014}, {8, 15, 1994}, 0, 184, 184, 0, 40},        // today on the anniversary
+        // The fixed 182 days keep a July today in the January period.
+        {{1, 15, 2014}, {7, 15, 1994}, 181, 0, 181, 406500, 40},
+        {{1, 15, 2014}, {7, 16, 1994}, 182, -1, 181, 408743, 40},
+        {{3, 1, 2014}, {8, 31, 1994}, 183, 1, 184, 404288, 40},
+        {{2, 15, 1995}, {10, 21, 1994}, 67, 117, 184, 148014, 1},  // the next coupon is the maturity
+        {{8, 31, 2014}, {10, 21, 1994}, 51, 133, 184, 112665, 40}, // 31 February is 3 March
+        {{8, 15, 2014}, {1, 10, 2000}, 148, 36, 184, 326964, 30},  // 2000 is a leap year
+    };
+    for (const PeriodCase& c : cases) {
+        std::uint8_t status = 0;
+        const CouponPeriod p = findCouponPeriod(c.maturity, c.today, fromStored(813000), status);
+        SCOPED_TRACE(testing::Message() << "maturity " << c.maturity.month << "/" << c.maturity.day << "/"
+                                        << c.maturity.year << ", today " << c.today.month << "/" << c.today.day << "/"
+                                        << c.today.year);
+        EXPECT_EQ(p.fault, BondFault::none);
+        EXPECT_EQ(p.daysSinceCoupon, c.sinceLast);
+        EXPECT_EQ(p.daysToNextCoupon, c.toNext);
+        EXPECT_EQ(p.daysInPeriod, c.inPeriod);
+        EXPECT_EQ(p.accruedInterest.stored, c.accruedStored);
+        EXPECT_EQ(p.paymentsRemaining, c.payments);
+        EXPECT_EQ(status, 0);
+    }
+}
+
+TEST(CouponPeriod, InputsItCannotCountAreNamed)
+{
+    struct Case {
+        CalendarDate maturity;
+        CalendarDate today;
+        BondFault fault;
+    };
+    const Case cases[] = {
+        {{13, 15, 2014}, {10, 21, 1994}, BondFault::maturityMonth},
+        {{0, 15, 2014}, {10, 21, 1994}, BondFault::maturityMonth},
+        {{-32767, 15, 2014}, {10, 21, 1994}, BondFault::maturityMonth},
+        {{8, 32, 2014}, {10, 21, 1994}, BondFault::maturityDay},
+        {{8, 0, 2014}, {10, 21, 1994}, BondFault::maturityDay},
+        {{8, 15, 2014}, {13, 21, 1994}, BondFault::todayMonth},
+        {{8, 15, 2014}, {10, -1, 1994}, BondFault::todayDay},
+        {{8, 15, 1994}, {10, 21, 1994}, BondFault::maturedBeforeNextCoupon}, // matured in August
+        {{2, 14, 1995}, {10, 21, 1994}, BondFault::none},                    // last payment ahead
+        {{8, 15, 1990}, {10, 21, 1994}, BondFault::maturedBeforeNextCoupon},
+        {{8, 15, 32767}, {10, 21, 1994}, BondFault::maturityTooFarAhead},
+        {{8, 15, 2084}, {10, 21, 1994}, BondFault::maturityTooFarAhead}, // beyond 32767 days
+        {{8, 15, 2083}, {10, 21, 1994}, BondFault::none},
+        {{8, 15, 32767}, {10, 21, 32767}, BondFault::maturedBeforeNextCoupon},
+        {{2, 15, -32768}, {10, 21, 32767}, BondFault::maturedBeforeNextCoupon},
+    };
+    for (const Case& c : cases) {
+        std::uint8_t status = 0;
+        const CouponPeriod p = findCouponPeriod(c.maturity, c.today, fromStored(813000), status);
+        EXPECT_EQ(p.fault, c.fault) << c.maturity.month << "/" << c.maturity.day << "/" << c.maturity.year << ", today "
+                                    << c.today.month << "/" << c.today.day << "/" << c.today.year;
+    }
+}
+
+} // namespace
