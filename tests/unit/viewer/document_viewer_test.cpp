@@ -270,3 +270,39 @@ TEST_F(DocumentViewer, StopLeavesAtOnce)
 }
 
 } // namespace
+
+namespace {
+
+// The shipped documents must fit the viewer: every line within the text
+// area, and nothing beyond the last line a page can show.
+TEST_F(DocumentViewer, ShippedDocumentsFitTheViewer)
+{
+    const struct {
+        char kind;
+        std::int16_t lastLineIndex;
+        std::size_t lastShown;
+        const char* firstLine;
+    } documents[] = {
+        {'4', 587, 584, "THE ORIGINAL ACCURACY TABLE IS NOT INCLUDED"},
+        {'5', 270, 267, "PBOND - THE 30-YEAR TREASURY BOND YIELD, ONE MONTH AHEAD"},
+    };
+    program->viewer.documentFolder = PBOND_SOURCE_DATA_DIR;
+    for (const auto& d : documents) {
+        SCOPED_TRACE(d.kind);
+        program->viewer.documentLines = {};
+        keys.type("\x1b");
+        showDocument(*program, d.kind, d.lastLineIndex);
+        const auto& lines = program->viewer.documentLines;
+        EXPECT_EQ(lines[0], d.firstLine);
+        std::size_t last = 0;
+        for (std::size_t i = 0; i <= static_cast<std::size_t>(d.lastLineIndex); ++i) {
+            EXPECT_LE(lines[i].size(), 72u) << "line " << i;
+            EXPECT_FALSE(lines[i].contains("\r") || lines[i].contains("\n")) << "line " << i;
+            last = lines[i].empty() ? last : i;
+        }
+        EXPECT_LE(last, d.lastShown);
+        EXPECT_GT(last, 10u);
+    }
+}
+
+} // namespace
