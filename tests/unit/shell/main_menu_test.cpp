@@ -138,7 +138,7 @@ TEST_F(MenuTest, EscEndsTheRunOnALightGreyScreen)
 
 TEST_F(MenuTest, AfterAnEntryTheMenuIsDrawnAnewOnEntryOne)
 {
-    s.keys.press(scan::down).press(scan::down).type("3");
+    s.keys.press(scan::down).press(scan::down).type("3x");  // any key leaves the chart
     startUp(s.p());
     // The last wait is the menu's, drawn afresh with entry 1 highlighted.
     const std::string& last = s.keys.screensAtWaits.back();
