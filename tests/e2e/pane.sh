@@ -6,6 +6,9 @@
 dir=$1
 shift
 ulimit -c 0
+# Ctrl-C reaches the whole process group: this shell must outlive it to
+# report the status (a caught signal is default again in pbond).
+trap : INT
 cd "$dir/work" || exit 1
 stty -a >"$dir/stty.before"
 sh -c 'echo $$ >"$0/pid"; exec "$@"' "$dir" "$@"
