@@ -132,24 +132,38 @@ void openPath(FileChannel& c, const char* path)
     c.descriptor = fd;
     c.handle = static_cast<std::uint16_t>(fd);
     c.fileMode = reading;
+    c.bufferedFrom = 0;
+    c.bufferedTo = 0;
 }
 
-// One read(2) of up to `count` bytes, retried on interruption: the number of
-// bytes that came, or -1 with errno set.
-ssize_t readSome(int fd, unsigned char* into, std::size_t count)
+// Up to `count` bytes from the buffer, refilled by one read(2) (retried on
+// interruption) when it is empty: the number of bytes that came, 0 at the
+// end of the file, or -1 with errno set.
+ssize_t readSome(FileChannel& c, unsigned char* into, std::size_t count)
 {
-    ssize_t n = 0;
-    do {
-        n = ::read(fd, into, count);
-    } while (n < 0 && errno == EINTR);
-    return n;
+    if (c.bufferedFrom == c.bufferedTo) {
+        ssize_t n = 0;
+        do {
+            n = ::read(c.descriptor, c.readBuffer, sizeof c.readBuffer);
+        } while (n < 0 && errno == EINTR);
+        if (n <= 0) {
+            return n;
+        }
+        c.bufferedFrom = 0;
+        c.bufferedTo = static_cast<std::size_t>(n);
+    }
+    const std::size_t available = c.bufferedTo - c.bufferedFrom;
+    const std::size_t taken = count < available ? count : available;
+    std::memcpy(into, c.readBuffer + c.bufferedFrom, taken);
+    c.bufferedFrom += taken;
+    return static_cast<ssize_t>(taken);
 }
 
 // Reads one byte: 1 when it came, 0 at end of file, otherwise the status code
 // is set and -1 returned.
 int readOneByte(FileChannel& c, unsigned char& byte)
 {
-    const ssize_t n = readSome(c.descriptor, &byte, 1);
+    const ssize_t n = readSome(c, &byte, 1);
     if (n < 0) {
         setStatus(c, dosCodeOf(errno));
         return -1;
@@ -159,6 +173,8 @@ int readOneByte(FileChannel& c, unsigned char& byte)
 
 void releaseDescriptor(FileChannel& c)
 {
+    c.bufferedFrom = 0;
+    c.bufferedTo = 0;
     c.descriptor = -1;
     c.handle = 0;
     c.fileMode = closed;
@@ -290,7 +306,7 @@ void readBytes(FileChannel& c, void* destination, std::size_t count)
     auto* into = static_cast<unsigned char*>(destination);
     std::size_t done = 0;
     while (done < count) {
-        const ssize_t n = readSome(c.descriptor, into + done, count - done);
+        const ssize_t n = readSome(c, into + done, count - done);
         if (n < 0) {
             setStatus(c, dosCodeOf(errno));
             return;

@@ -41,6 +41,11 @@ struct FileChannel {
     char temporaryPath[channelPathBytes + 32] = {};
     std::uint32_t saveCount = 0;   // makes each temporary name of this run new
     std::uint8_t writeFailure = 0; // first failing status of this save; 0 while all is well
+    // Reads go through this buffer: the readers take one byte at a time, and a
+    // system call per byte made a large file take minutes.
+    unsigned char readBuffer[4096] = {};
+    std::size_t bufferedFrom = 0;
+    std::size_t bufferedTo = 0;
 };
 
 void openForReading(FileChannel& channel, const TextLine& name);
