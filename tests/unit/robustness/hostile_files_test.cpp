@@ -268,11 +268,11 @@ TEST_F(HostileFiles, BinaryGarbageInEveryFileThroughAWholeRun)
 
 // A report of one line without a line feed: the reader goes through it once
 // with its fixed 80-byte line, so memory stays flat and the import stops with
-// its message. (The full 100 MB case is measured on the real program, see the
-// README.)
+// its message, in well under a second a megabyte (one system call per byte
+// took 18 s for 16 MB). The full 100 MB case is measured on the real program.
 TEST_F(HostileFiles, HugeReportLineStopsTheImportInBoundedMemory)
 {
-    const std::size_t size = std::size_t{16} << 20;
+    const std::size_t size = std::size_t{32} << 20;
     {
         std::string chunk(1 << 20, 'x');
         chunk.replace(100, 9, "Poors 500"); // beyond the 80 kept bytes: never seen
@@ -281,7 +281,7 @@ TEST_F(HostileFiles, HugeReportLineStopsTheImportInBoundedMemory)
             out << chunk;
         }
     }
-    const int code = exitCodeWithin(std::chrono::seconds(120), [&] {
+    const int code = exitCodeWithin(std::chrono::seconds(20), [&] {
         rusage before{};
         getrusage(RUSAGE_SELF, &before);
         ScriptedProgram run;
