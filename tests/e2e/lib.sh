@@ -86,11 +86,13 @@ e2e_screen() { e2e_tmux capture-pane -p -t "$E2E_SESSION"; }
 e2e_row() { e2e_screen | sed -n "$(($1 + 1))p"; }
 # One row with its colours as SGR escape sequences (only where they change).
 e2e_row_colours() { e2e_tmux capture-pane -p -e -t "$E2E_SESSION" | sed -n "$(($1 + 1))p"; }
+# One cell's character; a blank where tmux trimmed the row's trailing blanks.
 e2e_char_at()
 {
-    local line
+    local line cell
     line=$(e2e_row "$1")
-    printf '%s' "${line:$2:1}"
+    cell=${line:$2:1}
+    printf '%s' "${cell:- }"
 }
 
 # The foreground and background of one cell as SGR numbers ("97 46" is

@@ -37,4 +37,5 @@ for case in "${cases[@]}"; do
     [[ $fg == - ]] && got_fg=-
     e2e_expect_eq "$got_fg $got_bg" "$fg $bg" "colours at row $r column $c"
 done
+e2e_expect_eq "$(e2e_pane_flag cursor_flag)" 0 "cursor hidden on the title page"
 echo "PASS"
