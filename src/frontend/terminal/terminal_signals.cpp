@@ -83,7 +83,7 @@ void installTerminalSignals()
         setHandler(signal, onStopSignal, 0);
     }
     for (int signal : fatalSignals) {
-        setHandler(signal, onFatalSignal, SA_RESETHAND | SA_NODEFER | SA_ONSTACK);
+        setHandler(signal, onFatalSignal, static_cast<int>(SA_RESETHAND | SA_NODEFER | SA_ONSTACK));
     }
     installed = true;
 }
