@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "market/market_test_support.h"
 #include "support/program_fixture.h"
 
 namespace {
@@ -11,6 +12,7 @@ constexpr int firstLabelRow = 9;
 // The highlighted entry of a snapshot taken at a key wait: the menu row
 // whose column 13 is white on cyan.
 struct MenuTest : ::testing::Test {
+    InScratchDirectory here;  // entry 2 saves pbond.dat into the current directory
     ScriptedProgram s;
 
     int highlightedEntry()
