@@ -138,7 +138,9 @@ e2e_style_at()
 e2e_wait_for()
 {
     local text=$1 limit=${2:-$E2E_TIMEOUT} start=$SECONDS
-    until e2e_screen | grep -qF -- "$text"; do
+    # The screen is taken whole first: a grep that stops reading early would
+    # make the capture fail under pipefail.
+    until [[ "$(e2e_screen)" == *"$text"* ]]; do
         ((SECONDS - start < limit)) || e2e_fail "the screen never showed \"$text\""
         sleep 0.05
     done
@@ -147,7 +149,7 @@ e2e_wait_for()
 e2e_wait_gone()
 {
     local text=$1 limit=${2:-$E2E_TIMEOUT} start=$SECONDS
-    while e2e_screen | grep -qF -- "$text"; do
+    while [[ "$(e2e_screen)" == *"$text"* ]]; do
         ((SECONDS - start < limit)) || e2e_fail "the screen still shows \"$text\""
         sleep 0.05
     done
