@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Helpers for the end-to-end tests: the real pbond in a private tmux server at
 # 80x25. Source it from a *_test.sh script with the binary as its argument:
 #

@@ -5,7 +5,7 @@
 # Usage: pane.sh <test directory> <pbond binary> [pbond arguments...]
 dir=$1
 shift
-ulimit -c 0
+ulimit -c 0 2>/dev/null || true  # no core files from the fatal-signal runs
 # Ctrl-C reaches the whole process group: this shell must outlive it to
 # report the status (a caught signal is default again in pbond).
 trap : INT
