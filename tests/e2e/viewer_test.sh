@@ -8,7 +8,8 @@ command -v tmux >/dev/null 2>&1 || { echo "SKIP: tmux is missing"; exit 77; }
 source_dir="${PBOND_SOURCE_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}"
 
 work="$(mktemp -d)"
-socket="pbond-viewer-$$"
+socket="pbond-viewer-$$-0"
+starts=0
 cleanup() { tmux -L "$socket" kill-server 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
 
@@ -32,8 +33,12 @@ waitRow() {
   fail "row $1 should read '$2' but reads '$(row "$1")'"
 }
 start() {
+  # A fresh server for every start: a killed one may still be going away.
   tmux -L "$socket" kill-server 2>/dev/null
-  (cd "$1" && tmux -L "$socket" new-session -d -x 80 -y 25 "env TERM=xterm-256color LANG=C.UTF-8 '$2'")
+  starts=$((starts + 1))
+  socket="pbond-viewer-$$-$starts"
+  # A private configuration, and no hold on a lone Esc (tmux waits 500 ms).
+  (cd "$1" && tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 "env TERM=xterm-256color LANG=C.UTF-8 '$2'" \; set -g escape-time 0)
   waitFor "Predict the Treasury Bond Yield"
 }
 # Line $2 (from 0) of document $1 as the viewer shows it from column 4.
