@@ -73,7 +73,7 @@ hasColour() {
 }
 
 cd "$work" || exit 1
-tmux -L "$socket" new-session -d -x 80 -y 25 "env TERM=xterm-256color LANG=C.UTF-8 '$pbond'"
+tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 "env TERM=xterm-256color LANG=C.UTF-8 '$pbond'" \; set -g escape-time 0
 waitFor "Predict the Treasury Bond Yield"
 tmux -L "$socket" send-keys 3
 waitFor "Green is Positive - Red is Negative"
