@@ -1,0 +1,90 @@
+#include "fixture.h"
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace bench {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void copyFilesOf(const std::string& from, const fs::path& to)
+{
+    std::error_code error;
+    if (from.empty() || !fs::is_directory(from, error)) {
+        return;
+    }
+    for (const auto& entry : fs::directory_iterator(from, error)) {
+        if (entry.is_regular_file()) {
+            fs::copy_file(entry.path(), to / entry.path().filename(), fs::copy_options::overwrite_existing, error);
+        }
+    }
+}
+
+void put16(std::ofstream& out, std::int16_t value)
+{
+    const auto v = static_cast<std::uint16_t>(value);
+    out.put(static_cast<char>(v & 0xFF));
+    out.put(static_cast<char>(v >> 8));
+}
+
+void put64(std::ofstream& out, std::int64_t value)
+{
+    const auto v = static_cast<std::uint64_t>(value);
+    for (int i = 0; i < 8; ++i) {
+        out.put(static_cast<char>((v >> (8 * i)) & 0xFF));
+    }
+}
+
+// A table of the spring of 1994, as stored: the value times 100000.
+void writeMarketTable(const fs::path& file)
+{
+    constexpr std::array<std::array<std::int64_t, 3>, 8> values{{
+        {725000, 693000, 666000},
+        {420000, 374000, 354000},
+        {45653000, 45041000, 44741000},
+        {675000, 625000, 600000},
+        {10437000, 10275000, 10279000},
+        {138000, 138500, 136400},
+        {2083400000, 1975600000, 1940000000},
+        {423900000, 413100000, 413300000},
+    }};
+    std::ofstream out(file, std::ios::binary);
+    put16(out, 31);
+    put16(out, 5);
+    put16(out, 1994);
+    for (const auto& series : values) {
+        for (const std::int64_t v : series) {
+            put64(out, v);
+        }
+    }
+}
+
+} // namespace
+
+std::string makeRunDirectory(const std::string& dataDirectory, const std::string& examplesDirectory)
+{
+    std::string pattern = (fs::temp_directory_path() / "pbond-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        return {};
+    }
+    const fs::path directory(pattern);
+    copyFilesOf(dataDirectory, directory);
+    copyFilesOf(examplesDirectory, directory);
+    if (!fs::exists(directory / "pbond.dat")) {
+        writeMarketTable(directory / "pbond.dat");
+    }
+    return pattern;
+}
+
+void removeRunDirectory(const std::string& directory)
+{
+    std::error_code error;
+    fs::remove_all(directory, error);
+}
+
+} // namespace bench

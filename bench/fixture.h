@@ -1,0 +1,13 @@
+#pragma once
+// The working directory of one run: the shipped documents, the examples, and
+// a market table with figures of its own when the examples bring none.
+
+#include <string>
+
+namespace bench {
+
+// Makes a fresh directory under the system's temporary one; empty on failure.
+std::string makeRunDirectory(const std::string& dataDirectory, const std::string& examplesDirectory);
+void removeRunDirectory(const std::string& directory);
+
+} // namespace bench

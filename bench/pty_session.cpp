@@ -1,0 +1,171 @@
+#include "pty_session.h"
+
+#include "alloc_counts.h"
+
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <thread>
+
+namespace bench {
+
+namespace {
+
+double millisecondsBetween(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+} // namespace
+
+PtySession::~PtySession()
+{
+    if (child_ > 0 && status_ < 0) {
+        ::kill(child_, SIGKILL);
+        ::waitpid(child_, nullptr, 0);
+    }
+    if (master_ >= 0) {
+        ::close(master_);
+    }
+}
+
+bool PtySession::start(const std::string& binary, const std::string& directory, const std::string& allocCountsPath)
+{
+    winsize size{};
+    size.ws_row = Screen::rows;
+    size.ws_col = Screen::columns;
+    sent_ = Clock::now();
+    child_ = ::forkpty(&master_, nullptr, nullptr, &size);
+    if (child_ < 0) {
+        return false;
+    }
+    if (child_ == 0) {
+        if (::chdir(directory.c_str()) != 0) {
+            ::_exit(126);
+        }
+        ::setenv("TERM", "xterm-256color", 1);
+        ::setenv("LC_ALL", "C.UTF-8", 1);
+        ::unsetenv("COLUMNS");
+        ::unsetenv("LINES");
+        if (allocCountsPath.empty()) {
+            ::unsetenv(allocCountsVariable);
+        } else {
+            ::setenv(allocCountsVariable, allocCountsPath.c_str(), 1);
+        }
+        ::execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    return true;
+}
+
+void PtySession::send(const std::string& bytes)
+{
+    sent_ = Clock::now();
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+Settled PtySession::settle(const std::function<bool(const Screen&, const Screen&)>& done, const SettleRules& rules)
+{
+    Settled result;
+    lastBytes.clear();
+    const Screen before = screen_;
+    const Clock::time_point deadline = sent_ + rules.timeout;
+    Clock::time_point lastByte = sent_;
+    Clock::time_point quietSince = sent_;
+    std::string pending;
+    char buffer[65536];
+    for (;;) {
+        const Clock::time_point now = Clock::now();
+        const auto quietLeft = quietSince + rules.quiet - now;
+        if (!closed_ && quietLeft > Clock::duration::zero()) {
+            const auto wait = std::chrono::ceil<std::chrono::milliseconds>(quietLeft);
+            pollfd p{master_, POLLIN, 0};
+            const int ready = ::poll(&p, 1, static_cast<int>(wait.count()));
+            if (ready > 0) {
+                const ssize_t n = ::read(master_, buffer, sizeof buffer);
+                if (n > 0) {
+                    lastByte = Clock::now();
+                    quietSince = lastByte;
+                    pending.append(buffer, static_cast<std::size_t>(n));
+                    result.bytes += static_cast<std::size_t>(n);
+                } else if (n == 0 || errno != EINTR) {
+                    closed_ = true; // the slave side is gone: the program ended
+                }
+            }
+            continue;
+        }
+        // Quiet: bring the screen model up to date and look at it. Feeding it
+        // only now keeps its work out of the timing of the bytes.
+        model_.feed(pending.data(), pending.size());
+        if (keepBytes) {
+            lastBytes += pending;
+        }
+        pending.clear();
+        const std::string replies = model_.takeReplies();
+        if (!replies.empty() && !closed_) {
+            send(replies);
+        }
+        screen_ = model_.snapshot();
+        result.milliseconds = millisecondsBetween(sent_, lastByte);
+        result.exited = closed_;
+        if (done ? done(before, screen_) : closed_) {
+            result.ok = true;
+            return result;
+        }
+        if (closed_ || Clock::now() >= deadline) {
+            return result;
+        }
+        quietSince = Clock::now();
+    }
+}
+
+int PtySession::finish(std::chrono::milliseconds timeout)
+{
+    const Clock::time_point deadline = Clock::now() + timeout;
+    while (status_ < 0) {
+        int status = 0;
+        const pid_t r = ::waitpid(child_, &status, WNOHANG);
+        if (r == child_) {
+            status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            break;
+        }
+        if (Clock::now() >= deadline) {
+            ::kill(child_, SIGKILL);
+            ::waitpid(child_, nullptr, 0);
+            status_ = 255;
+            return -1;
+        }
+        // Keep the terminal drained so the program can finish writing.
+        pollfd p{master_, POLLIN, 0};
+        if (!closed_ && ::poll(&p, 1, 5) > 0) {
+            char buffer[4096];
+            const ssize_t n = ::read(master_, buffer, sizeof buffer);
+            if (n > 0) {
+                model_.feed(buffer, static_cast<std::size_t>(n));
+            } else {
+                closed_ = true;
+            }
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    return status_;
+}
+
+} // namespace bench
