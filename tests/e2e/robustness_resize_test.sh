@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Every screen, number prompts included, shrunk below 80x25 and enlarged
+# again: the notice takes its place meanwhile, then the same screen is back
+# cell for cell, colours included, and still takes keys.
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$1"
+source "$E2E_HERE/robustness_screens.sh"
+
+notice="pbond needs a terminal of at least 80x25"
+# The screen cell by cell: the character, its background and, where it shows,
+# its foreground. tmux writes a colour only where it changes, and how it
+# groups the changes depends on how the screen was drawn, so the raw capture
+# is no fair comparison; neither is the invisible foreground of a blank. Nor
+# are the blanks after a row's last character: tmux captures the ones written
+# but not the ones an erase to the end of the line made.
+colours()
+{
+    e2e_tmux capture-pane -p -e -N -t "$E2E_SESSION" | awk '
+        BEGIN { fg = "d"; bg = "d" }
+        {
+            line = $0; out = ""; kept = ""
+            while (length(line) > 0) {
+                if (substr(line, 1, 2) == "\033[") {
+                    end = index(line, "m")
+                    n = split(substr(line, 3, end - 3), p, ";")
+                    if (n == 0) { n = 1; p[1] = 0 }
+                    for (i = 1; i <= n; i++) {
+                        c = p[i] + 0
+                        if (c == 0) { fg = "d"; bg = "d" }
+                        else if (c == 38 || c == 48) {
+                            v = (p[i + 1] == 5) ? p[i + 2] : p[i + 2] "," p[i + 3] "," p[i + 4]
+                            if (c == 38) fg = "x" v; else bg = "x" v
+                            i += (p[i + 1] == 5) ? 2 : 4
+                        }
+                        else if (c == 39) fg = "d"
+                        else if (c == 49) bg = "d"
+                        else if ((c >= 30 && c <= 37) || (c >= 90 && c <= 97)) fg = c
+                        else if ((c >= 40 && c <= 47) || (c >= 100 && c <= 107)) bg = c
+                    }
+                    line = substr(line, end + 1)
+                    continue
+                }
+                ch = substr(line, 1, 1); line = substr(line, 2)
+                out = out ch "/" bg (ch == " " ? "" : "/" fg) " "
+                if (ch != " ") kept = out
+            }
+            print kept
+        }'
+}
+
+robustness_saved_table "$E2E_DIR/pbond.saved"
+for screen in "${robustness_screens[@]}"; do
+    name=${screen%%|*}
+    cp "$E2E_DIR/pbond.saved" "$E2E_WORK/pbond.dat"
+    e2e_start
+    e2e_wait_for "1) Treasury Bond Models"
+    robustness_go "$screen"
+    before=$(colours)
+    for size in "79 25" "80 24" "40 10"; do
+        read -r width height <<<"$size"
+        e2e_tmux resize-window -t "$E2E_SESSION" -x "$width" -y "$height"
+        e2e_wait_for "$notice"
+        e2e_tmux resize-window -t "$E2E_SESSION" -x 80 -y 25
+        e2e_wait_gone "$notice"
+        start=$SECONDS
+        until [[ "$(colours)" == "$before" ]]; do
+            ((SECONDS - start < E2E_TIMEOUT)) || {
+                diff <(echo "$before") <(colours) >&2 || true
+                e2e_fail "$name after ${width}x$height: the screen did not come back whole"
+            }
+            sleep 0.05
+        done
+    done
+    kill -s TERM "$(e2e_pid)"
+    e2e_expect_eq "$(e2e_wait_exit)" 143 "exit status after the resizes on $name"
+    robustness_expect_table_whole "resizes on $name"
+done
+
+# Keys after the resizes still act: an unsaved edit survives them and Esc
+# saves it.
+e2e_start
+e2e_wait_for "1) Treasury Bond Models"
+robustness_go "${robustness_screens[2]}"
+e2e_tmux resize-window -t "$E2E_SESSION" -x 60 -y 20
+e2e_wait_for "$notice"
+e2e_tmux resize-window -t "$E2E_SESSION" -x 80 -y 25
+e2e_wait_for "day        9"
+e2e_keys Escape
+e2e_wait_for "1) Treasury Bond Models"
+e2e_keys Escape
+e2e_expect_eq "$(e2e_wait_exit)" 0 "exit status after Esc"
+[[ "$(od -An -tx1 -N 2 "$E2E_WORK/pbond.dat" | tr -d ' ')" == "0900" ]] || e2e_fail "the edit after the resize was not saved"
+echo "PASS"
