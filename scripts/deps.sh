@@ -10,6 +10,8 @@ needs=(
   "cmd:g++:g++"
   "cmd:ninja:ninja-build"
   "cmd:tmux:tmux"
+  "cmd:python3:python3"
+  "file:/usr/bin/time:time"
   "file:/usr/include/ncursesw/ncurses.h:libncurses-dev"
   "file:/usr/include/gtest/gtest.h:libgtest-dev"
   "file:/usr/include/benchmark/benchmark.h:libbenchmark-dev"
