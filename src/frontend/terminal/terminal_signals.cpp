@@ -81,6 +81,11 @@ void installTerminalSignals()
     for (int signal : stopSignals) {
         // No SA_RESTART: the key wait should wake up and look at the flag.
         setHandler(signal, onStopSignal, 0);
+        // A signal ignored by whoever started us (nohup, a background job)
+        // stays ignored.
+        if (previous[signal].sa_handler == SIG_IGN) {
+            sigaction(signal, &previous[signal], nullptr);
+        }
     }
     for (int signal : fatalSignals) {
         setHandler(signal, onFatalSignal, static_cast<int>(SA_RESETHAND | SA_NODEFER | SA_ONSTACK));
