@@ -15,7 +15,9 @@ if ((${#targets[@]} == 0)); then
 fi
 
 PBOND_NEED_CLANG=1 "$top/scripts/deps.sh"
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+werror=OFF
+[[ "${CI:-}" == true ]] && werror=ON
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPBOND_WERROR=$werror \
   -DCMAKE_CXX_COMPILER=clang++ -DPBOND_FUZZ=ON -DPBOND_TESTS=OFF -DPBOND_BENCH=OFF >/dev/null
 cmake --build "$build" --target "${targets[@]/#/fuzz_}"
 
