@@ -25,6 +25,13 @@ constexpr int keyPollMs = 100;
 
 constexpr char32_t upperHalfBlock = U'\u2580';
 
+// The white on blue of every text screen (attribute 31) in terminal colours.
+// It becomes ncurses' pair 0, the "normal" look that ncurses returns the
+// terminal to after every update: then an update in white on blue, a typed
+// character say, needs no colour change before it nor a reset after it.
+constexpr short screenForeground = 15;
+constexpr short screenBackground = 4;
+
 struct KeyMapping {
     int curses;
     Keystroke key;
@@ -142,6 +149,7 @@ bool TerminalFrontEnd::start()
     wtimeout(stdscr, keyPollMs);
     if (has_colors() && start_color() == OK) {
         colourCount_ = COLORS >= 16 ? 16 : 8;
+        normalIsScreenColour_ = colourCount_ == 16 && assume_default_colors(screenForeground, screenBackground) == OK;
     }
 
     // What endwin would send, kept for a handler that cannot call it.
@@ -291,6 +299,9 @@ void TerminalFrontEnd::drawTooSmallNotice(int height, int width)
 
 short TerminalFrontEnd::pairFor(int foreground, int background)
 {
+    if (normalIsScreenColour_ && foreground == screenForeground && background == screenBackground) {
+        return 0;
+    }
     const auto index = static_cast<std::size_t>(foreground + 16 * background);
     if (pairs_[index] != 0) {
         return pairs_[index];

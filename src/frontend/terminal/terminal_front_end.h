@@ -37,6 +37,7 @@ private:
     bool started_ = false;
     bool unicode_ = false;
     int colourCount_ = 0;
+    bool normalIsScreenColour_ = false;  // pair 0 is the screens' white on blue
     bool tooSmall_ = false;
     bool redrawAll_ = true;
     std::uint64_t shownRevision_ = 0;
