@@ -366,7 +366,9 @@ void TerminalFrontEnd::drawGraphics(const PcModel& pc)
             }
             const CellHalves halves = cellHalves(pc, row, column);
             if (halves.top == 0 && halves.bottom == 0) {
-                placeCell(row, column, U' ', ' ', 0);
+                // A black cell is a blank in the chart text's white on black,
+                // so the gaps between words need no colour change.
+                placeCell(row, column, U' ', ' ', 15);
             } else if (unicode_) {
                 placeCell(row, column, upperHalfBlock, '#',
                           static_cast<std::uint8_t>(halves.top | (halves.bottom << 4)));
