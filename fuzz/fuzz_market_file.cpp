@@ -1,7 +1,9 @@
 // pbond.dat over arbitrary bytes. The load must take exactly the bytes the
 // file has, in file order, into the fields they reach (a cut field keeps its
 // high-order bytes), and the save that follows must write those 198 bytes.
+// The results screen then runs both models over whatever values came.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +14,9 @@
 
 #include "frontend/script_front_end.h"
 #include "fuzz_support.h"
+#include "market/editor.h"
 #include "market/market_file.h"
+#include "models/results_screen.h"
 #include "shell/program.h"
 
 using fuzzing::require;
@@ -106,5 +110,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Image saved = readBack("pbond.dat", savedSize);
     require(savedSize == marketFileBytes, "save writes 198 bytes");
     require(saved == expected, "save writes what the load took");
+
+    showMarketTable(*program);
+    showModelResults(*program);
+    // The screen steps the as-of date while it labels its rows; the 24 values stay.
+    const Image after = imageOf(table);
+    require(std::equal(after.begin() + 6, after.end(), expected.begin() + 6), "the results leave the values");
     return 0;
 }
