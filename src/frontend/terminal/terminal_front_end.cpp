@@ -260,6 +260,7 @@ void TerminalFrontEnd::present(const PcModel& pc)
     }
     if (pc.mode == VideoMode::graphics640x350) {
         drawGraphics(pc);
+        leaveok(stdscr, TRUE);
         curs_set(0);
     } else {
         drawText(pc);
@@ -268,6 +269,9 @@ void TerminalFrontEnd::present(const PcModel& pc)
         if (visible) {
             wmove(stdscr, pc.cursorRow, pc.cursorColumn);
         }
+        // A hidden cursor may stay wherever the update leaves it, which
+        // spares a move to it after every update.
+        leaveok(stdscr, visible ? FALSE : TRUE);
         curs_set(visible ? 1 : 0);
     }
     wnoutrefresh(stdscr);
