@@ -56,6 +56,7 @@ struct Sample {
 struct StepRecord {
     std::string name;
     bool escape = false;
+    bool restore = false; // the exit: its bytes restore the terminal
     std::vector<Sample> samples;
     int failures = 0;
     std::optional<std::uint64_t> news; // from the counting run, summed over the step's samples
@@ -70,14 +71,14 @@ struct Results {
     std::optional<std::uint64_t> startUpNews;
     std::optional<std::uint64_t> startUpMallocs;
 
-    StepRecord& record(const std::string& name, bool escape)
+    StepRecord& record(const std::string& name, bool escape, bool restore = false)
     {
         for (auto& r : steps) {
             if (r.name == name) {
                 return r;
             }
         }
-        steps.push_back(StepRecord{name, escape, {}, 0, {}, {}});
+        steps.push_back(StepRecord{name, escape, restore, {}, 0, {}, {}});
         return steps.back();
     }
 };
@@ -112,6 +113,7 @@ struct Summary {
     double ratio = 0;      // median bytes over median lower bound; 0 where nothing changed
     double worstRatio = 0; // the highest of any sample
     bool bytesOk = true;
+    bool bytesTargeted = true;
     bool timeOk = true;
     bool timeTargeted = true;
 };
@@ -140,6 +142,8 @@ Summary summarise(const StepRecord& r)
     s.changedCells = median(cells);
     s.lowerBound = median(bounds);
     s.ratio = s.lowerBound > 0 ? s.bytes / s.lowerBound : 0;
+    s.bytesTargeted = !r.restore;
+    s.bytesOk = s.bytesOk || r.restore;
     s.timeTargeted = !r.escape;
     const double limit = r.name == startUpName ? startUpMillisecondsTarget : keyMillisecondsTarget;
     s.timeOk = !s.timeTargeted || s.milliseconds < limit;
@@ -266,7 +270,7 @@ bool runScenario(const Options& options, Results& results, SharedCounts* counts,
             if (!ok) {
                 break;
             }
-            StepRecord& record = results.record(step.name, step.escape);
+            StepRecord& record = results.record(step.name, step.escape, !step.check);
             before = session.screen();
             const std::uint64_t news = counts != nullptr ? counts->news() : 0;
             const std::uint64_t mallocs = counts != nullptr ? counts->mallocs() : 0;
@@ -399,7 +403,7 @@ void writeTable(const Results& results, std::ostream& out, bool markdown)
         const Summary s = summarise(r);
         const std::string ratio = s.lowerBound > 0 ? number(s.ratio, 2) : "-";
         const std::string news = r.news ? std::to_string(*r.news) : (r.name == startUpName ? "-" : "?");
-        std::string verdict = s.bytesOk ? "bytes ok" : "BYTES";
+        std::string verdict = !s.bytesTargeted ? "bytes: restore" : s.bytesOk ? "bytes ok" : "BYTES";
         verdict += s.timeTargeted ? (s.timeOk ? ", time ok" : ", TIME") : ", time: Esc delay";
         if (r.news.value_or(0) != 0) {
             verdict += ", ALLOCATES";

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -64,6 +65,32 @@ void writeMarketTable(const fs::path& file)
     }
 }
 
+// A full accuracy table of the viewer's 588 lines, month by month, so that
+// every page of the viewer is full of figures as the real table's are.
+void writeAccuracyTable(const fs::path& file)
+{
+    std::ofstream out(file, std::ios::binary);
+    constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    long yield = 650;
+    long pot1 = 10000;
+    long pot2 = 10000;
+    for (int i = 0; i < 588; ++i) {
+        const int month = i % 12;
+        const int year = 1945 + i / 12;
+        yield += (i * 37 % 23) - 11;
+        const long model1 = yield + (i * 13 % 9) - 4;
+        const long model2 = yield + (i * 7 % 11) - 5;
+        pot1 += (i * 17 % 29) - 12;
+        pot2 += (i * 19 % 31) - 13;
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      "%02d/%02d/%04d    %3ld.%02ld      %3ld.%02ld       %3ld.%02ld      %4ld.%02ld    %4ld.%02ld\r\n",
+                      month + 1, days[month], year, yield / 100, yield % 100, model1 / 100, model1 % 100, model2 / 100,
+                      model2 % 100, pot1 / 100, pot1 % 100, pot2 / 100, pot2 % 100);
+        out << line;
+    }
+}
+
 } // namespace
 
 std::string makeRunDirectory(const std::string& dataDirectory, const std::string& examplesDirectory)
@@ -75,6 +102,7 @@ std::string makeRunDirectory(const std::string& dataDirectory, const std::string
     const fs::path directory(pattern);
     copyFilesOf(dataDirectory, directory);
     copyFilesOf(examplesDirectory, directory);
+    writeAccuracyTable(directory / "table.dat");
     if (!fs::exists(directory / "pbond.dat")) {
         writeMarketTable(directory / "pbond.dat");
     }

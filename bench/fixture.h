@@ -1,6 +1,7 @@
 #pragma once
-// The working directory of one run: the shipped documents, the examples, and
-// a market table with figures of its own when the examples bring none.
+// The working directory of one run: the shipped documents and examples, a
+// full accuracy table of figures in place of the shipped stand-in, and a
+// market table with figures of its own when the examples bring none.
 
 #include <string>
 

@@ -21,6 +21,19 @@ ScreenCheck shows(int row, std::string text)
     return [row, text](const Screen&, const Screen& after) { return rowHas(after, row, text); };
 }
 
+bool penIs(const Cell& cell, std::uint32_t foreground, std::uint32_t background)
+{
+    return cell.pen.foreground == Colour{Colour::indexed, foreground} &&
+           cell.pen.background == Colour{Colour::indexed, background};
+}
+
+// The screens' colours as an xterm with 16 colours shows them: white on
+// blue, the highlight white on cyan, the shade light blue on black.
+bool screenColours(const Screen& screen, int row, int column)
+{
+    return penIs(screen.at(row, column), 15, 4);
+}
+
 bool menuShown(const Screen& screen)
 {
     return rowHas(screen, 3, "Predict the Treasury Bond Yield One Month Ahead");
@@ -68,7 +81,10 @@ std::vector<Step> makeSteps()
     steps.push_back(special("menu: Down", VTERM_KEY_DOWN, highlightOn(2)));
     steps.push_back(special("menu: Up", VTERM_KEY_UP, highlightOn(1)));
     steps.push_back(key("menu: other key (click only)", "x", highlightOn(1)));
-    steps.push_back(key("entry 2: editor", "2", shows(18, "Enter Column to change 1-3")));
+    steps.push_back(key("entry 2: editor", "2", [](const Screen&, const Screen& after) {
+        return rowHas(after, 18, "Enter Column to change 1-3") && screenColours(after, 18, 0) &&
+               screenColours(after, 24, 79);
+    }));
     steps.push_back(key("editor: other key (full redraw)", "x", shows(18, "Enter Column to change 1-3")));
     steps.push_back(key("editor: column 1", "1", shows(19, "Enter Row to change 1-8")));
     steps.push_back(key("editor: row 1", "1", shows(20, "?")));
@@ -94,9 +110,11 @@ std::vector<Step> makeSteps()
     }));
     steps.push_back(key("calculator: key to inputs", " ", shows(11, "Enter Number 1-8 to Change")));
     steps.push_back(special("calculator: Esc to menu", VTERM_KEY_ESCAPE, backAtMenu()));
-    steps.push_back(key("entry 3: chart", "3", shows(16, "Total Return")));
+    steps.push_back(key("entry 3: chart", "3", [](const Screen&, const Screen& after) {
+        return rowHas(after, 16, "Total Return") && penIs(after.at(16, 5), 15, 0);
+    }));
     steps.push_back(key("chart: key to menu", " ", backAtMenu()));
-    steps.push_back(special("menu: Esc, exit", VTERM_KEY_ESCAPE, nullptr));
+    steps.push_back(special("menu: Esc, exit (terminal restored)", VTERM_KEY_ESCAPE, nullptr));
     return steps;
 }
 
@@ -109,7 +127,8 @@ bool rowHas(const Screen& screen, int row, const std::string& text)
 
 bool titlePageShown(const Screen&, const Screen& after)
 {
-    return menuShown(after) && rowHas(after, 14, "6) Individual Bond Yield to Price Calculator");
+    return menuShown(after) && rowHas(after, 14, "6) Individual Bond Yield to Price Calculator") &&
+           penIs(after.at(0, 0), 12, 0) && penIs(after.at(9, 13), 15, 6) && screenColours(after, 10, 13);
 }
 
 const std::vector<Step>& scenarioSteps()

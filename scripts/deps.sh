@@ -10,11 +10,13 @@ needs=(
   "cmd:g++:g++"
   "cmd:ninja:ninja-build"
   "cmd:tmux:tmux"
+  "cmd:pkg-config:pkg-config"
   "cmd:python3:python3"
   "file:/usr/bin/time:time"
   "file:/usr/include/ncursesw/ncurses.h:libncurses-dev"
   "file:/usr/include/gtest/gtest.h:libgtest-dev"
   "file:/usr/include/benchmark/benchmark.h:libbenchmark-dev"
+  "file:/usr/include/vterm.h:libvterm-dev"
 )
 if [[ "${PBOND_NEED_CLANG:-0}" == 1 ]]; then
   needs+=("cmd:clang++:clang" "file:/usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a:libclang-rt-14-dev")
