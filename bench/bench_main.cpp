@@ -402,7 +402,7 @@ void writeTable(const Results& results, std::ostream& out, bool markdown)
     for (const StepRecord& r : results.steps) {
         const Summary s = summarise(r);
         const std::string ratio = s.lowerBound > 0 ? number(s.ratio, 2) : "-";
-        const std::string news = r.news ? std::to_string(*r.news) : (r.name == startUpName ? "-" : "?");
+        const std::string news = r.news ? std::to_string(*r.news) : std::string("-");
         std::string verdict = !s.bytesTargeted ? "bytes: restore" : s.bytesOk ? "bytes ok" : "BYTES";
         verdict += s.timeTargeted ? (s.timeOk ? ", time ok" : ", TIME") : ", time: Esc delay";
         if (r.news.value_or(0) != 0) {
