@@ -46,11 +46,13 @@ void reportFailure(Program& program, const TextLine& keyword)
     } else {
         message.append(program.reports.reportFileName).append(" cannot be read");
     }
+    // Both lines run to the right edge, so no figure of the table shows
+    // through beside them.
+    constexpr std::size_t messageWidth = 80 - 25;
     placeCursor(con, 7, 25);
-    printText(con, message);
-    newLine(con);
+    printText(con, message.padTo(messageWidth));
     placeCursor(con, 8, 25);
-    printText(con, "Table unchanged - press a key");
+    printText(con, TextLine("Table unchanged - press a key").padTo(messageWidth));
     newLine(con);
     waitKey(con);
 }

@@ -207,14 +207,19 @@ TEST_F(ImportReports, AnyFailureLeavesTheTableAsItWasAndSaysWhy)
         fresh.keys.type("x");
         fillMarkers(fresh.p().table);
         const MarketTable before = fresh.p().table;
+        fillScreen(fresh.con(), 'X', 31); // stands for the editor's screen beneath
 
         importReports(fresh.p(), c.mode);
 
         SCOPED_TRACE(c.what);
         expectSameTable(fresh.p().table, before);
-        EXPECT_EQ(fresh.text(5, 25, 3), c.percent);
-        EXPECT_EQ(fresh.text(7, 25, 40), (std::string(c.message) + std::string(40, ' ')).substr(0, 40));
-        EXPECT_EQ(fresh.text(8, 25, 29), "Table unchanged - press a key");
+        std::string percent = c.percent;
+        percent.erase(percent.find_last_not_of(' ') + 1);
+        EXPECT_EQ(fresh.text(5, 25, static_cast<int>(percent.size())), percent);
+        // Both lines blank the rest of their row, so nothing shows through.
+        const auto toEdge = [](std::string text) { return text + std::string(55 - text.size(), ' '); };
+        EXPECT_EQ(fresh.text(7, 25, 55), toEdge(c.message));
+        EXPECT_EQ(fresh.text(8, 25, 55), toEdge("Table unchanged - press a key"));
         EXPECT_EQ(fresh.keys.keysLeft(), 0u); // it waited for the key
         EXPECT_EQ(fresh.p().files.fileMode, 0);
         EXPECT_FALSE(fresh.con().exited);
