@@ -8,5 +8,5 @@ struct ReportState {
     TextLine reportFileName;
     TextLine reportLine;
     std::int16_t progressStep = 0;
-    TextLine importMode;  // empty for holtfill, "l" while a leftholt import runs
+    TextLine importMode; // empty for holtfill, "l" while a leftholt import runs
 };
