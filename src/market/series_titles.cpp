@@ -3,11 +3,11 @@
 namespace {
 
 constexpr const char* titles[seriesCount] = {
-    "30 YEAR T-BOND YIELD", "3 MONTH T_BILL RATE",  "S&P 500 STOCK INDEX", "PRIME RATE",
+    "30 YEAR T-BOND YIELD", "3 MONTH T_BILL RATE",    "S&P 500 STOCK INDEX", "PRIME RATE",
     "JAPANESE YEN (PER $)", "CANADIAN DOLLAR(PER $)", "TOYKO NIKKEI INDEX",  "TORONTO STOCK EXCHANGE",
 };
 
-}  // namespace
+} // namespace
 
 void setSeriesTitles(MarketTable& table)
 {
