@@ -5,9 +5,9 @@ namespace {
 __extension__ using Wide = __int128;
 
 // Products and quotients are exact while their intermediate stays below
-// 2^79; results are kept below 2^62 so that a sum of two never wraps.
+// 2^79; every result, sums included, must fit the 64-bit stored integer.
 constexpr Wide intermediateLimit = Wide{1} << 79;
-constexpr Wide resultLimit = Wide{1} << 62;
+constexpr Wide resultLimit = Wide{1} << 63;
 constexpr std::int64_t scale = 100000;
 
 constexpr Decimal one = fromStored(100000);

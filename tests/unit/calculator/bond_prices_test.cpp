@@ -61,6 +61,8 @@ TEST(BondPrices, ConventionalAndZeroBonds)
         {"coupon 0", {.couponStored = 0}, 1255396, 1255396, 1321900},
         {"one payment left", {.maturity = {2, 15, 1995}}, 10065870, 9917856, 9678100},
         {"today on the anniversary", {.today = {8, 15, 1994}}, 7862995, 7862995, 1297400},
+        // Near the top of the range: the scaled products pass 2^62 but stay exact.
+        {"yield 91 % on 60 payments", {.maturity = {8, 15, 2024}, .yieldStored = 9100000}, 1023307, 875293, 300},
     };
     for (const Case& c : cases) {
         const Priced p = price(c.in);
