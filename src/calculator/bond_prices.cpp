@@ -125,6 +125,12 @@ Decimal inversePowerOf(Decimal base, Decimal e, RangeGuard& guard)
     const Decimal f = minus(guard, e, decimalFromInteger(k));
     Decimal m = plus(guard, base, minusOne);
     m = decimalNegate(m);
+    // The series only converges for a base between 0 and 2: beyond that its
+    // ten terms give no reciprocal at all (a yield of 100 % or more would
+    // show a zero bond worth more than its face value).
+    if (m.stored <= -scale || m.stored >= scale) {
+        fail(guard);
+    }
     // 1 / base by its geometric series, each term cut.
     Decimal v = one;
     Decimal term = one;

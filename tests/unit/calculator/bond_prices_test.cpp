@@ -84,6 +84,7 @@ TEST(BondPrices, FiguresItCannotCarryAreNamed)
     };
     const Case cases[] = {
         {"yield 1000 %", {.yieldStored = 100000000}, BondFault::yieldOutOfRange},
+        {"yield 100 %: the zero bond's series diverges", {.yieldStored = 10000000}, BondFault::yieldOutOfRange},
         {"yield 90 % on 60 payments", {.maturity = {8, 15, 2024}, .yieldStored = 9000000}, BondFault::none},
         {"yield 200 % on 60 payments",
          {.maturity = {8, 15, 2024}, .yieldStored = 20000000},
