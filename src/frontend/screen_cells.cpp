@@ -110,3 +110,25 @@ CellHalves cellHalves(const PcModel& pc, int row, int column)
     const int top = row * PcModel::cellPixelHeight;
     return CellHalves{dominant(top), dominant(top + halfHeight)};
 }
+
+BlockCell blockCell(CellHalves halves, bool unicode)
+{
+    const std::uint8_t top = halves.top & 15;
+    const std::uint8_t bottom = halves.bottom & 15;
+    if (top == 0 && bottom == 0) {
+        return BlockCell{};
+    }
+    if (!unicode) {
+        return BlockCell{U'#', top != 0 ? top : bottom};
+    }
+    if (top == bottom) {
+        return BlockCell{U'\u2588', top};
+    }
+    if (bottom == 0) {
+        return BlockCell{U'\u2580', top};
+    }
+    if (top == 0) {
+        return BlockCell{U'\u2584', bottom};
+    }
+    return BlockCell{U'\u2580', static_cast<std::uint8_t>(top | bottom << 4)};
+}

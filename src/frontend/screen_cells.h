@@ -35,3 +35,15 @@ struct CellHalves {
     std::uint8_t bottom = 0;
 };
 CellHalves cellHalves(const PcModel& pc, int row, int column);
+
+// How a graphics cell is drawn from its halves. Where a half is black the
+// cell stands on the chart's black and its one colour is the foreground
+// (full, upper or lower half block), so neighbouring cells of one colour
+// share one look and a bright colour keeps its brightness on 8 colours;
+// only two colours at once need a coloured background. Without Unicode the
+// cell is a '#' in its upper half's colour, or its lower half's.
+struct BlockCell {
+    char32_t glyph = U' ';
+    std::uint8_t attribute = 15; // black cells are blanks in white on black
+};
+BlockCell blockCell(CellHalves halves, bool unicode);

@@ -23,8 +23,6 @@ constexpr int escapeDelayMs = 25;
 // How often the key wait looks for a stop signal or closed input.
 constexpr int keyPollMs = 100;
 
-constexpr char32_t upperHalfBlock = U'\u2580';
-
 // The white on blue of every text screen (attribute 31) in terminal colours.
 // It becomes ncurses' pair 0, the "normal" look that ncurses returns the
 // terminal to after every update: then an update in white on blue, a typed
@@ -117,6 +115,14 @@ void appendCapability(char* out, std::size_t size, const char* name)
     }
     const std::size_t used = std::strlen(out);
     std::strncat(out, value, size - used - 1);
+}
+
+cchar_t cursesCell(wchar_t glyph, short pair, bool bold, bool reverse)
+{
+    const wchar_t text[2] = {glyph, L'\0'};
+    cchar_t out;
+    setcchar(&out, text, (bold ? A_BOLD : A_NORMAL) | (reverse ? A_REVERSE : A_NORMAL), pair, nullptr);
+    return out;
 }
 
 } // namespace
@@ -253,17 +259,25 @@ void TerminalFrontEnd::present(const PcModel& pc)
     if (!redrawAll_ && pc.revision == shownRevision_) {
         return;
     }
+    if (pc.mode == VideoMode::graphics640x350) {
+        drawGraphics(pc);
+    } else {
+        drawText(pc);
+    }
+    // A new screen whose cells nearly all change goes out faster as a blank
+    // screen and then its other cells.
+    Cell background;
+    const bool blankFirst = !redrawAll_ && clearingPays(background);
     if (redrawAll_) {
         // Clears what lies beyond the 80x25 screen; ncurses still sends only
         // the cells that end up different.
         werase(stdscr);
     }
+    sendFrame(blankFirst, background);
     if (pc.mode == VideoMode::graphics640x350) {
-        drawGraphics(pc);
         leaveok(stdscr, TRUE);
         curs_set(0);
     } else {
-        drawText(pc);
         const bool visible =
             !pc.cursorHidden() && pc.cursorRow >= 0 && pc.cursorColumn >= 0 && pc.cursorColumn < PcModel::columns;
         if (visible) {
@@ -276,6 +290,8 @@ void TerminalFrontEnd::present(const PcModel& pc)
     }
     wnoutrefresh(stdscr);
     doupdate();
+    shown_ = frame_;
+    shownKnown_ = true;
     shownRevision_ = pc.revision;
     redrawAll_ = false;
 }
@@ -338,12 +354,97 @@ void TerminalFrontEnd::placeCell(int row, int column, char32_t glyph, char ascii
             look |= A_BOLD;
         }
     }
-    const wchar_t text[2] = {unicode_ ? static_cast<wchar_t>(glyph) : static_cast<wchar_t>(ascii), L'\0'};
-    cchar_t cell;
-    setcchar(&cell, text, look, pair, nullptr);
-    // A cell write that does not move the cursor, so the bottom right corner
-    // of an exactly 80x25 terminal is written like any other.
-    mvwadd_wchnstr(stdscr, row, column, &cell, 1);
+    Cell& cell = frame_[static_cast<std::size_t>(row * PcModel::columns + column)];
+    cell.glyph = unicode_ ? static_cast<wchar_t>(glyph) : static_cast<wchar_t>(ascii);
+    cell.pair = pair;
+    cell.flags =
+        static_cast<std::uint8_t>(((look & A_BOLD) != 0 ? boldFlag : 0) | ((look & A_REVERSE) != 0 ? reverseFlag : 0));
+}
+
+bool TerminalFrontEnd::clearingPays(Cell& background) const
+{
+    if (!shownKnown_) {
+        return false;
+    }
+    // The new frame's commonest blank, among the first few kinds of blank.
+    constexpr int kinds = 8;
+    Cell blanks[kinds];
+    int counts[kinds]{};
+    int known = 0;
+    int changed = 0;
+    for (std::size_t i = 0; i < frame_.size(); ++i) {
+        const Cell& cell = frame_[i];
+        changed += cell == shown_[i] ? 0 : 1;
+        if (cell.glyph != L' ') {
+            continue;
+        }
+        int k = 0;
+        while (k < known && !(blanks[k] == cell)) {
+            ++k;
+        }
+        if (k == known && known < kinds) {
+            blanks[known++] = cell;
+        }
+        if (k < known) {
+            ++counts[k];
+        }
+    }
+    if (known == 0 || changed < static_cast<int>(frame_.size()) / 2) {
+        return false;
+    }
+    int best = 0;
+    for (int k = 1; k < known; ++k) {
+        best = counts[k] > counts[best] ? k : best;
+    }
+    background = blanks[best];
+    // After a screen of that blank, every other cell is written again,
+    // changed or not; in return no row needs an erase (a move and an EL, six
+    // bytes or so) for the blanks that changed.
+    int keptCells = 0;
+    int rowsToErase = 0;
+    for (int row = 0; row < PcModel::rows; ++row) {
+        bool erase = false;
+        for (int column = 0; column < PcModel::columns; ++column) {
+            const auto i = static_cast<std::size_t>(row * PcModel::columns + column);
+            const bool same = frame_[i] == shown_[i];
+            const bool blank = frame_[i] == background;
+            keptCells += same && !blank ? 1 : 0;
+            erase = erase || (!same && blank);
+        }
+        rowsToErase += erase ? 1 : 0;
+    }
+    constexpr int clearBytes = 7;
+    return clearBytes + 2 * keptCells < 6 * rowsToErase;
+}
+
+void TerminalFrontEnd::sendFrame(bool blankFirst, const Cell& background)
+{
+    if (blankFirst) {
+        // A screen of nothing but the blank goes out as one erase; then the
+        // frame itself needs only its other cells. (A clearok() update would
+        // do the same in one go, but leaves ncurses unable to see the next
+        // scroll as one.)
+        const cchar_t blank = cursesCell(background.glyph, background.pair, (background.flags & boldFlag) != 0,
+                                         (background.flags & reverseFlag) != 0);
+        for (int row = 0; row < PcModel::rows; ++row) {
+            for (int column = 0; column < PcModel::columns; ++column) {
+                mvwadd_wchnstr(stdscr, row, column, &blank, 1);
+            }
+        }
+        leaveok(stdscr, TRUE);
+        wnoutrefresh(stdscr);
+        doupdate();
+    }
+    for (int row = 0; row < PcModel::rows; ++row) {
+        for (int column = 0; column < PcModel::columns; ++column) {
+            const Cell& shown = frame_[static_cast<std::size_t>(row * PcModel::columns + column)];
+            const cchar_t cell =
+                cursesCell(shown.glyph, shown.pair, (shown.flags & boldFlag) != 0, (shown.flags & reverseFlag) != 0);
+            // A cell write that does not move the cursor, so the bottom right
+            // corner of an exactly 80x25 terminal is written like any other.
+            mvwadd_wchnstr(stdscr, row, column, &cell, 1);
+        }
+    }
 }
 
 void TerminalFrontEnd::drawText(const PcModel& pc)
@@ -368,17 +469,9 @@ void TerminalFrontEnd::drawGraphics(const PcModel& pc)
                           static_cast<std::uint8_t>(pc.graphicsColours[cell] & 15));
                 continue;
             }
-            const CellHalves halves = cellHalves(pc, row, column);
-            if (halves.top == 0 && halves.bottom == 0) {
-                // A black cell is a blank in the chart text's white on black,
-                // so the gaps between words need no colour change.
-                placeCell(row, column, U' ', ' ', 15);
-            } else if (unicode_) {
-                placeCell(row, column, upperHalfBlock, '#',
-                          static_cast<std::uint8_t>(halves.top | (halves.bottom << 4)));
-            } else {
-                placeCell(row, column, U'#', '#', halves.top != 0 ? halves.top : halves.bottom);
-            }
+            // Without Unicode the block is already its ASCII stand-in.
+            const BlockCell block = blockCell(cellHalves(pc, row, column), unicode_);
+            placeCell(row, column, block.glyph, static_cast<char>(block.glyph), block.attribute);
         }
     }
 }

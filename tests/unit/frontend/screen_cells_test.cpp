@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -130,6 +131,29 @@ TEST_F(CellHalvesTest, MostPixelsWinAndBlackOnlyWithMore)
     fill(19, 22, 7, 13, 4);
     EXPECT_EQ(cellHalves(*pc, 0, 2).top, 0);
     EXPECT_EQ(cellHalves(*pc, 0, 2).bottom, 4);
+}
+
+TEST(ScreenCells, BlockCellsStandOnBlackWhereTheyCan)
+{
+    const struct {
+        std::uint8_t top;
+        std::uint8_t bottom;
+        bool unicode;
+        char32_t glyph;
+        std::uint8_t attribute;
+    } cases[] = {
+        {0, 0, true, U' ', 15},        {4, 4, true, U'\u2588', 4},   {4, 0, true, U'\u2580', 4},
+        {0, 2, true, U'\u2584', 2},    {12, 0, true, U'\u2580', 12}, // bright stays a foreground
+        {4, 2, true, U'\u2580', 0x24}, {0, 0, false, U' ', 15},      {4, 2, false, U'#', 4},
+        {0, 2, false, U'#', 2},
+    };
+    for (const auto& c : cases) {
+        const BlockCell got = blockCell(CellHalves{c.top, c.bottom}, c.unicode);
+        const auto where = "halves " + std::to_string(c.top) + "/" + std::to_string(c.bottom) +
+                           (c.unicode ? " in Unicode" : " in ASCII");
+        EXPECT_EQ(got.glyph, c.glyph) << where;
+        EXPECT_EQ(got.attribute, c.attribute) << where;
+    }
 }
 
 } // namespace
