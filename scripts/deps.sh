@@ -15,7 +15,6 @@ needs=(
   "file:/usr/bin/time:time"
   "file:/usr/include/ncursesw/ncurses.h:libncurses-dev"
   "file:/usr/include/gtest/gtest.h:libgtest-dev"
-  "file:/usr/include/benchmark/benchmark.h:libbenchmark-dev"
   "file:/usr/include/vterm.h:libvterm-dev"
 )
 if [[ "${PBOND_NEED_CLANG:-0}" == 1 ]]; then
