@@ -167,6 +167,12 @@ bool TerminalFrontEnd::start()
         saveTerminalReset(reset, modes);
     }
     installTerminalSignals();
+    // Until a screen has been through endwin() once, ncurses takes itself
+    // for a bare terminfo user and flushes its output at every cursor move,
+    // so an update leaves as dozens of small writes. One endwin() now puts
+    // it in its running state at the first update, which takes the terminal
+    // over again; from then on an update is one write.
+    endwin();
     redrawAll_ = true;
     return true;
 }
