@@ -60,9 +60,7 @@ void drawInputScreen(Program& p)
     printWholeItem(con, 6, in.todayDay);
     printWholeItem(con, 7, p.table.asOfYear);
     printDecimalItem(con, 8, in.marketYield);
-    placeCursor(con, 10, 1);
-    printText(con, "");
-    newLine(con);
+    printLineAt(con, 10, 1, "");
     printText(con, "Enter Number 1-8 to Change");
     newLine(con);
     printText(con, "(c)alculate");

@@ -76,12 +76,8 @@ void showAccuracyChart(Program& program)
         printText(con, accuracyFigures[i].label);
     }
     newLine(con);
-    placeCursor(con, 20, 20);
-    printText(con, "Future Results Cover Only 6 Months, July 1 to January 1");
-    newLine(con);
-    placeCursor(con, 21, 20);
-    printText(con, "Green is Positive - Red is Negative");
-    newLine(con);
+    printLineAt(con, 20, 20, "Future Results Cover Only 6 Months, July 1 to January 1");
+    printLineAt(con, 21, 20, "Green is Positive - Red is Negative");
 
     for (std::int16_t i = 1; i <= strategyCount; ++i) {
         drawAccuracyBar(con, i, working.annualYields[static_cast<std::size_t>(i - 1)]);

@@ -29,7 +29,7 @@ bool awaitKeystroke(Console& con)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 void placeCursor(Console& con, std::int16_t row, std::int16_t column)
 {
@@ -70,6 +70,13 @@ void newLine(Console& con)
     if (con.printRow < 24) {
         ++con.printRow;
     }
+}
+
+void printLineAt(Console& con, std::int16_t row, std::int16_t column, const TextLine& text)
+{
+    placeCursor(con, row, column);
+    printText(con, text);
+    newLine(con);
 }
 
 std::uint8_t waitKey(Console& con)
@@ -141,7 +148,7 @@ TextLine readBufferedLine(Console& con)
                 line.push(static_cast<char>(c));
                 teletype(pc, c);
             } else {
-                requestTone(pc, 400, 10);  // the buffer is full: the machine beeps
+                requestTone(pc, 400, 10); // the buffer is full: the machine beeps
             }
         }
     }

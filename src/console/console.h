@@ -43,6 +43,8 @@ void placeCursor(Console& con, std::int16_t row, std::int16_t column);
 void setColour(Console& con, std::int16_t foreground, std::int16_t background);
 void printText(Console& con, const TextLine& text);
 void newLine(Console& con);
+// placeCursor, printText and newLine: one line of a screen at its place.
+void printLineAt(Console& con, std::int16_t row, std::int16_t column, const TextLine& text);
 // The key's character, or its scan code when it has none. No echo.
 std::uint8_t waitKey(Console& con);
 void soundTone(Console& con, std::int16_t halfPeriod, std::int16_t cycles);
@@ -52,7 +54,7 @@ void hideCursor(Console& con);
 void writeVideoByte(Console& con, std::int32_t offset, std::uint8_t value);
 std::int16_t promptInteger(Console& con);
 void promptDecimal(Console& con, Decimal& destination);
-void setScreenMode(Console& con, std::uint8_t modeNumber);  // 0 text, 9 graphics
+void setScreenMode(Console& con, std::uint8_t modeNumber); // 0 text, 9 graphics
 void exitProgram(Console& con);
 // Prints a Decimal with two places: the calculator form when twoPlaceMode
 // holds "bondcalc" (and empties it), otherwise at column 50 of the row.

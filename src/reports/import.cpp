@@ -51,9 +51,7 @@ void reportFailure(Program& program, const TextLine& keyword)
     constexpr std::size_t messageWidth = 80 - 25;
     placeCursor(con, 7, 25);
     printText(con, message.padTo(messageWidth));
-    placeCursor(con, 8, 25);
-    printText(con, TextLine("Table unchanged - press a key").padTo(messageWidth));
-    newLine(con);
+    printLineAt(con, 8, 25, TextLine("Table unchanged - press a key").padTo(messageWidth));
     waitKey(con);
 }
 

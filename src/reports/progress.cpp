@@ -11,12 +11,8 @@ void startProgress(Program& program)
 {
     Console& con = program.console;
     program.reports.progressStep = 0;
-    placeCursor(con, 4, 25);
-    printText(con, "Reading Holt Files...");
-    newLine(con);
-    placeCursor(con, 5, 29);
-    printText(con, "Percent Completed");
-    newLine(con);
+    printLineAt(con, 4, 25, "Reading Holt Files...");
+    printLineAt(con, 5, 29, "Percent Completed");
 }
 
 void stepProgress(Program& program, ImportMode mode)

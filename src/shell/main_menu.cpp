@@ -29,15 +29,9 @@ void drawTitlePage(Program& p)
     Console& con = p.console;
     fillScreen(con, 178, 9);
     setColour(con, 15, 1);
-    placeCursor(con, 3, 14);
-    printText(con, title);
-    newLine(con);
-    placeCursor(con, 4, 17);
-    printText(con, noticeFirstLine);
-    newLine(con);
-    placeCursor(con, 5, 24);
-    printText(con, noticeSecondLine);
-    newLine(con);
+    printLineAt(con, 3, 14, title);
+    printLineAt(con, 4, 17, noticeFirstLine);
+    printLineAt(con, 5, 24, noticeSecondLine);
     for (std::int16_t i = 1; i <= 6; ++i) {
         placeCursor(con, static_cast<std::int16_t>(8 + i), 13);
         setColour(con, 15, 1);
@@ -49,18 +43,15 @@ void drawTitlePage(Program& p)
 void drawLabel(Program& p)
 {
     Console& con = p.console;
-    placeCursor(con, static_cast<std::int16_t>(8 + p.shell.menuSelection), 13);
-    printText(con, p.shell.menuLabels[static_cast<std::size_t>(p.shell.menuSelection)]);
-    newLine(con);
+    printLineAt(con, static_cast<std::int16_t>(8 + p.shell.menuSelection), 13,
+                p.shell.menuLabels[static_cast<std::size_t>(p.shell.menuSelection)]);
 }
 
 void showResultsScreen(Program& p)
 {
     Console& con = p.console;
     clearScreen(con);
-    placeCursor(con, 1, 25);
-    printText(con, "Treasury Bond Model Results");
-    newLine(con);
+    printLineAt(con, 1, 25, "Treasury Bond Model Results");
     showMarketTable(p);
     showModelResults(p);
     hideCursor(con);
@@ -98,7 +89,7 @@ bool runEntry(Program& p, std::uint8_t code)
     }
 }
 
-}  // namespace
+} // namespace
 
 int startUp(Program& p)
 {
@@ -145,10 +136,12 @@ void showMainMenu(Program& p)
                 redraw = runEntry(p, code);
             } else if (code == keyDown) {
                 drawLabel(p);
-                p.shell.menuSelection = p.shell.menuSelection == 6 ? 1 : static_cast<std::int16_t>(p.shell.menuSelection + 1);
+                p.shell.menuSelection =
+                    p.shell.menuSelection == 6 ? 1 : static_cast<std::int16_t>(p.shell.menuSelection + 1);
             } else if (code == keyUp) {
                 drawLabel(p);
-                p.shell.menuSelection = p.shell.menuSelection == 1 ? 6 : static_cast<std::int16_t>(p.shell.menuSelection - 1);
+                p.shell.menuSelection =
+                    p.shell.menuSelection == 1 ? 6 : static_cast<std::int16_t>(p.shell.menuSelection - 1);
             }
         }
     }

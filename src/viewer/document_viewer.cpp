@@ -38,9 +38,7 @@ constexpr std::array<HeadingLine, 1> manualHeading{{
 template <std::size_t N> void printHeading(Console& con, const std::array<HeadingLine, N>& lines)
 {
     for (const HeadingLine& line : lines) {
-        placeCursor(con, line.row, line.column);
-        printText(con, line.text);
-        newLine(con);
+        printLineAt(con, line.row, line.column, line.text);
     }
 }
 
@@ -158,12 +156,8 @@ void showDocument(Program& program, char kind, std::int16_t lastLineIndex)
 
     openDocument(program, kind == '4' ? "table.dat" : "manual.txt");
     clearScreen(con);
-    placeCursor(con, 1, 4);
-    printText(con, rule);
-    newLine(con);
-    placeCursor(con, 5, 4);
-    printText(con, rule);
-    newLine(con);
+    printLineAt(con, 1, 4, rule);
+    printLineAt(con, 5, 4, rule);
     if (kind == '4') {
         printHeading(con, tableHeading);
     } else {
