@@ -12,8 +12,9 @@ __extension__ using WideUnsigned = unsigned __int128;
 Decimal divideTowardZero(Wide dividend, Wide divisor)
 {
     const bool negative = (dividend < 0) != (divisor < 0);
-    const WideUnsigned magnitude = (dividend < 0 ? -static_cast<WideUnsigned>(dividend) : static_cast<WideUnsigned>(dividend)) /
-                                   (divisor < 0 ? -static_cast<WideUnsigned>(divisor) : static_cast<WideUnsigned>(divisor));
+    const WideUnsigned magnitude =
+        (dividend < 0 ? -static_cast<WideUnsigned>(dividend) : static_cast<WideUnsigned>(dividend)) /
+        (divisor < 0 ? -static_cast<WideUnsigned>(divisor) : static_cast<WideUnsigned>(divisor));
     const WideUnsigned result = negative ? -magnitude : magnitude;
     return Decimal{static_cast<std::int64_t>(static_cast<std::uint64_t>(result))};
 }
@@ -23,7 +24,7 @@ std::int64_t wrap(std::uint64_t bits)
     return static_cast<std::int64_t>(bits);
 }
 
-}  // namespace
+} // namespace
 
 Decimal decimalAdd(Decimal a, Decimal b)
 {
@@ -64,7 +65,7 @@ Decimal decimalFromInteger(std::int32_t value)
 
 std::int16_t decimalIntegerPart(Decimal a)
 {
-    const std::int64_t whole = a.stored / scale;  // C++ division truncates toward zero
+    const std::int64_t whole = a.stored / scale; // C++ division truncates toward zero
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint64_t>(whole) & 0xFFFFu));
 }
 
@@ -81,7 +82,8 @@ TextLine decimalToText(Decimal a)
     // Position 0 is the sign, 1..12 the integer digits, 13 the point, 14..18
     // the decimals: 17 digits of the magnitude, leading zeros included.
     char field[19];
-    std::uint64_t magnitude = a.stored < 0 ? 0u - static_cast<std::uint64_t>(a.stored) : static_cast<std::uint64_t>(a.stored);
+    std::uint64_t magnitude =
+        a.stored < 0 ? 0u - static_cast<std::uint64_t>(a.stored) : static_cast<std::uint64_t>(a.stored);
     for (int position = 18; position >= 1; --position) {
         if (position == 13) {
             field[position] = '.';

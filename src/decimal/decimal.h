@@ -8,7 +8,7 @@
 #include "common/text_line.h"
 
 struct Decimal {
-    std::int64_t stored = 0;  // the value times 100000
+    std::int64_t stored = 0; // the value times 100000
 
     friend constexpr bool operator==(Decimal a, Decimal b) { return a.stored == b.stored; }
 };

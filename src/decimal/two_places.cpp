@@ -14,7 +14,7 @@ TextLine nonNegativeText(Decimal v)
     return bareIntegerText(whole).append(".").append(decimals);
 }
 
-}  // namespace
+} // namespace
 
 TextLine twoPlaceText(Decimal value)
 {

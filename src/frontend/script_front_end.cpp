@@ -50,9 +50,10 @@ std::string screenText(const PcModel& pc, int row, int column, int count)
 {
     std::string out;
     for (int c = column; c < column + count && c < PcModel::columns; ++c) {
-        out.push_back(static_cast<char>(pc.mode == VideoMode::text80x25
-                                            ? pc.characterAt(row, c)
-                                            : pc.graphicsCharacters[static_cast<std::size_t>(row * PcModel::columns + c)]));
+        out.push_back(
+            static_cast<char>(pc.mode == VideoMode::text80x25
+                                  ? pc.characterAt(row, c)
+                                  : pc.graphicsCharacters[static_cast<std::size_t>(row * PcModel::columns + c)]));
     }
     return out;
 }

@@ -37,7 +37,7 @@ private:
 };
 
 // Inspection helpers for tests.
-std::string screenRow(const PcModel& pc, int row);                       // 80 characters
+std::string screenRow(const PcModel& pc, int row); // 80 characters
 std::string screenText(const PcModel& pc, int row, int column, int count);
-std::string attributeRow(const PcModel& pc, int row);                    // the 80 attribute bytes
-std::string screenSnapshot(const PcModel& pc);                          // rows joined by '\n'
+std::string attributeRow(const PcModel& pc, int row); // the 80 attribute bytes
+std::string screenSnapshot(const PcModel& pc);        // rows joined by '\n'

@@ -9,7 +9,7 @@
 #include "decimal/decimal.h"
 
 constexpr int seriesCount = 8;
-using SeriesColumn = std::array<Decimal, seriesCount + 1>;  // element 0 unused
+using SeriesColumn = std::array<Decimal, seriesCount + 1>; // element 0 unused
 
 struct MarketTable {
     std::int16_t asOfDay = 0;

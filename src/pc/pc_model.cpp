@@ -25,7 +25,7 @@ void scrollGraphicsUp(PcModel& pc)
     }
 }
 
-}  // namespace
+} // namespace
 
 void setVideoMode(PcModel& pc, VideoMode mode)
 {
@@ -155,7 +155,8 @@ void clearWindow(PcModel& pc, std::uint8_t attribute)
 
 void plotPixel(PcModel& pc, int x, int y, std::uint8_t colour)
 {
-    if (pc.mode != VideoMode::graphics640x350 || x < 0 || x >= PcModel::pixelWidth || y < 0 || y >= PcModel::pixelHeight) {
+    if (pc.mode != VideoMode::graphics640x350 || x < 0 || x >= PcModel::pixelWidth || y < 0 ||
+        y >= PcModel::pixelHeight) {
         return;
     }
     pc.pixels[static_cast<std::size_t>(y * PcModel::pixelWidth + x)] = static_cast<std::uint8_t>(colour & 15);

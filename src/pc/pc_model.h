@@ -9,7 +9,7 @@
 #include <cstdint>
 
 struct Keystroke {
-    std::uint8_t character = 0;  // 0 for keys without a character
+    std::uint8_t character = 0; // 0 for keys without a character
     std::uint8_t scanCode = 0;
 };
 
@@ -18,7 +18,7 @@ namespace scan {
 constexpr std::uint8_t escape = 1;
 constexpr std::uint8_t backspace = 14;
 constexpr std::uint8_t enter = 28;
-constexpr std::uint8_t f1 = 59;  // F1..F10 are 59..68
+constexpr std::uint8_t f1 = 59; // F1..F10 are 59..68
 constexpr std::uint8_t home = 71;
 constexpr std::uint8_t up = 72;
 constexpr std::uint8_t pageUp = 73;
@@ -29,7 +29,7 @@ constexpr std::uint8_t down = 80;
 constexpr std::uint8_t pageDown = 81;
 constexpr std::uint8_t insert = 82;
 constexpr std::uint8_t del = 83;
-}  // namespace scan
+} // namespace scan
 
 struct ToneRequest {
     std::int16_t halfPeriod = 0;
@@ -41,7 +41,7 @@ enum class VideoMode : std::uint8_t { text80x25 = 3, graphics640x350 = 0x10 };
 struct PcModel {
     static constexpr int rows = 25;
     static constexpr int columns = 80;
-    static constexpr std::size_t videoBytes = 16384;  // the page and what lies beyond it
+    static constexpr std::size_t videoBytes = 16384; // the page and what lies beyond it
     static constexpr std::size_t visibleBytes = 2 * rows * columns;
     static constexpr int pixelWidth = 640;
     static constexpr int pixelHeight = 350;
@@ -88,14 +88,20 @@ struct PcModel {
     std::uint64_t revision = 0;
 
     bool cursorHidden() const { return cursorRow >= rows; }
-    std::uint8_t characterAt(int row, int column) const { return video[static_cast<std::size_t>(160 * row + 2 * column)]; }
-    std::uint8_t attributeAt(int row, int column) const { return video[static_cast<std::size_t>(160 * row + 2 * column + 1)]; }
+    std::uint8_t characterAt(int row, int column) const
+    {
+        return video[static_cast<std::size_t>(160 * row + 2 * column)];
+    }
+    std::uint8_t attributeAt(int row, int column) const
+    {
+        return video[static_cast<std::size_t>(160 * row + 2 * column + 1)];
+    }
 };
 
 // Video services.
-void setVideoMode(PcModel& pc, VideoMode mode);  // clears the screen, cursor to 0,0
+void setVideoMode(PcModel& pc, VideoMode mode); // clears the screen, cursor to 0,0
 void setCursor(PcModel& pc, int row, int column);
-void writeVideo(PcModel& pc, std::size_t offset, std::uint8_t value);  // offsets past the memory are dropped
+void writeVideo(PcModel& pc, std::size_t offset, std::uint8_t value); // offsets past the memory are dropped
 // Writes one character with its attribute at the cursor without moving it. In
 // graphics mode the character lands in the character layer in the
 // attribute's foreground colour.
@@ -112,9 +118,9 @@ void plotPixel(PcModel& pc, int x, int y, std::uint8_t colour);
 std::uint8_t pixelAt(const PcModel& pc, int x, int y);
 
 // Keyboard.
-bool pushKey(PcModel& pc, Keystroke key);  // false when the queue is full
+bool pushKey(PcModel& pc, Keystroke key); // false when the queue is full
 bool keyWaiting(const PcModel& pc);
-Keystroke takeKey(PcModel& pc);  // the caller made sure one is waiting
+Keystroke takeKey(PcModel& pc); // the caller made sure one is waiting
 void flushKeys(PcModel& pc);
 
 // Speaker.

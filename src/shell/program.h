@@ -17,7 +17,7 @@
 #include "viewer/viewer_state.h"
 
 struct ShellState {
-    std::array<TextLine, 7> menuLabels{};  // 1 to 6
+    std::array<TextLine, 7> menuLabels{}; // 1 to 6
     std::int16_t menuSelection = 1;
     std::int16_t tableRetrieved = 0;
 };

@@ -110,11 +110,11 @@ TEST(PromptIntegerCheck, AcceptsAndRefusesTypedLines)
         std::int16_t value;
     };
     const Case cases[] = {
-        {"32767", true, 32767},   {"-32767", true, -32767}, {"0", true, 0},       {"-", true, 0},
-        {"-00012", true, -12},    {"7", true, 7},           {"00001", true, 1},   {"32768", false, 0},
-        {"-32768", false, 0},     {"123456", false, 0},     {"", false, 0},       {" 1", false, 0},
-        {"+1", false, 0},         {"1:", false, 0},         {"1-", false, 0},     {"--1", false, 0},
-        {"99999", false, 0},      {"-1234567", false, 0},   {"1.5", false, 0},
+        {"32767", true, 32767}, {"-32767", true, -32767}, {"0", true, 0},     {"-", true, 0},
+        {"-00012", true, -12},  {"7", true, 7},           {"00001", true, 1}, {"32768", false, 0},
+        {"-32768", false, 0},   {"123456", false, 0},     {"", false, 0},     {" 1", false, 0},
+        {"+1", false, 0},       {"1:", false, 0},         {"1-", false, 0},   {"--1", false, 0},
+        {"99999", false, 0},    {"-1234567", false, 0},   {"1.5", false, 0},
     };
     for (const auto& c : cases) {
         std::int16_t value = -999;
@@ -218,4 +218,4 @@ TEST_F(ConsoleTest, TwoPlaceDisplayForms)
     EXPECT_EQ(con.twoPlaceMode, "other") << "any other content is kept";
 }
 
-}  // namespace
+} // namespace

@@ -42,7 +42,8 @@ TEST(DecimalArithmetic, ProductsAndQuotientsAreCutTowardZero)
         {"difference", decimalSubtract(d(250), d(1000)), -750},
         {"negation", decimalNegate(d(725000)), -725000},
         {"from integer -5", decimalFromInteger(-5), -500000},
-        {"sum wraps", decimalAdd(d(std::numeric_limits<std::int64_t>::max()), d(1)), std::numeric_limits<std::int64_t>::min()},
+        {"sum wraps", decimalAdd(d(std::numeric_limits<std::int64_t>::max()), d(1)),
+         std::numeric_limits<std::int64_t>::min()},
         {"most negative negated", decimalNegate(d(std::numeric_limits<std::int64_t>::min())),
          std::numeric_limits<std::int64_t>::min()},
     };
@@ -80,8 +81,8 @@ TEST(DecimalArithmetic, ResultMayOverwriteAnOperand)
 TEST(DecimalArithmetic, IntegerPartCutsTowardZeroThenTo16Bits)
 {
     const std::pair<std::int64_t, std::int16_t> cases[] = {
-        {-150000, -1}, {-199999, -1}, {199999, 1}, {99999, 0}, {3276700000, 32767},
-        {3276800000, -32768}, {-3276900000, 32767}, {6553600000, 0},
+        {-150000, -1},       {-199999, -1},        {199999, 1},          {99999, 0},
+        {3276700000, 32767}, {3276800000, -32768}, {-3276900000, 32767}, {6553600000, 0},
     };
     for (const auto& [stored, expected] : cases) {
         EXPECT_EQ(decimalIntegerPart(d(stored)), expected) << stored;
@@ -125,8 +126,16 @@ TEST(DecimalText, NineteenCharactersRightAligned)
 TEST(DecimalText, AcceptedShapes)
 {
     const std::pair<const char*, std::int64_t> cases[] = {
-        {"8.13", 813000}, {".5", 50000}, {"-.5", -50000}, {"007", 700000}, {"123456789012", 12345678901200000},
-        {"1.12345", 112345}, {"-0", 0}, {"-0.0", 0}, {"999999999999.99999", 99999999999999999}, {"0.00001", 1},
+        {"8.13", 813000},
+        {".5", 50000},
+        {"-.5", -50000},
+        {"007", 700000},
+        {"123456789012", 12345678901200000},
+        {"1.12345", 112345},
+        {"-0", 0},
+        {"-0.0", 0},
+        {"999999999999.99999", 99999999999999999},
+        {"0.00001", 1},
         {"-7.25", -725000},
     };
     for (const auto& [input, stored] : cases) {
@@ -138,9 +147,25 @@ TEST(DecimalText, AcceptedShapes)
 
 TEST(DecimalText, RejectedShapesGiveZeroAndStatusOne)
 {
-    const char* cases[] = {"5.",  ".",   "",       "-",   "--1",           "1.2.3",    " 1",     "1 ",
-                           "+1",  "1e5", "12a",    "1,5", "1234567890123", "1.123456", "0000000000001",
-                           "1.500000", "1-", "-1-", "\t1"};
+    const char* cases[] = {"5.",
+                           ".",
+                           "",
+                           "-",
+                           "--1",
+                           "1.2.3",
+                           " 1",
+                           "1 ",
+                           "+1",
+                           "1e5",
+                           "12a",
+                           "1,5",
+                           "1234567890123",
+                           "1.123456",
+                           "0000000000001",
+                           "1.500000",
+                           "1-",
+                           "-1-",
+                           "\t1"};
     for (const char* input : cases) {
         std::uint8_t status = 0;
         EXPECT_EQ(decimalFromText(input, status).stored, 0) << '"' << input << '"';
@@ -151,8 +176,8 @@ TEST(DecimalText, RejectedShapesGiveZeroAndStatusOne)
 TEST(IntegerText, SixCharactersSignBeforeTheFirstDigit)
 {
     const std::pair<std::int16_t, const char*> cases[] = {
-        {0, "     0"}, {5, "     5"}, {-12, "   -12"}, {32767, " 32767"}, {-32768, "-32768"}, {-32767, "-32767"},
-        {1994, "  1994"},
+        {0, "     0"},      {5, "     5"},      {-12, "   -12"},  {32767, " 32767"},
+        {-32768, "-32768"}, {-32767, "-32767"}, {1994, "  1994"},
     };
     for (const auto& [value, expected] : cases) {
         EXPECT_EQ(integerText(value), expected) << value;
@@ -160,4 +185,4 @@ TEST(IntegerText, SixCharactersSignBeforeTheFirstDigit)
     EXPECT_EQ(bareIntegerText(-12), "-12");
 }
 
-}  // namespace
+} // namespace

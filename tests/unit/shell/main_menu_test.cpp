@@ -12,7 +12,7 @@ constexpr int firstLabelRow = 9;
 // The highlighted entry of a snapshot taken at a key wait: the menu row
 // whose column 13 is white on cyan.
 struct MenuTest : ::testing::Test {
-    InScratchDirectory here;  // entry 2 saves pbond.dat into the current directory
+    InScratchDirectory here; // entry 2 saves pbond.dat into the current directory
     ScriptedProgram s;
 
     int highlightedEntry()
@@ -28,7 +28,7 @@ struct MenuTest : ::testing::Test {
 
 TEST_F(MenuTest, TitlePageCharactersAndAttributes)
 {
-    s.keys.type("x");  // one key, then the script ends
+    s.keys.type("x"); // one key, then the script ends
     startUp(s.p());
     // The screen as it stood when the menu waited for the first key.
     EXPECT_EQ(s.row(3).substr(14, 47), "Predict the Treasury Bond Yield One Month Ahead");
@@ -39,9 +39,12 @@ TEST_F(MenuTest, TitlePageCharactersAndAttributes)
     EXPECT_EQ(s.pc().characterAt(3, 61), 178) << "the title ends at column 60";
     EXPECT_EQ(s.attr(4, 17), 31);
     EXPECT_EQ(s.attr(5, 24), 31);
-    const char* labels[] = {"1) Treasury Bond Models", "2) Retrieve Bond Model Data",
-                            "3) Model Accuracy - After Formation", "4) Model Accuracy - Original Data Table",
-                            "5) User Manual", "6) Individual Bond Yield to Price Calculator"};
+    const char* labels[] = {"1) Treasury Bond Models",
+                            "2) Retrieve Bond Model Data",
+                            "3) Model Accuracy - After Formation",
+                            "4) Model Accuracy - Original Data Table",
+                            "5) User Manual",
+                            "6) Individual Bond Yield to Price Calculator"};
     for (int i = 0; i < 6; ++i) {
         const std::string label = labels[i];
         EXPECT_EQ(s.text(firstLabelRow + i, 13, 49), label + std::string(49 - label.size(), ' '));
@@ -140,7 +143,7 @@ TEST_F(MenuTest, EscEndsTheRunOnALightGreyScreen)
 
 TEST_F(MenuTest, AfterAnEntryTheMenuIsDrawnAnewOnEntryOne)
 {
-    s.keys.press(scan::down).press(scan::down).type("3x");  // any key leaves the chart
+    s.keys.press(scan::down).press(scan::down).type("3x"); // any key leaves the chart
     startUp(s.p());
     // The last wait is the menu's, drawn afresh with entry 1 highlighted.
     const std::string& last = s.keys.screensAtWaits.back();
@@ -149,4 +152,4 @@ TEST_F(MenuTest, AfterAnEntryTheMenuIsDrawnAnewOnEntryOne)
     EXPECT_EQ(highlightedEntry(), 1);
 }
 
-}  // namespace
+} // namespace
