@@ -18,17 +18,22 @@ needs=(
   "file:/usr/include/vterm.h:libvterm-dev"
 )
 if [[ "${PBOND_NEED_CLANG:-0}" == 1 ]]; then
-  needs+=("cmd:clang++:clang" "file:/usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a:libclang-rt-14-dev")
+  needs+=("cmd:clang++:clang" "clangrt:libclang_rt.fuzzer-$(uname -m).a:libclang-rt-14-dev")
 fi
 
 missing=()
 for need in "${needs[@]}"; do
   IFS=: read -r kind what package <<<"$need"
-  if [[ "$kind" == cmd ]]; then
-    command -v "$what" >/dev/null 2>&1 || missing+=("$package")
-  else
-    [[ -e "$what" ]] || missing+=("$package")
-  fi
+  case "$kind" in
+  cmd) command -v "$what" >/dev/null 2>&1 || missing+=("$package") ;;
+  # A runtime library of clang's own: where it lives depends on clang's
+  # version, so clang says (a bare name back means it has none).
+  clangrt)
+    found=$(clang++ -print-file-name="$what" 2>/dev/null || true)
+    [[ "$found" == /* && -e "$found" ]] || missing+=("$package")
+    ;;
+  *) [[ -e "$what" ]] || missing+=("$package") ;;
+  esac
 done
 
 if ((${#missing[@]} == 0)); then

@@ -9,16 +9,17 @@ set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${PBOND_FUZZ_BUILD_DIR:-$top/build-fuzz}"
 seconds="${FUZZ_SECONDS:-60}"
-targets=("$@")
-if ((${#targets[@]} == 0)); then
-  targets=(decimal_text report_line report_import market_file document)
-fi
 
 PBOND_NEED_CLANG=1 "$top/scripts/deps.sh"
 werror=OFF
 [[ "${CI:-}" == true ]] && werror=ON
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPBOND_WERROR=$werror \
   -DCMAKE_CXX_COMPILER=clang++ -DPBOND_FUZZ=ON -DPBOND_TESTS=OFF -DPBOND_BENCH=OFF >/dev/null
+# The targets are the fuzz/fuzz_*.cpp files, as the build found them.
+targets=("$@")
+if ((${#targets[@]} == 0)); then
+  mapfile -t targets <"$build/fuzz/targets.txt"
+fi
 cmake --build "$build" --target "${targets[@]/#/fuzz_}"
 
 mkdir -p "$build/artifacts" "$build/logs"

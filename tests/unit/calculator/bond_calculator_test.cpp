@@ -17,9 +17,9 @@ std::string padded(std::string text)
 
 // The calculator entered from the menu, which leaves white on blue set.
 struct Calculator : ScriptedProgram {
-    void run(std::string_view keys)
+    void run(std::string_view typed)
     {
-        this->keys.type(keys);
+        keys.type(typed);
         setColour(con(), 15, 1);
         runBondCalculator(p());
     }

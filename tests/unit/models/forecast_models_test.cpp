@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Models, ForecastModelsTest,
                                                {714000, 529000, 1945, 2638, -1148, 1341, 1419, 17000, 27000, 21000},
                                                {700426, 11013, 6, -1905, 3243, 1218, 1616, 8954, -6172, -904},
                                                717495}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 struct HoldingCase {
     const char* name;
@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Holdings, HoldingComparisonTest,
                              HoldingCase{"forecastEqualsPresent", 714000, 529000, 714000, 714000, 59500, 529000, 44083},
                              HoldingCase{"forecastEqualsPresentCut", 700001, 100000, 700001, 700001, 58333, 100000,
                                          8333}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(ForecastModelsZeroTable, EverythingIsZeroAndTheZeroBaseIsFlagged)
 {
