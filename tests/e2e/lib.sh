@@ -4,9 +4,11 @@
 #
 #   source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$1"
 #   e2e_start                        # pbond in a fresh directory ($E2E_WORK)
+#   e2e_start_in DIR BINARY          # or another binary, in another directory
 #   e2e_wait_for "Predict the"       # poll the screen for a text
 #   e2e_keys Down Enter 2            # tmux key names or literal text
 #   e2e_row 9                        # one screen row, as text (rows from 0)
+#   e2e_cells                        # the screen cell by cell, with colours
 #   e2e_style_at 9 13                # "fg bg" SGR colours of one cell
 #   e2e_wait_exit                    # the program's exit status
 #
@@ -63,8 +65,16 @@ e2e_require_tmux()
 # Starts pbond (with any arguments) in a new 80x25 session. Ends a session
 # started before, so one script can run several programs in turn; each gets
 # a server of its own, so no run waits for the last one to shut down.
-e2e_start()
+e2e_start() { e2e_start_in "$E2E_WORK" "$E2E_BIN" "$@"; }
+
+# The same for the given binary (and arguments), run in the given directory.
+# Relative paths are taken from the current directory; links are kept.
+e2e_start_in()
 {
+    local dir=${1:?e2e_start_in: no directory} binary=${2:?e2e_start_in: no binary}
+    shift 2
+    [[ $dir == /* ]] || dir=$PWD/$dir
+    [[ $binary == /* ]] || binary=$PWD/$binary
     e2e_require_tmux
     if [[ -n "${E2E_STARTED:-}" ]]; then
         e2e_tmux kill-server >/dev/null 2>&1 || true
@@ -74,7 +84,7 @@ e2e_start()
     fi
     # escape-time 0: tmux otherwise holds a lone Esc for 500 ms.
     e2e_tmux new-session -d -s "$E2E_SESSION" -x 80 -y 25 \
-        env TERM=xterm-256color LC_ALL=C.UTF-8 sh "$E2E_HERE/pane.sh" "$E2E_DIR" "$E2E_BIN" "$@" \; \
+        env TERM=xterm-256color LC_ALL=C.UTF-8 sh "$E2E_HERE/pane.sh" "$E2E_DIR" "$dir" "$binary" "$@" \; \
         set -g escape-time 0 \; set -g remain-on-exit on
     E2E_STARTED=1
 }
@@ -85,54 +95,91 @@ e2e_type() { e2e_tmux send-keys -t "$E2E_SESSION" -l "$1"; }
 
 e2e_screen() { e2e_tmux capture-pane -p -t "$E2E_SESSION"; }
 e2e_row() { e2e_screen | sed -n "$(($1 + 1))p"; }
-# One row with its colours as SGR escape sequences (only where they change).
-e2e_row_colours() { e2e_tmux capture-pane -p -e -t "$E2E_SESSION" | sed -n "$(($1 + 1))p"; }
+
+# The screen cell by cell, one line a cell: row, column, character,
+# foreground and background, separated by tabs (rows and columns from 0).
+# Colours are SGR numbers as tmux writes them: 30-37 and 90-97 for the
+# foreground, 40-47 and 100-107 for the background, 38;5;N / 48;5;N and
+# 38;2;R;G;B / 48;2;R;G;B for the longer forms, "default" where none is set
+# ("97 46" is bright white on cyan). Other attributes are left out.
+e2e_cells() { e2e_tmux capture-pane -p -e -N -t "$E2E_SESSION" | e2e_decode_cells; }
+
+# The decoder itself, from a capture-pane -p -e on its input. tmux writes a
+# colour only where it changes, even across rows, so the colours carry over
+# from one row to the next. A row's blanks after its last written cell (those
+# an erase made) are not in the capture, and so not in the list.
+e2e_decode_cells()
+{
+    # Read as bytes, as every awk can: a character's UTF-8 continuation bytes
+    # (0x80-0xbf) join its first byte.
+    LC_ALL=C awk '
+        function sgr(params,   n, p, i, c, v) {
+            n = split(params, p, ";")
+            if (n == 0) { n = 1; p[1] = 0 }
+            for (i = 1; i <= n; i++) {
+                c = p[i] + 0
+                if (c == 0) { fg = "default"; bg = "default" }
+                else if (c == 38 || c == 48) {
+                    if (p[i + 1] == 5) { v = c ";5;" p[i + 2]; i += 2 }
+                    else { v = c ";2;" p[i + 2] ";" p[i + 3] ";" p[i + 4]; i += 4 }
+                    if (c == 38) fg = v; else bg = v
+                }
+                else if (c == 39) fg = "default"
+                else if (c == 49) bg = "default"
+                else if ((c >= 30 && c <= 37) || (c >= 90 && c <= 97)) fg = c
+                else if ((c >= 40 && c <= 47) || (c >= 100 && c <= 107)) bg = c
+            }
+        }
+        BEGIN { fg = "default"; bg = "default"; row = -1 }
+        {
+            row++; col = -1; line = $0; len = length(line)
+            for (i = 1; i <= len; i++) {
+                ch = substr(line, i, 1)
+                if (ch == "\033" && substr(line, i + 1, 1) == "[") {
+                    # Parameters up to the final byte; only "m" sets colours.
+                    for (j = i + 2; j <= len && substr(line, j, 1) !~ /[@-~]/; j++) {}
+                    if (substr(line, j, 1) == "m") sgr(substr(line, i + 2, j - i - 2))
+                    i = j
+                    continue
+                }
+                if (ch == "\033" && substr(line, i + 1, 1) == "]") {
+                    # A string up to BEL or ESC \ (a hyperlink): no cell.
+                    for (j = i + 2; j <= len; j++) {
+                        if (substr(line, j, 1) == "\007") break
+                        if (substr(line, j, 2) == "\033\\") { j++; break }
+                    }
+                    i = j
+                    continue
+                }
+                if (ch >= "\200" && ch < "\300" && col >= 0) { text[col] = text[col] ch; continue }
+                col++
+                text[col] = ch; fore[col] = fg; back[col] = bg
+            }
+            for (c = 0; c <= col; c++) printf "%d\t%d\t%s\t%s\t%s\n", row, c, text[c], fore[c], back[c]
+        }'
+}
+
+# One cell as "character<TAB>fg<TAB>bg"; a blank with colours "none" where the
+# capture has no such cell.
+e2e_cell_at()
+{
+    e2e_cells | awk -F'\t' -v row="$1" -v col="$2" '
+        $1 == row && $2 == col { cell = $3 "\t" $4 "\t" $5 }
+        END { print (cell == "" ? " \tnone\tnone" : cell) }'
+}
 # One cell's character; a blank where tmux trimmed the row's trailing blanks.
 e2e_char_at()
 {
-    local line cell
-    line=$(e2e_row "$1")
-    cell=${line:$2:1}
-    printf '%s' "${cell:- }"
+    local char fg bg
+    IFS=$'\t' read -r char fg bg <<<"$(e2e_cell_at "$1" "$2")"
+    printf '%s' "${char:- }"
 }
-
-# The foreground and background of one cell as SGR numbers ("97 46" is
-# bright white on cyan), or "default" where none is set. tmux writes a colour
-# only where it changes, even across rows, so the rows above are read too.
+# The foreground and background of one cell ("97 46"), or "none".
 e2e_style_at()
 {
-    local want_row=$1 want=$2 fg=default bg=default row=0 column i rest params p line
-    local -a codes
-    while IFS= read -r line; do
-        column=0
-        i=0
-        while ((i < ${#line})); do
-            if [[ "${line:i:2}" == $'\e[' ]]; then
-                rest=${line:i+2}
-                params=${rest%%m*}
-                i=$((i + 2 + ${#params} + 1))
-                IFS=';' read -ra codes <<<"${params:-0}"
-                for p in "${codes[@]}"; do
-                    case $p in
-                    0) fg=default bg=default ;;
-                    3[0-7] | 9[0-7]) fg=$p ;;
-                    39) fg=default ;;
-                    4[0-7] | 10[0-7]) bg=$p ;;
-                    49) bg=default ;;
-                    esac
-                done
-                continue
-            fi
-            if ((row == want_row && column == want)); then
-                echo "$fg $bg"
-                return
-            fi
-            column=$((column + 1))
-            i=$((i + 1))
-        done
-        row=$((row + 1))
-    done < <(e2e_tmux capture-pane -p -e -N -t "$E2E_SESSION")
-    echo "none"
+    local char fg bg
+    IFS=$'\t' read -r char fg bg <<<"$(e2e_cell_at "$1" "$2")"
+    if [[ $fg == none ]]; then echo none; else echo "$fg $bg"; fi
 }
 
 # Waits until the screen shows the text (fixed string); fails after the timeout.
@@ -143,6 +190,17 @@ e2e_wait_for()
     # make the capture fail under pipefail.
     until [[ "$(e2e_screen)" == *"$text"* ]]; do
         ((SECONDS - start < limit)) || e2e_fail "the screen never showed \"$text\""
+        sleep 0.05
+    done
+}
+
+# Waits until one screen row reads the text exactly (tmux drops the blanks
+# at the end of a row); fails after the timeout.
+e2e_wait_row()
+{
+    local row=$1 text=$2 limit=${3:-$E2E_TIMEOUT} start=$SECONDS
+    until [[ "$(e2e_row "$row")" == "$text" ]]; do
+        ((SECONDS - start < limit)) || e2e_fail "row $row reads \"$(e2e_row "$row")\", expected \"$text\""
         sleep 0.05
     done
 }
