@@ -65,6 +65,7 @@ e2e_require_tmux()
 # Starts pbond (with any arguments) in a new 80x25 session. Ends a session
 # started before, so one script can run several programs in turn; each gets
 # a server of its own, so no run waits for the last one to shut down.
+# shellcheck disable=SC2120 # the arguments are optional
 e2e_start() { e2e_start_in "$E2E_WORK" "$E2E_BIN" "$@"; }
 
 # The same for the given binary (and arguments), run in the given directory.
@@ -214,7 +215,8 @@ e2e_wait_gone()
     done
 }
 
-# Prints pbond's exit status once it has ended.
+# Prints pbond's exit status once it has ended (an optional timeout).
+# shellcheck disable=SC2120
 e2e_wait_exit()
 {
     local limit=${1:-$E2E_TIMEOUT} start=$SECONDS
