@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <optional>
 #include <vector>
 
 namespace bench {
@@ -282,17 +283,22 @@ ScreenChange writeChanges(const Screen& before, const Screen& after, const Blank
     return change;
 }
 
-} // namespace
-
-ScreenChange screenChange(const Screen& before, const Screen& after)
+// A blank, as an erase in `pen` leaves it.
+Cell blankCell(const Pen& pen)
 {
-    const BlankRuns blanks(after);
-    const ScreenChange direct = writeChanges(before, after, blanks);
-    ScreenChange best = direct;
-    // Or clear the whole screen first ("\e[2J") in the pen of the new
-    // screen's commonest blank, and write what differs from that.
+    Cell cell;
+    cell.text[0] = ' ';
+    cell.length = 1;
+    cell.pen = pen;
+    return cell;
+}
+
+// The pen of the screen's commonest blank (the first met of equals); none
+// when it has no blanks.
+std::optional<Pen> commonestBlankPen(const Screen& screen)
+{
     std::vector<std::pair<Pen, int>> blankPens;
-    for (const Cell& cell : after.cells) {
+    for (const Cell& cell : screen.cells) {
         if (!isBlank(cell)) {
             continue;
         }
@@ -304,88 +310,146 @@ ScreenChange screenChange(const Screen& before, const Screen& after)
             ++found->second;
         }
     }
-    if (!blankPens.empty()) {
-        const Pen fill = std::max_element(blankPens.begin(), blankPens.end(), [](const auto& a, const auto& b) {
-                             return a.second < b.second;
-                         })->first;
-        Screen cleared = before;
-        for (Cell& cell : cleared.cells) {
-            cell = Cell{};
-            cell.text[0] = ' ';
-            cell.length = 1;
-            cell.pen = fill;
-        }
-        cleared.pen = fill;
-        const ScreenChange rest = writeChanges(cleared, after, blanks);
-        const int total = sgrBytes(before.pen, fill) + 4 + rest.lowerBound;
-        if (total < best.lowerBound) {
-            best.lowerBound = total;
+    if (blankPens.empty()) {
+        return std::nullopt;
+    }
+    return std::max_element(blankPens.begin(), blankPens.end(),
+                            [](const auto& a, const auto& b) { return a.second < b.second; })
+        ->first;
+}
+
+// Clearing the whole screen first ("\e[2J") in the pen of the new screen's
+// commonest blank, then writing what differs from that.
+std::optional<int> clearFirstBytes(const Screen& before, const Screen& after, const BlankRuns& blanks)
+{
+    const std::optional<Pen> fill = commonestBlankPen(after);
+    if (!fill) {
+        return std::nullopt;
+    }
+    Screen cleared = before;
+    cleared.cells.fill(blankCell(*fill));
+    cleared.pen = *fill;
+    return sgrBytes(before.pen, *fill) + 4 + writeChanges(cleared, after, blanks).lowerBound;
+}
+
+bool rowsEqual(const Screen& after, int afterRow, const Screen& before, int beforeRow)
+{
+    for (int c = 0; c < Screen::columns; ++c) {
+        if (!(after.at(afterRow, c) == before.at(beforeRow, c))) {
+            return false;
         }
     }
-    // Or scroll a band of rows first, when the new screen holds old rows
-    // moved up or down: DECSTBM, SU or SD, and DECSTBM again to reset it
-    // (which homes the cursor).
-    auto rowsEqual = [&](int afterRow, int beforeRow) {
-        for (int c = 0; c < Screen::columns; ++c) {
-            if (!(after.at(afterRow, c) == before.at(beforeRow, c))) {
-                return false;
-            }
+    return true;
+}
+
+// Rows of the new screen that hold old rows `shift` further down (further
+// up when negative), and how many of them differ from the old screen.
+struct Band {
+    int top = 0;
+    int length = 0;
+    int rowsPutRight = 0;
+};
+
+// The band for `shift` that puts the most changed rows right.
+Band bestBand(const Screen& before, const Screen& after, int shift)
+{
+    Band best;
+    for (int r = std::max(0, -shift), length = 0, score = 0; r < std::min(Screen::rows, Screen::rows - shift); ++r) {
+        if (rowsEqual(after, r, before, r + shift)) {
+            ++length;
+            score += rowsEqual(after, r, before, r) ? 0 : 1;
+        } else {
+            length = 0;
+            score = 0;
         }
-        return true;
-    };
+        if (score > best.rowsPutRight) {
+            best = Band{r - length + 1, length, score};
+        }
+    }
+    return best;
+}
+
+// A scroll of the rows top to bottom by `shift`: up when positive.
+struct Scroll {
+    int top = 0;
+    int bottom = 0;
+    int shift = 0;
+    bool wholeScreen() const { return top == 0 && bottom == Screen::rows - 1; }
+};
+
+// The region that moves a band's rows into place: the band and the rows
+// they come from.
+Scroll scrollFor(const Band& band, int shift)
+{
+    const int last = band.top + band.length - 1;
+    return shift > 0 ? Scroll{band.top, last + shift, shift} : Scroll{band.top + shift, last, shift};
+}
+
+// SU or SD, and for a part of the screen DECSTBM before and after.
+int scrollBytes(const Scroll& scroll)
+{
+    int bytes = csiCount(scroll.shift > 0 ? scroll.shift : -scroll.shift); // "\e[S" or "\e[3T"
+    if (!scroll.wholeScreen()) {
+        bytes += 3 + (scroll.top > 0 ? digits(scroll.top + 1) : 0) +
+                 (scroll.bottom < Screen::rows - 1 ? 1 + digits(scroll.bottom + 1) : 0);
+        bytes += 3; // "\e[r"
+    }
+    return bytes;
+}
+
+// The screen as the terminal leaves it after the scroll: rows that come in
+// are blank in the current pen, and resetting DECSTBM homes the cursor.
+Screen scrolled(const Screen& before, const Scroll& scroll)
+{
+    Screen result = before;
+    const Cell blank = blankCell(before.pen);
+    for (int r = scroll.top; r <= scroll.bottom; ++r) {
+        const int from = r + scroll.shift;
+        for (int c = 0; c < Screen::columns; ++c) {
+            result.at(r, c) = from >= scroll.top && from <= scroll.bottom ? before.at(from, c) : blank;
+        }
+    }
+    if (!scroll.wholeScreen()) {
+        result.cursorRow = 0;
+        result.cursorColumn = 0;
+    }
+    return result;
+}
+
+// Scrolling a band of rows first, when the new screen holds old rows moved
+// up or down, then writing what still differs: the cheapest over every
+// shift that puts at least two changed rows right.
+std::optional<int> scrollFirstBytes(const Screen& before, const Screen& after, const BlankRuns& blanks)
+{
+    std::optional<int> best;
     for (int shift = -(Screen::rows - 1); shift < Screen::rows; ++shift) {
         if (shift == 0) {
             continue;
         }
-        // The band of rows r whose new content is old row r + shift that
-        // puts the most changed rows right.
-        int bestTop = 0;
-        int bestLength = 0;
-        int bestScore = 0;
-        for (int r = std::max(0, -shift), length = 0, score = 0; r < std::min(Screen::rows, Screen::rows - shift);
-             ++r) {
-            if (rowsEqual(r, r + shift)) {
-                ++length;
-                score += rowsEqual(r, r) ? 0 : 1;
-            } else {
-                length = 0;
-                score = 0;
-            }
-            if (score > bestScore) {
-                bestScore = score;
-                bestLength = length;
-                bestTop = r - length + 1;
-            }
-        }
-        if (bestScore < 2) {
+        const Band band = bestBand(before, after, shift);
+        if (band.rowsPutRight < 2) {
             continue;
         }
-        const int top = shift > 0 ? bestTop : bestTop + shift;
-        const int bottom = shift > 0 ? bestTop + bestLength - 1 + shift : bestTop + bestLength - 1;
-        const int amount = shift > 0 ? shift : -shift;
-        Screen scrolled = before;
-        Cell blank;
-        blank.text[0] = ' ';
-        blank.length = 1;
-        blank.pen = before.pen;
-        for (int r = top; r <= bottom; ++r) {
-            const int from = r + shift;
-            for (int c = 0; c < Screen::columns; ++c) {
-                scrolled.at(r, c) = from >= top && from <= bottom ? before.at(from, c) : blank;
-            }
-        }
-        int cost = csiCount(amount); // "\e[S" or "\e[3T"
-        if (top != 0 || bottom != Screen::rows - 1) {
-            cost += 3 + (top > 0 ? digits(top + 1) : 0) + (bottom < Screen::rows - 1 ? 1 + digits(bottom + 1) : 0);
-            cost += 3; // "\e[r"
-            scrolled.cursorRow = 0;
-            scrolled.cursorColumn = 0;
-        }
-        const ScreenChange rest = writeChanges(scrolled, after, blanks);
-        best.lowerBound = std::min(best.lowerBound, cost + rest.lowerBound);
+        const Scroll scroll = scrollFor(band, shift);
+        const int bytes = scrollBytes(scroll) + writeChanges(scrolled(before, scroll), after, blanks).lowerBound;
+        best = std::min(best.value_or(INT_MAX), bytes);
     }
-    best.changedCells = direct.changedCells;
     return best;
+}
+
+} // namespace
+
+ScreenChange screenChange(const Screen& before, const Screen& after)
+{
+    const BlankRuns blanks(after);
+    ScreenChange change = writeChanges(before, after, blanks);
+    for (const std::optional<int> other :
+         {clearFirstBytes(before, after, blanks), scrollFirstBytes(before, after, blanks)}) {
+        if (other) {
+            change.lowerBound = std::min(change.lowerBound, *other);
+        }
+    }
+    return change;
 }
 
 } // namespace bench
