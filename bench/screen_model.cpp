@@ -58,6 +58,48 @@ void appendUtf8(Cell& cell, std::uint32_t code)
     }
 }
 
+Cell cellOf(const VTermScreenCell& vc)
+{
+    Cell cell;
+    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && vc.chars[i] != 0; ++i) {
+        appendUtf8(cell, vc.chars[i]);
+    }
+    if (cell.length == 0) {
+        appendUtf8(cell, ' '); // erased and blank look alike
+    }
+    cell.pen.foreground = colourOf(vc.fg, true);
+    cell.pen.background = colourOf(vc.bg, false);
+    cell.pen.bold = vc.attrs.bold != 0;
+    cell.pen.underline = vc.attrs.underline != 0;
+    cell.pen.italic = vc.attrs.italic != 0;
+    cell.pen.blink = vc.attrs.blink != 0;
+    cell.pen.reverse = vc.attrs.reverse != 0;
+    cell.pen.strike = vc.attrs.strike != 0;
+    return cell;
+}
+
+VTermValue penAttribute(VTermState* state, VTermAttr attribute)
+{
+    VTermValue value;
+    vterm_state_get_penattr(state, attribute, &value);
+    return value;
+}
+
+// The pen the terminal writes the next text in.
+Pen currentPen(VTermState* state)
+{
+    Pen pen;
+    pen.foreground = colourOf(penAttribute(state, VTERM_ATTR_FOREGROUND).color, true);
+    pen.background = colourOf(penAttribute(state, VTERM_ATTR_BACKGROUND).color, false);
+    pen.bold = penAttribute(state, VTERM_ATTR_BOLD).boolean != 0;
+    pen.underline = penAttribute(state, VTERM_ATTR_UNDERLINE).number != 0;
+    pen.italic = penAttribute(state, VTERM_ATTR_ITALIC).boolean != 0;
+    pen.blink = penAttribute(state, VTERM_ATTR_BLINK).boolean != 0;
+    pen.reverse = penAttribute(state, VTERM_ATTR_REVERSE).boolean != 0;
+    pen.strike = penAttribute(state, VTERM_ATTR_STRIKE).boolean != 0;
+    return pen;
+}
+
 } // namespace
 
 std::string Screen::rowText(int row) const
@@ -97,21 +139,7 @@ Screen ScreenModel::snapshot() const
         for (int column = 0; column < Screen::columns; ++column) {
             VTermScreenCell vc;
             vterm_screen_get_cell(screen_, VTermPos{row, column}, &vc);
-            Cell& cell = s.at(row, column);
-            for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && vc.chars[i] != 0; ++i) {
-                appendUtf8(cell, vc.chars[i]);
-            }
-            if (cell.length == 0) {
-                appendUtf8(cell, ' '); // erased and blank look alike
-            }
-            cell.pen.foreground = colourOf(vc.fg, true);
-            cell.pen.background = colourOf(vc.bg, false);
-            cell.pen.bold = vc.attrs.bold != 0;
-            cell.pen.underline = vc.attrs.underline != 0;
-            cell.pen.italic = vc.attrs.italic != 0;
-            cell.pen.blink = vc.attrs.blink != 0;
-            cell.pen.reverse = vc.attrs.reverse != 0;
-            cell.pen.strike = vc.attrs.strike != 0;
+            s.at(row, column) = cellOf(vc);
         }
     }
     VTermState* state = vterm_obtain_state(vt_);
@@ -120,23 +148,7 @@ Screen ScreenModel::snapshot() const
     s.cursorRow = cursor.row;
     s.cursorColumn = cursor.col;
     s.cursorVisible = cursorVisible;
-    VTermValue v;
-    vterm_state_get_penattr(state, VTERM_ATTR_FOREGROUND, &v);
-    s.pen.foreground = colourOf(v.color, true);
-    vterm_state_get_penattr(state, VTERM_ATTR_BACKGROUND, &v);
-    s.pen.background = colourOf(v.color, false);
-    vterm_state_get_penattr(state, VTERM_ATTR_BOLD, &v);
-    s.pen.bold = v.boolean != 0;
-    vterm_state_get_penattr(state, VTERM_ATTR_UNDERLINE, &v);
-    s.pen.underline = v.number != 0;
-    vterm_state_get_penattr(state, VTERM_ATTR_ITALIC, &v);
-    s.pen.italic = v.boolean != 0;
-    vterm_state_get_penattr(state, VTERM_ATTR_BLINK, &v);
-    s.pen.blink = v.boolean != 0;
-    vterm_state_get_penattr(state, VTERM_ATTR_REVERSE, &v);
-    s.pen.reverse = v.boolean != 0;
-    vterm_state_get_penattr(state, VTERM_ATTR_STRIKE, &v);
-    s.pen.strike = v.boolean != 0;
+    s.pen = currentPen(state);
     return s;
 }
 
