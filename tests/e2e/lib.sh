@@ -161,10 +161,12 @@ e2e_decode_cells()
 }
 
 # One cell as "character<TAB>fg<TAB>bg"; a blank with colours "none" where the
-# capture has no such cell.
-e2e_cell_at()
+# capture has no such cell. e2e_pick_cell takes it from the cells on its input,
+# for many looks at one capture.
+e2e_cell_at() { e2e_cells | e2e_pick_cell "$1" "$2"; }
+e2e_pick_cell()
 {
-    e2e_cells | awk -F'\t' -v row="$1" -v col="$2" '
+    awk -F'\t' -v row="$1" -v col="$2" '
         $1 == row && $2 == col { cell = $3 "\t" $4 "\t" $5 }
         END { print (cell == "" ? " \tnone\tnone" : cell) }'
 }
