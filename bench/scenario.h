@@ -24,6 +24,7 @@ struct Step {
 
 // The scenario's steps after start-up, in order. The start-up step itself
 // is the first settle, checked by titlePageShown.
+constexpr const char* startUpName = "start-up to the title page";
 const std::vector<Step>& scenarioSteps();
 bool titlePageShown(const Screen& before, const Screen& after);
 
