@@ -86,8 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* name = manual ? "manual.txt" : "table.dat";
     const std::int16_t lastLineIndex = manual ? 270 : 587;
     fuzzing::writeFile(name, document, documentSize);
-    showDocument(*program, manual ? '5' : '4', lastLineIndex);
-    require(program->files.fileMode == 0, "channel closed after the viewer");
+    showDocument(program->console, program->files, program->viewer, manual ? '5' : '4', lastLineIndex);
+    require(program->files.fileMode == FileMode::closed, "channel closed after the viewer");
     require(program->viewer.topLine >= 0 && program->viewer.topLine <= lastLineIndex - 20, "top line in range");
     return 0;
 }

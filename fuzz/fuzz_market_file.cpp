@@ -101,18 +101,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memcpy(expected.data(), data, size < marketFileBytes ? size : marketFileBytes);
 
     loadMarketTable(program->files, table);
-    require(program->files.fileMode == 0, "channel closed after the load");
+    require(program->files.fileMode == FileMode::closed, "channel closed after the load");
     require(imageOf(table) == expected, "load takes the file's bytes where they belong");
 
     saveMarketTable(program->files, table);
-    require(program->files.fileMode == 0, "channel closed after the save");
+    require(program->files.fileMode == FileMode::closed, "channel closed after the save");
     std::size_t savedSize = 0;
     const Image saved = readBack("pbond.dat", savedSize);
     require(savedSize == marketFileBytes, "save writes 198 bytes");
     require(saved == expected, "save writes what the load took");
 
-    showMarketTable(*program);
-    showModelResults(*program);
+    showMarketTable(program->console, program->table);
+    showModelResults(program->console, program->table);
     // The screen steps the as-of date while it labels its rows; the 24 values stay.
     const Image after = imageOf(table);
     require(std::equal(after.begin() + 6, after.end(), expected.begin() + 6), "the results leave the values");

@@ -58,9 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ScriptFrontEnd keys;
     const auto program = std::make_unique<Program>(keys);
     const MarketTable before = program->table;
-    importReports(*program, (flags & 1) != 0 ? ImportMode::leftholt : ImportMode::holtfill);
+    importReports(program->console, program->files, program->reports, program->table,
+                  (flags & 1) != 0 ? ImportMode::leftholt : ImportMode::holtfill);
 
-    require(program->files.fileMode == 0, "channel closed after the import");
+    require(program->files.fileMode == FileMode::closed, "channel closed after the import");
     require(program->reports.reportLine.size() <= TextLine::capacity, "report line fits");
     if ((flags & 1) != 0) {
         require(program->table.oneMonthBackColumn == before.oneMonthBackColumn &&

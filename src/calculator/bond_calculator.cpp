@@ -3,7 +3,6 @@
 #include <array>
 
 #include "calculator/result_block.h"
-#include "shell/program.h"
 
 namespace {
 
@@ -19,16 +18,15 @@ constexpr std::array<const char*, 9> itemLabels = {
     "8) Yield            ",
 };
 
-void setStartingInputs(Program& p)
+void setStartingInputs(CalculatorState& in, std::int16_t& todayYear)
 {
-    CalculatorState& in = p.calculator;
     in.maturityMonth = startingMaturityMonth;
     in.maturityDay = startingMaturityDay;
     in.maturityYear = startingMaturityYear;
     in.couponYield = startingCouponYield;
     in.todayMonth = startingTodayMonth;
     in.todayDay = startingTodayDay;
-    p.table.asOfYear = startingTodayYear;
+    todayYear = startingTodayYear;
     in.marketYield = startingMarketYield;
 }
 
@@ -42,14 +40,11 @@ void printWholeItem(Console& con, std::size_t item, std::int16_t value)
 void printDecimalItem(Console& con, std::size_t item, Decimal value)
 {
     printText(con, itemLabels[item]);
-    con.twoPlaceMode = "bondcalc";
-    showTwoPlaces(con, value);
+    showTwoPlaces(con, value, TwoPlaceForm::calculator);
 }
 
-void drawInputScreen(Program& p)
+void drawInputScreen(Console& con, const CalculatorState& in, std::int16_t todayYear)
 {
-    Console& con = p.console;
-    const CalculatorState& in = p.calculator;
     clearScreen(con);
     placeCursor(con, 2, 0);
     printWholeItem(con, 1, in.maturityMonth);
@@ -58,7 +53,7 @@ void drawInputScreen(Program& p)
     printDecimalItem(con, 4, in.couponYield);
     printWholeItem(con, 5, in.todayMonth);
     printWholeItem(con, 6, in.todayDay);
-    printWholeItem(con, 7, p.table.asOfYear);
+    printWholeItem(con, 7, todayYear);
     printDecimalItem(con, 8, in.marketYield);
     printLineAt(con, 10, 1, "");
     printText(con, "Enter Number 1-8 to Change");
@@ -68,9 +63,8 @@ void drawInputScreen(Program& p)
 }
 
 // The whole-number input a digit key changes, or none.
-std::int16_t* wholeItem(Program& p, std::uint8_t key)
+std::int16_t* wholeItem(CalculatorState& in, std::int16_t& todayYear, std::uint8_t key)
 {
-    CalculatorState& in = p.calculator;
     switch (key) {
     case '1':
         return &in.maturityMonth;
@@ -83,7 +77,7 @@ std::int16_t* wholeItem(Program& p, std::uint8_t key)
     case '6':
         return &in.todayDay;
     case '7':
-        return &p.table.asOfYear;
+        return &todayYear;
     default:
         return nullptr;
     }
@@ -91,17 +85,16 @@ std::int16_t* wholeItem(Program& p, std::uint8_t key)
 
 } // namespace
 
-void runBondCalculator(Program& program)
+void runBondCalculator(Console& con, CalculatorState& inputs, std::int16_t& todayYear)
 {
-    Console& con = program.console;
-    setStartingInputs(program);
+    setStartingInputs(inputs, todayYear);
     for (;;) {
-        drawInputScreen(program);
+        drawInputScreen(con, inputs, todayYear);
         const std::uint8_t key = waitKey(con);
         if (con.stopping || key == keyEscape) {
             return;
         }
-        if (std::int16_t* item = wholeItem(program, key)) {
+        if (std::int16_t* item = wholeItem(inputs, todayYear, key)) {
             const std::int16_t value = promptInteger(con);
             if (con.stopping) {
                 return;
@@ -110,13 +103,13 @@ void runBondCalculator(Program& program)
         } else if (key == '4' || key == '8') {
             // The prompt leaves its destination alone unless a valid number
             // was typed, so a stop changes nothing.
-            promptDecimal(con, key == '4' ? program.calculator.couponYield : program.calculator.marketYield);
+            promptDecimal(con, key == '4' ? inputs.couponYield : inputs.marketYield);
             if (con.stopping) {
                 return;
             }
         } else if (key == 'c') {
             placeCursor(con, 11, 0);
-            calculateBond(program);
+            calculateBond(con, inputs, todayYear);
             printText(con, "");
             newLine(con);
             hideCursor(con);

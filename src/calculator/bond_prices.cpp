@@ -228,18 +228,3 @@ FractionalPrice fractionalPrice(Decimal price, std::int16_t n)
     }
     return result;
 }
-
-void showFractionalPrice(Console& con, Decimal price, std::int16_t n, const TextLine& label)
-{
-    const FractionalPrice parts = fractionalPrice(price, n);
-    TextLine fraction = bareIntegerText(parts.parts);
-    if (parts.parts < 10) {
-        fraction.append(" ");
-    }
-    printText(con, label);
-    printText(con, integerText(static_cast<std::int16_t>(parts.points)));
-    printText(con, ".");
-    printText(con, fraction);
-    printText(con, decimalToText(price));
-    newLine(con);
-}

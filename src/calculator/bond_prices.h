@@ -7,7 +7,6 @@
 #include <cstdint>
 
 #include "calculator/coupon_dates.h"
-#include "console/console.h"
 #include "decimal/decimal.h"
 
 // Notes when a figure leaves the range in which the fixed-point products and
@@ -47,6 +46,3 @@ struct FractionalPrice {
     std::int16_t parts = 0;
 };
 FractionalPrice fractionalPrice(Decimal price, std::int16_t n);
-
-// One price line: label, whole points, point, N-ths, then the full text.
-void showFractionalPrice(Console& con, Decimal price, std::int16_t n, const TextLine& label);

@@ -5,7 +5,6 @@
 
 #include "calculator/bond_prices.h"
 #include "calculator/coupon_dates.h"
-#include "shell/program.h"
 
 namespace {
 
@@ -48,22 +47,20 @@ void showFault(Console& con, BondFault fault)
 
 } // namespace
 
-void calculateBond(Program& program)
+void calculateBond(Console& con, const CalculatorState& in, std::int16_t todayYear)
 {
-    Console& con = program.console;
-    const CalculatorState& in = program.calculator;
     const CalendarDate maturity{in.maturityMonth, in.maturityDay, in.maturityYear};
-    const CalendarDate today{in.todayMonth, in.todayDay, program.table.asOfYear};
+    const CalendarDate today{in.todayMonth, in.todayDay, todayYear};
 
     // Everything is worked out before anything is shown, so that a fault
     // replaces the whole block.
-    const CouponPeriod period = findCouponPeriod(maturity, today, in.couponYield, program.errorStatus);
+    const CouponPeriod period = findCouponPeriod(maturity, today, in.couponYield, *con.errorStatus);
     if (period.fault != BondFault::none) {
         showFault(con, period.fault);
         return;
     }
     const BondPrices prices =
-        computeBondPrices(in.couponYield, in.marketYield, maturity, today, period, program.errorStatus);
+        computeBondPrices(in.couponYield, in.marketYield, maturity, today, period, *con.errorStatus);
     if (prices.fault != BondFault::none) {
         showFault(con, prices.fault);
         return;
@@ -73,8 +70,7 @@ void calculateBond(Program& program)
     printCount(con, "The number of days to next payment :  ", period.daysToNextCoupon);
     printCount(con, "Days in this coupon period         :  ", period.daysInPeriod);
     printText(con, "Accrued                            :  ");
-    con.twoPlaceMode = "bondcalc";
-    showTwoPlaces(con, period.accruedInterest);
+    showTwoPlaces(con, period.accruedInterest, TwoPlaceForm::calculator);
     printCount(con, "Number of payments remaining       :  ", period.paymentsRemaining);
 
     printText(con, "");
@@ -88,4 +84,19 @@ void calculateBond(Program& program)
     printText(con, "** Zero Bond **                         16ths            Decimal");
     newLine(con);
     showFractionalPrice(con, prices.zeroPrice, 16, "Invoice Price                      :");
+}
+
+void showFractionalPrice(Console& con, Decimal price, std::int16_t n, const TextLine& label)
+{
+    const FractionalPrice parts = fractionalPrice(price, n);
+    TextLine fraction = bareIntegerText(parts.parts);
+    if (parts.parts < 10) {
+        fraction.append(" ");
+    }
+    printText(con, label);
+    printText(con, integerText(static_cast<std::int16_t>(parts.points)));
+    printText(con, ".");
+    printText(con, fraction);
+    printText(con, decimalToText(price));
+    newLine(con);
 }

@@ -1,7 +1,5 @@
 #include "chart/accuracy_chart.h"
 
-#include "shell/program.h"
-
 namespace {
 
 constexpr std::int16_t strategyCount = 4;
@@ -49,10 +47,9 @@ void drawAccuracyBar(Console& con, std::int16_t strategy, Decimal& annualYield)
     }
 }
 
-void showAccuracyChart(Program& program)
+void showAccuracyChart(Console& con)
 {
-    Console& con = program.console;
-    setScreenMode(con, 9);
+    setScreenMode(con, VideoMode::graphics640x350);
 
     WorkingFigures working;
     for (std::size_t i = 0; i < strategyCount; ++i) {
@@ -87,5 +84,5 @@ void showAccuracyChart(Program& program)
     if (con.stopping) {
         return;
     }
-    setScreenMode(con, 0);
+    setScreenMode(con, VideoMode::text80x25);
 }

@@ -3,10 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "console/console.h"
 #include "decimal/decimal.h"
-
-struct Console;
-struct Program;
 
 // One strategy of the chart: the value at the end of the six months of 100
 // at their start, and the annual yield in percent.
@@ -24,7 +22,7 @@ inline constexpr std::array<AccuracyFigure, 4> accuracyFigures{{
 }};
 
 // Menu entry 3: the accuracy figures and bars in the graphics mode.
-void showAccuracyChart(Program& program);
+void showAccuracyChart(Console& con);
 
 // Draws the bar of strategy 1 to 4 for a working annual yield; a negative
 // yield is made positive in place, which is why it works on a copy.

@@ -94,9 +94,6 @@ void soundTone(Console& con, std::int16_t halfPeriod, std::int16_t cycles)
         return;
     }
     requestTone(*con.pc, halfPeriod, cycles);
-    if (con.frontEnd != nullptr) {
-        con.frontEnd->tone(ToneRequest{halfPeriod, cycles});
-    }
 }
 
 void fillScreen(Console& con, std::uint8_t character, std::uint8_t attribute)
@@ -219,10 +216,9 @@ void promptDecimal(Console& con, Decimal& destination)
     printPositionFromCursor(con);
 }
 
-void setScreenMode(Console& con, std::uint8_t modeNumber)
+void setScreenMode(Console& con, VideoMode mode)
 {
-    con.modeNumber = modeNumber;
-    setVideoMode(*con.pc, modeNumber == 9 ? VideoMode::graphics640x350 : VideoMode::text80x25);
+    setVideoMode(*con.pc, mode);
     con.screenWidth = 80;
     con.printRow = 0;
     con.printColumn = 0;
@@ -235,11 +231,10 @@ void exitProgram(Console& con)
     con.exited = true;
 }
 
-void showTwoPlaces(Console& con, Decimal value)
+void showTwoPlaces(Console& con, Decimal value, TwoPlaceForm form)
 {
-    if (con.twoPlaceMode == "bondcalc") {
+    if (form == TwoPlaceForm::calculator) {
         printText(con, twoPlaceCalculatorText(value));
-        con.twoPlaceMode.clear();
     } else {
         placeCursor(con, con.printRow, 50);
         printText(con, twoPlaceText(value));

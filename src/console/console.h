@@ -11,6 +11,9 @@
 #include "pc/pc_model.h"
 
 struct Console {
+    // The machine drawn on, the front end asked for keys, and the program's
+    // status byte: all three belong to the program and must outlive the
+    // console (Program holds them side by side).
     PcModel* pc = nullptr;
     FrontEnd* frontEnd = nullptr;
     std::uint8_t* errorStatus = nullptr;
@@ -19,10 +22,6 @@ struct Console {
     std::uint8_t printColumn = 0;
     std::uint8_t attribute = 7;
     std::uint8_t screenWidth = 80;
-    std::uint8_t modeNumber = 0;
-    // When it holds "bondcalc" the next two-place display takes the
-    // calculator form and empties it.
-    TextLine twoPlaceMode;
 
     // Set once no key will ever come again (input closed, a stop signal, the
     // end of a test script). From then on waitKey returns Esc at once, the
@@ -32,12 +31,20 @@ struct Console {
     bool exited = false;
 };
 
+// What waitKey returns for the keys the screens act on: the character where
+// the key has one, its scan code otherwise.
 constexpr std::uint8_t keyEnter = 13;
 constexpr std::uint8_t keyEscape = 27;
-constexpr std::uint8_t keyUp = 72;
-constexpr std::uint8_t keyDown = 80;
-constexpr std::uint8_t keyPageUp = 73;
-constexpr std::uint8_t keyPageDown = 81;
+constexpr std::uint8_t keyUp = scan::up;
+constexpr std::uint8_t keyDown = scan::down;
+constexpr std::uint8_t keyPageUp = scan::pageUp;
+constexpr std::uint8_t keyPageDown = scan::pageDown;
+
+// The two shapes of the two-place display.
+enum class TwoPlaceForm {
+    table,      // at column 50 of the print row
+    calculator, // where the print position is, with the calculator's blanks
+};
 
 void placeCursor(Console& con, std::int16_t row, std::int16_t column);
 void setColour(Console& con, std::int16_t foreground, std::int16_t background);
@@ -54,11 +61,12 @@ void hideCursor(Console& con);
 void writeVideoByte(Console& con, std::int32_t offset, std::uint8_t value);
 std::int16_t promptInteger(Console& con);
 void promptDecimal(Console& con, Decimal& destination);
-void setScreenMode(Console& con, std::uint8_t modeNumber); // 0 text, 9 graphics
+// Text 80x25 or graphics 640x350; either starts blank with the print
+// position at the top left.
+void setScreenMode(Console& con, VideoMode mode);
 void exitProgram(Console& con);
-// Prints a Decimal with two places: the calculator form when twoPlaceMode
-// holds "bondcalc" (and empties it), otherwise at column 50 of the row.
-void showTwoPlaces(Console& con, Decimal value);
+// Prints a Decimal with two places in the given form, then a new line.
+void showTwoPlaces(Console& con, Decimal value, TwoPlaceForm form);
 
 // The checks behind the prompts, on a typed line (Enter not included).
 // Returns false for a line promptInteger refuses.

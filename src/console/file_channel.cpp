@@ -11,10 +11,6 @@
 
 namespace {
 
-constexpr std::uint8_t closed = 0;
-constexpr std::uint8_t reading = 1;
-constexpr std::uint8_t writing = 2;
-
 // The DOS error numbers that stand in for the failures of the system calls.
 // Callers only tell 0 from not 0 (the market table load also lets 1 through),
 // so the table aims at the nearest DOS meaning, not at exactness.
@@ -23,31 +19,30 @@ struct ErrnoMapping {
     std::uint8_t dosCode;
 };
 constexpr ErrnoMapping errnoTable[] = {
-    {ENOENT, 2},       // file not found (3 when the directory part is missing, see below)
-    {ENOTDIR, 3},      // path not found: a component is not a directory
-    {ENAMETOOLONG, 3}, //
-    {ELOOP, 3},        //
-    {EMFILE, 4},       // too many open files
-    {ENFILE, 4},       //
-    {EACCES, 5},       // access denied
-    {EPERM, 5},        //
-    {EROFS, 5},        //
-    {EISDIR, 5},       //
-    {ETXTBSY, 5},      //
-    {EBUSY, 5},        //
-    {EBADF, 6},        // invalid handle
-    {ENOMEM, 8},       // insufficient memory
-    {EINVAL, 12},      // invalid access code
-    {ENXIO, 15},       // invalid drive
-    {ENODEV, 15},      //
-    {EXDEV, 17},       // not the same device
-    {EIO, 31},         // general failure
-    {EEXIST, 80},      // file exists
+    {ENOENT, fileStatus::fileNotFound},  // 3 when the directory part is missing, see below
+    {ENOTDIR, fileStatus::pathNotFound}, // a component is not a directory
+    {ENAMETOOLONG, fileStatus::pathNotFound},
+    {ELOOP, fileStatus::pathNotFound},
+    {EMFILE, fileStatus::tooManyOpenFiles},
+    {ENFILE, fileStatus::tooManyOpenFiles},
+    {EACCES, fileStatus::accessDenied},
+    {EPERM, fileStatus::accessDenied},
+    {EROFS, fileStatus::accessDenied},
+    {EISDIR, fileStatus::accessDenied},
+    {ETXTBSY, fileStatus::accessDenied},
+    {EBUSY, fileStatus::accessDenied},
+    {EBADF, fileStatus::invalidHandle},
+    {ENOMEM, fileStatus::insufficientMemory},
+    {EINVAL, fileStatus::invalidAccess},
+    {ENXIO, fileStatus::invalidDrive},
+    {ENODEV, fileStatus::invalidDrive},
+    {EXDEV, fileStatus::notSameDevice},
+    {EIO, fileStatus::generalFailure},
+    {EEXIST, fileStatus::fileExists},
     {ENOSPC, fileStatus::diskFull},
     {EDQUOT, fileStatus::diskFull},
     {EFBIG, fileStatus::diskFull},
 };
-constexpr std::uint8_t generalFailure = 31;
 
 std::uint8_t dosCodeOf(int error)
 {
@@ -56,7 +51,7 @@ std::uint8_t dosCodeOf(int error)
             return m.dosCode;
         }
     }
-    return generalFailure;
+    return fileStatus::generalFailure;
 }
 
 void setStatus(FileChannel& c, std::uint8_t code)
@@ -104,7 +99,7 @@ void nameToPath(const TextLine& name, char (&path)[TextLine::capacity + 1])
 void openPath(FileChannel& c, const char* path)
 {
     setStatus(c, fileStatus::ok);
-    if (c.fileMode != closed) {
+    if (c.fileMode != FileMode::closed) {
         setStatus(c, fileStatus::alreadyOpen);
         return;
     }
@@ -131,7 +126,7 @@ void openPath(FileChannel& c, const char* path)
     }
     c.descriptor = fd;
     c.handle = static_cast<std::uint16_t>(fd);
-    c.fileMode = reading;
+    c.fileMode = FileMode::reading;
     c.bufferedFrom = 0;
     c.bufferedTo = 0;
 }
@@ -177,7 +172,7 @@ void releaseDescriptor(FileChannel& c)
     c.bufferedTo = 0;
     c.descriptor = -1;
     c.handle = 0;
-    c.fileMode = closed;
+    c.fileMode = FileMode::closed;
 }
 
 // Ends a save that cannot be committed: the temporary file goes, the old
@@ -236,7 +231,7 @@ void openPathForReading(FileChannel& c, const char* path)
 void createForWriting(FileChannel& c, const TextLine& name)
 {
     setStatus(c, fileStatus::ok);
-    if (c.fileMode != closed) {
+    if (c.fileMode != FileMode::closed) {
         setStatus(c, fileStatus::alreadyOpen);
         return;
     }
@@ -292,14 +287,14 @@ void createForWriting(FileChannel& c, const TextLine& name)
     }
     c.descriptor = fd;
     c.handle = static_cast<std::uint16_t>(fd);
-    c.fileMode = writing;
+    c.fileMode = FileMode::writing;
     c.writeFailure = 0;
 }
 
 void readBytes(FileChannel& c, void* destination, std::size_t count)
 {
     setStatus(c, fileStatus::ok);
-    if (c.fileMode != reading) {
+    if (c.fileMode != FileMode::reading) {
         setStatus(c, fileStatus::notOpenForReading);
         return;
     }
@@ -322,7 +317,7 @@ void readBytes(FileChannel& c, void* destination, std::size_t count)
 void writeBytes(FileChannel& c, const void* source, std::size_t count)
 {
     setStatus(c, fileStatus::ok);
-    if (c.fileMode != writing) {
+    if (c.fileMode != FileMode::writing) {
         setStatus(c, fileStatus::notOpenForWriting);
         return;
     }
@@ -334,7 +329,7 @@ void writeBytes(FileChannel& c, const void* source, std::size_t count)
             continue;
         }
         if (n <= 0) {
-            setStatus(c, n == 0 ? fileStatus::diskFull : dosCodeOf(errno));
+            setStatus(c, n == 0 ? std::uint8_t{fileStatus::diskFull} : dosCodeOf(errno));
             break;
         }
         done += static_cast<std::size_t>(n);
@@ -348,7 +343,7 @@ void readCharacter(FileChannel& c, TextLine& destination)
 {
     setStatus(c, fileStatus::ok);
     destination.clear();
-    if (c.fileMode != reading) {
+    if (c.fileMode != FileMode::reading) {
         setStatus(c, fileStatus::notOpenForReading);
         return;
     }
@@ -365,7 +360,7 @@ void readTextLine(FileChannel& c, TextLine& destination)
 {
     setStatus(c, fileStatus::ok);
     destination.clear();
-    if (c.fileMode != reading) {
+    if (c.fileMode != FileMode::reading) {
         setStatus(c, fileStatus::notOpenForReading);
         return;
     }
@@ -399,11 +394,11 @@ void readTextLine(FileChannel& c, TextLine& destination)
 void closeFile(FileChannel& c)
 {
     setStatus(c, fileStatus::ok);
-    if (c.fileMode == closed) {
+    if (c.fileMode == FileMode::closed) {
         setStatus(c, fileStatus::closeWithoutFile);
         return;
     }
-    if (c.fileMode == reading) {
+    if (c.fileMode == FileMode::reading) {
         const int result = ::close(c.descriptor);
         const int error = errno;
         releaseDescriptor(c);

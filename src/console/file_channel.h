@@ -8,33 +8,45 @@
 
 #include "common/text_line.h"
 
-// The channel's own status codes; failures of the system calls leave the
-// DOS-style error numbers of the errno table in file_channel.cpp.
+// What errorStatus holds after a channel operation: 0, the channel's own
+// codes (95 and up), or the DOS error number that stands for a failed system
+// call (see the errno table in file_channel.cpp).
 namespace fileStatus {
-constexpr std::uint8_t ok = 0;
-constexpr std::uint8_t fileNotFound = 2;
-constexpr std::uint8_t pathNotFound = 3;
-constexpr std::uint8_t tooManyOpenFiles = 4;
-constexpr std::uint8_t accessDenied = 5;
-constexpr std::uint8_t invalidHandle = 6;
-constexpr std::uint8_t closeWithoutFile = 95;
-constexpr std::uint8_t lineCut = 96;
-constexpr std::uint8_t notOpenForWriting = 97;
-constexpr std::uint8_t notOpenForReading = 98;
-constexpr std::uint8_t endOfFile = 99;
-constexpr std::uint8_t alreadyOpen = 254;
-constexpr std::uint8_t diskFull = 255;
+enum Code : std::uint8_t {
+    ok = 0,
+    fileNotFound = 2,
+    pathNotFound = 3,
+    tooManyOpenFiles = 4,
+    accessDenied = 5,
+    invalidHandle = 6,
+    insufficientMemory = 8,
+    invalidAccess = 12,
+    invalidDrive = 15,
+    notSameDevice = 17,
+    generalFailure = 31,
+    fileExists = 80,
+    closeWithoutFile = 95,
+    lineCut = 96,
+    notOpenForWriting = 97,
+    notOpenForReading = 98,
+    endOfFile = 99,
+    alreadyOpen = 254,
+    diskFull = 255,
+};
 } // namespace fileStatus
+
+enum class FileMode : std::uint8_t { closed, reading, writing };
 
 // Longest path the channel keeps for a save: the target after symbolic links
 // are followed, and the temporary file beside it.
 constexpr std::size_t channelPathBytes = 4096;
 
 struct FileChannel {
+    // The program's status byte; it must outlive the channel.
     std::uint8_t* errorStatus = nullptr;
     int descriptor = -1;
     std::uint16_t handle = 0;
-    std::uint8_t fileMode = 0; // 0 closed, 1 open for reading, 2 open for writing
+    FileMode fileMode = FileMode::closed;
     // A save writes a temporary file that closeFile renames over the target,
     // so the old file stays whole until the new one is safely on disk.
     char targetPath[channelPathBytes] = {};

@@ -5,13 +5,14 @@
 
 #include "pc/pc_model.h"
 
-class FrontEnd {
+class FrontEnd : public Speaker {
 public:
     virtual ~FrontEnd() = default;
     // Shows the screen, then waits for a key and queues it. Returns false when
     // no key will ever come (input closed, a stop signal, a script that ran
     // out): the program then unwinds to its end.
     virtual bool awaitKey(PcModel& pc) = 0;
-    // A speaker tone the program asked for. Silent unless a front end plays it.
-    virtual void tone(const ToneRequest&) {}
+    // A speaker tone the program asked for (the machine passes on every one).
+    // Silent unless a front end plays it.
+    void tone(const ToneRequest&) override {}
 };

@@ -2,7 +2,6 @@
 
 #include "market/market_file.h"
 #include "reports/import.h"
-#include "shell/program.h"
 
 namespace {
 
@@ -12,11 +11,21 @@ constexpr const char* rowPrompt = "Enter Row to change 1-8    ";
 constexpr std::int16_t editorClickHalfPeriod = 400;
 constexpr std::int16_t editorClickCycles = 20;
 
+// "Title", then each column's heading flush right above its figures, which
+// end in columns 40, 59 and 78.
 TextLine headerLine()
 {
+    constexpr std::size_t headingWidth = 10;
     TextLine line("Title");
-    line.padTo(31).append(TextLine("   Present").padTo(19)).append(TextLine("  -1 Month").padTo(19));
-    return line.append(" -2 Months");
+    line.padTo(31);
+    for (int column = presentMonth; column <= columnCount; ++column) {
+        const TextLine heading(columnHeadings[static_cast<std::size_t>(column)]);
+        line.padTo(line.size() + headingWidth - heading.size()).append(heading);
+        if (column < columnCount) {
+            line.padTo(line.size() + 9);
+        }
+    }
+    return line;
 }
 
 TextLine seriesLine(const MarketTable& table, std::size_t series)
@@ -34,24 +43,22 @@ void printLine(Console& con, const TextLine& text)
 }
 
 // The header and the eight series lines from the print position on.
-void printTableLines(Program& program)
+void printTableLines(Console& con, const MarketTable& table)
 {
-    printLine(program.console, headerLine());
+    printLine(con, headerLine());
     for (std::size_t i = 1; i <= seriesCount; ++i) {
-        printLine(program.console, seriesLine(program.table, i));
+        printLine(con, seriesLine(table, i));
     }
 }
 
-void drawEditor(Program& program)
+void drawEditor(Console& con, const MarketTable& table)
 {
-    Console& con = program.console;
-    const MarketTable& table = program.table;
     clearScreen(con);
     placeCursor(con, 4, 0);
     printLine(con, TextLine("day   ").append(integerText(table.asOfDay)));
     printLine(con, TextLine("month ").append(integerText(table.asOfMonth)));
     printLine(con, TextLine("year  ").append(integerText(table.asOfYear)));
-    printTableLines(program);
+    printTableLines(con, table);
     printLine(con, TextLine());
     printLine(con, commandLine);
     printText(con, columnPrompt);
@@ -78,13 +85,6 @@ void promptDateField(Console& con, std::int16_t& field)
     }
 }
 
-void runLeftholt(Program& program)
-{
-    program.reports.importMode = TextLine("l");
-    importReports(program, ImportMode::leftholt);
-    program.reports.importMode.clear();
-}
-
 void rotateColumnsRight(MarketTable& table)
 {
     for (std::size_t i = 1; i <= seriesCount; ++i) {
@@ -97,10 +97,17 @@ void rotateColumnsRight(MarketTable& table)
 
 enum class Outcome { redraw, leave };
 
+// What the editor works on.
+struct Editing {
+    Console& con;
+    FileChannel& files;
+    MarketTable& table;
+    ReportState& reports;
+};
+
 // Column chosen: the row prompt, then the value. Esc leaves (and saves).
-Outcome editCell(Program& program, int column)
+Outcome editCell(Console& con, MarketTable& table, int column)
 {
-    Console& con = program.console;
     printText(con, rowPrompt);
     const std::uint8_t code = readCommandKey(con);
     if (con.stopping || code == keyEscape) {
@@ -114,14 +121,14 @@ Outcome editCell(Program& program, int column)
     if (con.stopping) {
         return Outcome::leave;
     }
-    tableColumn(program.table, column)[static_cast<std::size_t>(code - '0')] = work;
+    tableColumn(table, column)[static_cast<std::size_t>(code - '0')] = work;
     return Outcome::redraw;
 }
 
-Outcome dispatch(Program& program, std::uint8_t code)
+Outcome dispatch(const Editing& e, std::uint8_t code)
 {
-    Console& con = program.console;
-    MarketTable& table = program.table;
+    Console& con = e.con;
+    MarketTable& table = e.table;
     switch (code) {
     case keyEscape:
         return Outcome::leave;
@@ -135,10 +142,10 @@ Outcome dispatch(Program& program, std::uint8_t code)
         promptDateField(con, table.asOfYear);
         break;
     case 'h':
-        importReports(program, ImportMode::holtfill);
+        importReports(con, e.files, e.reports, table, ImportMode::holtfill);
         break;
     case 'l':
-        runLeftholt(program);
+        importReports(con, e.files, e.reports, table, ImportMode::leftholt);
         break;
     case 'r':
         rotateColumnsRight(table);
@@ -146,7 +153,7 @@ Outcome dispatch(Program& program, std::uint8_t code)
     case '1':
     case '2':
     case '3':
-        return editCell(program, code - '0');
+        return editCell(con, table, code - '0');
     default:
         break;
     }
@@ -155,28 +162,28 @@ Outcome dispatch(Program& program, std::uint8_t code)
 
 } // namespace
 
-void runMarketDataEditor(Program& program)
+void runMarketDataEditor(Console& con, FileChannel& files, MarketTable& table, ReportState& reports)
 {
-    Console& con = program.console;
-    loadMarketTable(program.files, program.table);
+    const Editing editing{con, files, table, reports};
+    loadMarketTable(files, table);
     while (!con.stopping && !con.exited) {
-        drawEditor(program);
+        drawEditor(con, table);
         const std::uint8_t code = readCommandKey(con);
         if (con.stopping) {
             return;
         }
-        if (dispatch(program, code) == Outcome::leave) {
+        if (dispatch(editing, code) == Outcome::leave) {
             // A stop is no request to leave: only a real Esc saves.
             if (!con.stopping) {
-                saveMarketTable(program.files, program.table);
+                saveMarketTable(files, table);
             }
             return;
         }
     }
 }
 
-void showMarketTable(Program& program)
+void showMarketTable(Console& con, const MarketTable& table)
 {
-    placeCursor(program.console, 3, 0);
-    printTableLines(program);
+    placeCursor(con, 3, 0);
+    printTableLines(con, table);
 }

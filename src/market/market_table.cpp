@@ -15,3 +15,14 @@ void setSeriesTitles(MarketTable& table)
         table.seriesTitles[static_cast<std::size_t>(i)] = TextLine(titles[i - 1]).padTo(22);
     }
 }
+
+void wrapAsOfMonth(MarketTable& table)
+{
+    if (table.asOfMonth < 1) {
+        table.asOfYear = static_cast<std::int16_t>(table.asOfYear - 1);
+        table.asOfMonth = 12;
+    } else if (table.asOfMonth > 12) {
+        table.asOfYear = static_cast<std::int16_t>(table.asOfYear + 1);
+        table.asOfMonth = 1;
+    }
+}

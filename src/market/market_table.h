@@ -11,6 +11,14 @@
 constexpr int seriesCount = 8;
 using SeriesColumn = std::array<Decimal, seriesCount + 1>; // element 0 unused
 
+// The three columns, numbered as the editor and the models count them, and
+// their headings.
+constexpr std::uint8_t presentMonth = 1;
+constexpr std::uint8_t oneMonthBack = 2;
+constexpr std::uint8_t twoMonthsBack = 3;
+constexpr int columnCount = 3;
+inline constexpr std::array<const char*, columnCount + 1> columnHeadings{"", "Present", "-1 Month", "-2 Months"};
+
 struct MarketTable {
     std::int16_t asOfDay = 0;
     std::int16_t asOfMonth = 0;
@@ -21,15 +29,24 @@ struct MarketTable {
     std::array<TextLine, seriesCount + 1> seriesTitles{};
 };
 
-// Column 1 Present, 2 -1 Month, 3 -2 Months.
+// A column by its number, presentMonth to twoMonthsBack.
 inline SeriesColumn& tableColumn(MarketTable& table, int column)
 {
-    return column == 1 ? table.presentColumn : column == 2 ? table.oneMonthBackColumn : table.twoMonthsBackColumn;
+    return column == presentMonth   ? table.presentColumn
+           : column == oneMonthBack ? table.oneMonthBackColumn
+                                    : table.twoMonthsBackColumn;
 }
 inline const SeriesColumn& tableColumn(const MarketTable& table, int column)
 {
-    return column == 1 ? table.presentColumn : column == 2 ? table.oneMonthBackColumn : table.twoMonthsBackColumn;
+    return column == presentMonth   ? table.presentColumn
+           : column == oneMonthBack ? table.oneMonthBackColumn
+                                    : table.twoMonthsBackColumn;
 }
 
 // The fixed series titles, each 22 characters.
 void setSeriesTitles(MarketTable& table);
+
+// An as-of month below 1 becomes December of the year before, one above 12
+// January of the year after: in the table itself, so a later save keeps the
+// stepped date.
+void wrapAsOfMonth(MarketTable& table);

@@ -10,11 +10,6 @@
 #include "decimal/decimal.h"
 #include "market/market_table.h"
 
-// Table columns as tableColumn counts them.
-constexpr std::uint8_t presentMonth = 1;
-constexpr std::uint8_t oneMonthBack = 2;
-constexpr std::uint8_t twoMonthsBack = 3;
-
 struct CellRef {
     std::uint8_t column = presentMonth; // 1 to 3
     std::uint8_t series = 1;            // 1 to 8

@@ -1,9 +1,10 @@
 #pragma once
+// Rows 12 to 23 of the results screen (menu entry 1): both models' forecasts
+// and holdings.
 
-#include "common/text_line.h"
+#include "console/console.h"
+#include "market/market_table.h"
 
-struct Program;
-
-// Rows 12 to 23 of the results screen: both models' forecasts and holdings.
-void showModelResults(Program& program);
-TextLine formatDateLabel(Program& program);
+// Labels its lines by stepping the table's as-of month forward and back, and
+// wraps a month outside 1 to 12 into the year in the table itself.
+void showModelResults(Console& con, MarketTable& table);

@@ -9,11 +9,6 @@ void touch(PcModel& pc)
     ++pc.revision;
 }
 
-std::size_t cellOffset(int row, int column)
-{
-    return static_cast<std::size_t>(160 * row + 2 * column);
-}
-
 void scrollGraphicsUp(PcModel& pc)
 {
     constexpr int band = PcModel::cellPixelHeight * PcModel::pixelWidth;
@@ -201,4 +196,7 @@ void requestTone(PcModel& pc, std::int16_t halfPeriod, std::int16_t cycles)
 {
     ++pc.toneCount;
     pc.lastTone = ToneRequest{halfPeriod, cycles};
+    if (pc.speaker != nullptr) {
+        pc.speaker->tone(pc.lastTone);
+    }
 }

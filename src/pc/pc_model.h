@@ -36,7 +36,24 @@ struct ToneRequest {
     std::int16_t cycles = 0;
 };
 
+// Where the speaker's tones go the moment they are asked for: the front end,
+// which plays them or, in tests, lists them.
+class Speaker {
+public:
+    virtual void tone(const ToneRequest& request) = 0;
+
+protected:
+    ~Speaker() = default;
+};
+
 enum class VideoMode : std::uint8_t { text80x25 = 3, graphics640x350 = 0x10 };
+
+// Where a text cell lives in video memory: its character at this offset, its
+// attribute in the byte after it.
+constexpr std::size_t cellOffset(int row, int column)
+{
+    return static_cast<std::size_t>(160 * row + 2 * column);
+}
 
 struct PcModel {
     static constexpr int rows = 25;
@@ -76,9 +93,11 @@ struct PcModel {
     std::size_t queueHead = 0;
     std::size_t queueCount = 0;
 
-    // Speaker: every request is counted and the last one kept.
+    // Speaker: every request is counted, the last one kept, and passed on to
+    // the speaker if there is one. It must outlive the model's use.
     unsigned toneCount = 0;
     ToneRequest lastTone{};
+    Speaker* speaker = nullptr;
 
     // Keyboard auto-repeat as last set (delay code, rate code).
     int repeatDelayCode = -1;
@@ -88,14 +107,8 @@ struct PcModel {
     std::uint64_t revision = 0;
 
     bool cursorHidden() const { return cursorRow >= rows; }
-    std::uint8_t characterAt(int row, int column) const
-    {
-        return video[static_cast<std::size_t>(160 * row + 2 * column)];
-    }
-    std::uint8_t attributeAt(int row, int column) const
-    {
-        return video[static_cast<std::size_t>(160 * row + 2 * column + 1)];
-    }
+    std::uint8_t characterAt(int row, int column) const { return video[cellOffset(row, column)]; }
+    std::uint8_t attributeAt(int row, int column) const { return video[cellOffset(row, column) + 1]; }
 };
 
 // Video services.
@@ -123,5 +136,5 @@ bool keyWaiting(const PcModel& pc);
 Keystroke takeKey(PcModel& pc); // the caller made sure one is waiting
 void flushKeys(PcModel& pc);
 
-// Speaker.
+// Speaker: the one way every tone goes, the beep of character 7 included.
 void requestTone(PcModel& pc, std::int16_t halfPeriod, std::int16_t cycles);

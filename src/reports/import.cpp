@@ -6,7 +6,6 @@
 #include "reports/report_parser.h"
 #include "reports/report_reader.h"
 #include "reports/series_rules.h"
-#include "shell/program.h"
 
 namespace {
 
@@ -15,10 +14,10 @@ struct ReportFile {
     int column; // the table column its figures go to
 };
 
-constexpr std::array<ReportFile, 3> reportFiles{{
-    {"holt1.txt", 1},
-    {"holt2.txt", 2},
-    {"holt3.txt", 3},
+constexpr std::array<ReportFile, columnCount> reportFiles{{
+    {"holt1.txt", presentMonth},
+    {"holt2.txt", oneMonthBack},
+    {"holt3.txt", twoMonthsBack},
 }};
 
 constexpr const char* dateKeyword = "Report for";
@@ -30,21 +29,20 @@ int columnOfFile(const TextLine& name)
             return file.column;
         }
     }
-    return 1;
+    return presentMonth;
 }
 
 // Tells the user what stopped the import, below the progress display, and
 // waits: the editor redraws its screen once the import returns.
-void reportFailure(Program& program, const TextLine& keyword)
+void reportFailure(Console& con, FileChannel& files, const ReportState& reports, const TextLine& keyword)
 {
-    const std::uint8_t status = program.errorStatus;
-    closeReportFile(program);
-    Console& con = program.console;
+    const std::uint8_t status = *files.errorStatus;
+    closeReportFile(files);
     TextLine message;
     if (status == fileStatus::endOfFile) {
-        message.append("\"").append(keyword).append("\" not found in ").append(program.reports.reportFileName);
+        message.append("\"").append(keyword).append("\" not found in ").append(reports.reportFileName);
     } else {
-        message.append(program.reports.reportFileName).append(" cannot be read");
+        message.append(reports.reportFileName).append(" cannot be read");
     }
     // Both lines run to the right edge, so no figure of the table shows
     // through beside them.
@@ -60,38 +58,38 @@ void reportFailure(Program& program, const TextLine& keyword)
 // All or nothing: the figures go into a copy of the table, which replaces the
 // user's table only once every file and keyword has been found. A failure
 // leaves the table, and any unsaved edits, as they were.
-void importReports(Program& program, ImportMode mode)
+void importReports(Console& con, FileChannel& files, ReportState& reports, MarketTable& table, ImportMode mode)
 {
-    MarketTable work = program.table;
+    MarketTable work = table;
     const std::size_t fileCount = mode == ImportMode::holtfill ? reportFiles.size() : 1;
 
-    startProgress(program);
+    startProgress(con, reports);
     for (std::size_t f = 0; f < fileCount; ++f) {
-        openReportFile(program, reportFiles[f].name);
+        openReportFile(files, reports, reportFiles[f].name);
         for (const SeriesRule& rule : seriesRules) {
-            stepProgress(program, mode);
+            stepProgress(con, reports, mode);
             const TextLine keyword(rule.keyword);
-            if (!findReportLine(program, keyword)) {
-                reportFailure(program, keyword);
+            if (!findReportLine(files, reports, keyword)) {
+                reportFailure(con, files, reports, keyword);
                 return;
             }
-            const TextLine field = extractReportField(rule, program.reports.reportLine);
-            tableColumn(work, columnOfFile(program.reports.reportFileName))[static_cast<std::size_t>(rule.series)] =
-                parseReportValue(field, program.errorStatus);
+            const TextLine field = extractReportField(rule, reports.reportLine);
+            tableColumn(work, columnOfFile(reports.reportFileName))[static_cast<std::size_t>(rule.series)] =
+                parseReportValue(field, *files.errorStatus);
         }
-        closeReportFile(program);
+        closeReportFile(files);
     }
 
     // The date always comes from the present month's report, read again from
     // its beginning, so its line may stand anywhere in the file.
-    openReportFile(program, reportFiles[0].name);
-    if (!findReportLine(program, dateKeyword)) {
-        reportFailure(program, dateKeyword);
+    openReportFile(files, reports, reportFiles[0].name);
+    if (!findReportLine(files, reports, dateKeyword)) {
+        reportFailure(con, files, reports, dateKeyword);
         return;
     }
-    parseReportDate(program.reports.reportLine, work.asOfDay, work.asOfMonth, work.asOfYear);
-    program.reports.reportLine.clear();
-    closeReportFile(program);
+    parseReportDate(reports.reportLine, work.asOfDay, work.asOfMonth, work.asOfYear);
+    reports.reportLine.clear();
+    closeReportFile(files);
 
-    program.table = work;
+    table = work;
 }

@@ -1,27 +1,22 @@
 #include "reports/progress.h"
 
-#include "shell/program.h"
-
 namespace {
 // Steps of a holtfill import: eight keywords in each of three files.
 constexpr std::int32_t allSteps = 24;
 } // namespace
 
-void startProgress(Program& program)
+void startProgress(Console& con, ReportState& reports)
 {
-    Console& con = program.console;
-    program.reports.progressStep = 0;
+    reports.progressStep = 0;
     printLineAt(con, 4, 25, "Reading Holt Files...");
     printLineAt(con, 5, 29, "Percent Completed");
 }
 
-void stepProgress(Program& program, ImportMode mode)
+void stepProgress(Console& con, ReportState& reports, ImportMode mode)
 {
-    Console& con = program.console;
-    ++program.reports.progressStep;
+    ++reports.progressStep;
     placeCursor(con, 5, 25);
-    Decimal q = decimalDivide(decimalFromInteger(program.reports.progressStep), decimalFromInteger(allSteps),
-                              program.errorStatus);
+    Decimal q = decimalDivide(decimalFromInteger(reports.progressStep), decimalFromInteger(allSteps), *con.errorStatus);
     if (mode == ImportMode::leftholt) {
         q = decimalMultiply(q, decimalFromInteger(3));
     }

@@ -2,11 +2,10 @@
 // The "Reading Holt Files..." display and its percentage while an import
 // runs. It is never erased here: the editor redraws when the import returns.
 
-#include "reports/import.h"
+#include "console/console.h"
+#include "reports/report_state.h"
 
-struct Program;
-
-void startProgress(Program& program);
+void startProgress(Console& con, ReportState& reports);
 // One step before each keyword search; the figure shown is cut, not rounded,
 // so a leftholt import ends at 99.
-void stepProgress(Program& program, ImportMode mode);
+void stepProgress(Console& con, ReportState& reports, ImportMode mode);

@@ -1,26 +1,24 @@
 #include "reports/report_reader.h"
 
-#include "shell/program.h"
-
-void openReportFile(Program& program, const TextLine& name)
+void openReportFile(FileChannel& files, ReportState& reports, const TextLine& name)
 {
-    program.reports.reportFileName = name;
-    openForReading(program.files, name);
+    reports.reportFileName = name;
+    openForReading(files, name);
 }
 
-void closeReportFile(Program& program)
+void closeReportFile(FileChannel& files)
 {
-    closeFile(program.files);
+    closeFile(files);
 }
 
-bool findReportLine(Program& program, const TextLine& keyword)
+bool findReportLine(FileChannel& files, ReportState& reports, const TextLine& keyword)
 {
-    TextLine& line = program.reports.reportLine;
+    TextLine& line = reports.reportLine;
     TextLine byte;
     line.clear();
     for (;;) {
-        readCharacter(program.files, byte);
-        if (program.errorStatus != fileStatus::ok) {
+        readCharacter(files, byte);
+        if (*files.errorStatus != fileStatus::ok) {
             return false;
         }
         // Only the first 80 characters are kept, the line end among them

@@ -52,8 +52,8 @@ void showResultsScreen(Program& p)
     Console& con = p.console;
     clearScreen(con);
     printLineAt(con, 1, 25, "Treasury Bond Model Results");
-    showMarketTable(p);
-    showModelResults(p);
+    showMarketTable(con, p.table);
+    showModelResults(con, p.table);
     hideCursor(con);
     waitKey(con);
 }
@@ -63,26 +63,26 @@ bool runEntry(Program& p, std::uint8_t code)
 {
     switch (code) {
     case '1':
-        if (p.shell.tableRetrieved == 0) {
+        if (!p.shell.tableRetrieved) {
             return false;
         }
         showResultsScreen(p);
         return true;
     case '2':
-        p.shell.tableRetrieved = 1;
-        runMarketDataEditor(p);
+        p.shell.tableRetrieved = true;
+        runMarketDataEditor(p.console, p.files, p.table, p.reports);
         return true;
     case '3':
-        showAccuracyChart(p);
+        showAccuracyChart(p.console);
         return true;
     case '4':
-        showDocument(p, '4', 587);
+        showDocument(p.console, p.files, p.viewer, '4', 587);
         return true;
     case '5':
-        showDocument(p, '5', 270);
+        showDocument(p.console, p.files, p.viewer, '5', 270);
         return true;
     case '6':
-        runBondCalculator(p);
+        runBondCalculator(p.console, p.calculator, p.table.asOfYear);
         return true;
     default:
         return false;

@@ -2,6 +2,7 @@
 
 Program::Program(FrontEnd& frontEnd)
 {
+    pc.speaker = &frontEnd;
     console.pc = &pc;
     console.frontEnd = &frontEnd;
     console.errorStatus = &errorStatus;

@@ -19,7 +19,7 @@
 struct ShellState {
     std::array<TextLine, 7> menuLabels{}; // 1 to 6
     std::int16_t menuSelection = 1;
-    std::int16_t tableRetrieved = 0;
+    bool tableRetrieved = false; // entry 2 has run, so entry 1 has a table to show
 };
 
 struct Program {
@@ -27,6 +27,8 @@ struct Program {
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
+    // The status byte, the machine and the front end (held by the console and
+    // the file channel through pointers) live as long as the program.
     std::uint8_t errorStatus = 0;
     PcModel pc;
     Console console;

@@ -5,8 +5,6 @@
 #include <array>
 #include <cstring>
 
-#include "shell/program.h"
-
 namespace {
 
 constexpr std::int16_t pageRows = 18;
@@ -62,7 +60,7 @@ struct DocumentPath {
     DocumentPath& add(const char* part) { return add(part, std::strlen(part)); }
 };
 
-bool tryFolder(Program& program, const char* folder, std::size_t folderLength, const char* name)
+bool tryFolder(FileChannel& files, const char* folder, std::size_t folderLength, const char* name)
 {
     if (folderLength == 0) {
         return false;
@@ -72,18 +70,18 @@ bool tryFolder(Program& program, const char* folder, std::size_t folderLength, c
     if (path.tooLong) {
         return false;
     }
-    openPathForReading(program.files, path.text.data());
-    return program.files.fileMode == 1;
+    openPathForReading(files, path.text.data());
+    return files.fileMode == FileMode::reading;
 }
 
-bool tryFolder(Program& program, const char* folder, const char* name)
+bool tryFolder(FileChannel& files, const char* folder, const char* name)
 {
-    return tryFolder(program, folder, std::strlen(folder), name);
+    return tryFolder(files, folder, std::strlen(folder), name);
 }
 
 // share/pbond beside the installed binary's bin folder, so that an installed
 // tree moved elsewhere still finds its documents.
-bool tryBesideExecutable(Program& program, const char* name)
+bool tryBesideExecutable(FileChannel& files, const char* name)
 {
     std::array<char, 4096> exe{};
     const ssize_t n = readlink("/proc/self/exe", exe.data(), exe.size() - 1);
@@ -99,40 +97,40 @@ bool tryBesideExecutable(Program& program, const char* name)
     }
     DocumentPath folder;
     folder.add(exe.data(), slash).add("../share/pbond");
-    return !folder.tooLong && tryFolder(program, folder.text.data(), name);
+    return !folder.tooLong && tryFolder(files, folder.text.data(), name);
 }
 
 } // namespace
 
-void openDocument(Program& program, const char* name)
+void openDocument(FileChannel& files, const ViewerState& viewer, const char* name)
 {
-    openForReading(program.files, name);
-    if (program.files.fileMode == 1) {
+    openForReading(files, name);
+    if (files.fileMode == FileMode::reading) {
         return;
     }
-    const std::uint8_t notFound = program.errorStatus;
-    const char* folder = program.viewer.documentFolder;
+    const std::uint8_t notFound = *files.errorStatus;
+    const char* folder = viewer.documentFolder;
     bool found = false;
     if (folder != nullptr) {
-        found = tryFolder(program, folder, name);
+        found = tryFolder(files, folder, name);
     } else {
-        found = tryBesideExecutable(program, name) || tryFolder(program, PBOND_DATA_INSTALL_DIR, name) ||
-                tryFolder(program, PBOND_SOURCE_DATA_DIR, name);
+        found = tryBesideExecutable(files, name) || tryFolder(files, PBOND_DATA_INSTALL_DIR, name) ||
+                tryFolder(files, PBOND_SOURCE_DATA_DIR, name);
     }
     if (!found) {
-        program.errorStatus = notFound; // the failure of the open by bare name
+        *files.errorStatus = notFound; // the failure of the open by bare name
     }
 }
 
-void drawDocumentPage(Program& program)
+void drawDocumentPage(Console& con, const ViewerState& viewer)
 {
-    Console& con = program.console;
-    const ViewerState& viewer = program.viewer;
     for (std::int16_t i = viewer.topLine; i < viewer.topLine + pageRows; ++i) {
         const TextLine& line = viewer.documentLines[static_cast<std::size_t>(i)];
         const int row = i - viewer.topLine + firstPageRow;
         const int n = static_cast<int>(line.size());
-        auto put = [&](int column, std::uint8_t character) { writeVideoByte(con, 160 * row + 2 * column, character); };
+        auto put = [&](int column, std::uint8_t character) {
+            writeVideoByte(con, static_cast<std::int32_t>(cellOffset(row, column)), character);
+        };
         // Blank what a longer line left. The text area ends at column 75,
         // but a longer line is shown up to the row's last column and cut
         // there, never spilling into the next row; so the blanking runs to
@@ -149,12 +147,9 @@ void drawDocumentPage(Program& program)
     }
 }
 
-void showDocument(Program& program, char kind, std::int16_t lastLineIndex)
+void showDocument(Console& con, FileChannel& files, ViewerState& viewer, char kind, std::int16_t lastLineIndex)
 {
-    Console& con = program.console;
-    ViewerState& viewer = program.viewer;
-
-    openDocument(program, kind == '4' ? "table.dat" : "manual.txt");
+    openDocument(files, viewer, kind == '4' ? "table.dat" : "manual.txt");
     clearScreen(con);
     printLineAt(con, 1, 4, rule);
     printLineAt(con, 5, 4, rule);
@@ -166,14 +161,14 @@ void showDocument(Program& program, char kind, std::int16_t lastLineIndex)
     hideCursor(con);
 
     for (std::int16_t i = 0; i <= lastLineIndex; ++i) {
-        readTextLine(program.files, viewer.documentLines[static_cast<std::size_t>(i)]);
+        readTextLine(files, viewer.documentLines[static_cast<std::size_t>(i)]);
     }
-    closeFile(program.files);
+    closeFile(files);
 
     const std::int16_t lastTopLine = static_cast<std::int16_t>(lastLineIndex - unshownLines);
     viewer.topLine = 0;
     for (;;) {
-        drawDocumentPage(program);
+        drawDocumentPage(con, viewer);
         const std::uint8_t code = waitKey(con);
         if (con.stopping) {
             return;

@@ -1,15 +1,18 @@
 #pragma once
+// Menu entries 4 and 5: a shipped document, a page of 18 lines at a time.
 
 #include <cstdint>
 
-struct Program;
+#include "console/console.h"
+#include "console/file_channel.h"
+#include "viewer/viewer_state.h"
 
 // Menus 4 ('4', table.dat, 587) and 5 ('5', manual.txt, 270).
-void showDocument(Program& program, char kind, std::int16_t lastLineIndex);
+void showDocument(Console& con, FileChannel& files, ViewerState& viewer, char kind, std::int16_t lastLineIndex);
 
 // Opens a shipped document: by its bare name in the current directory, else
 // from the folders the program's documents are installed in.
-void openDocument(Program& program, const char* name);
+void openDocument(FileChannel& files, const ViewerState& viewer, const char* name);
 
 // Draws documentLines topLine to topLine + 17 on rows 6 to 23.
-void drawDocumentPage(Program& program);
+void drawDocumentPage(Console& con, const ViewerState& viewer);

@@ -21,7 +21,7 @@ struct Calculator : ScriptedProgram {
     {
         keys.type(typed);
         setColour(con(), 15, 1);
-        runBondCalculator(p());
+        runBondCalculator(con(), p().calculator, p().table.asOfYear);
     }
     // Counted from the end when negative: -1 is the screen the run ended on.
     std::vector<std::string> rowsAtWait(std::ptrdiff_t wait, int from, int to) const

@@ -76,7 +76,7 @@ struct AccuracyChart : ::testing::Test {
 TEST_F(AccuracyChart, DrawsTextRowsAndBars)
 {
     keys.type("x");
-    showAccuracyChart(*program);
+    showAccuracyChart(program->console);
     ASSERT_EQ(keys.snapshots.size(), 1u);
     const auto& s = keys.snapshots[0];
     EXPECT_EQ(s.mode, VideoMode::graphics640x350);
@@ -114,8 +114,8 @@ TEST_F(AccuracyChart, DrawsTextRowsAndBars)
 TEST_F(AccuracyChart, SecondVisitDrawsTheSameBars)
 {
     keys.type("xy");
-    showAccuracyChart(*program);
-    showAccuracyChart(*program);
+    showAccuracyChart(program->console);
+    showAccuracyChart(program->console);
     ASSERT_EQ(keys.snapshots.size(), 2u);
     expectOnlyBars(keys.snapshots[1], specifiedBars);
     EXPECT_EQ(keys.snapshots[1].rows[17], keys.snapshots[0].rows[17]);
@@ -127,10 +127,9 @@ TEST_F(AccuracyChart, ReturnsToTextModeWithPrintPositionHome)
     keys.type("q");
     placeCursor(program->console, 7, 9);
     program->console.screenWidth = 40;
-    showAccuracyChart(*program);
+    showAccuracyChart(program->console);
     const Console& con = program->console;
     EXPECT_EQ(program->pc.mode, VideoMode::text80x25);
-    EXPECT_EQ(con.modeNumber, 0);
     EXPECT_EQ(con.screenWidth, 80);
     EXPECT_EQ(con.printRow, 0);
     EXPECT_EQ(con.printColumn, 0);
@@ -140,7 +139,7 @@ TEST_F(AccuracyChart, ReturnsToTextModeWithPrintPositionHome)
 
 TEST_F(AccuracyChart, StopLeavesWithoutActing)
 {
-    showAccuracyChart(*program); // no key will come
+    showAccuracyChart(program->console); // no key will come
     EXPECT_TRUE(program->console.stopping);
     EXPECT_EQ(keys.snapshots.size(), 1u);
 }
@@ -160,7 +159,7 @@ TEST_P(AccuracyBar, CoversItsRectangle)
 {
     const BarCase& c = GetParam();
     ScriptedProgram sp;
-    setScreenMode(sp.con(), 9);
+    setScreenMode(sp.con(), VideoMode::graphics640x350);
     Decimal yield = fromStored(c.yield);
     drawAccuracyBar(sp.con(), c.strategy, yield);
     EXPECT_EQ(yield, fromStored(c.yieldAfter));

@@ -102,6 +102,19 @@ TEST_F(ConsoleTest, SoundToneWithoutAHalfPeriodIsSilent)
     EXPECT_EQ(s.keys.tones[0].cycles, 20);
 }
 
+// The bell character and the full line buffer beep through the same path as
+// the clicks: the front end hears every tone the machine counts.
+TEST_F(ConsoleTest, EveryToneReachesTheFrontEnd)
+{
+    soundTone(con, 400, 10);
+    teletype(s.pc(), 7);
+    s.keys.type(std::string(80, 'x') + "\r");
+    readBufferedLine(con);
+    EXPECT_EQ(s.pc().toneCount, 3u);
+    ASSERT_EQ(s.keys.tones.size(), s.pc().toneCount);
+    EXPECT_EQ(s.keys.tones.back().cycles, s.pc().lastTone.cycles);
+}
+
 TEST(PromptIntegerCheck, AcceptsAndRefusesTypedLines)
 {
     struct Case {
@@ -173,7 +186,7 @@ TEST_F(ConsoleTest, PromptsGiveUpWhenNoKeyWillCome)
 TEST_F(ConsoleTest, ScreenModesResetThePrintPosition)
 {
     placeCursor(con, 7, 7);
-    setScreenMode(con, 9);
+    setScreenMode(con, VideoMode::graphics640x350);
     EXPECT_EQ(s.pc().mode, VideoMode::graphics640x350);
     EXPECT_EQ(con.printRow, 0);
     placeCursor(con, 16, 5);
@@ -181,7 +194,7 @@ TEST_F(ConsoleTest, ScreenModesResetThePrintPosition)
     printText(con, "Total");
     EXPECT_EQ(s.text(16, 5, 5), "Total") << "text lands in the character layer";
     EXPECT_EQ(s.pc().graphicsColours[16 * 80 + 5], 15);
-    setScreenMode(con, 0);
+    setScreenMode(con, VideoMode::text80x25);
     EXPECT_EQ(s.pc().mode, VideoMode::text80x25);
     EXPECT_EQ(con.screenWidth, 80);
     EXPECT_EQ(con.printColumn, 0);
@@ -201,21 +214,17 @@ TEST_F(ConsoleTest, ExitProgramClearsToLightGreyAndHomes)
 TEST_F(ConsoleTest, TwoPlaceDisplayForms)
 {
     placeCursor(con, 5, 20);
-    con.twoPlaceMode = "bondcalc";
-    showTwoPlaces(con, fromStored(813000));
+    showTwoPlaces(con, fromStored(813000), TwoPlaceForm::calculator);
     EXPECT_EQ(s.text(5, 20, 6), "  8.13");
-    EXPECT_TRUE(con.twoPlaceMode.empty());
     EXPECT_EQ(con.printRow, 6);
     EXPECT_EQ(con.printColumn, 0);
     placeCursor(con, 6, 3);
-    showTwoPlaces(con, fromStored(714214));
+    showTwoPlaces(con, fromStored(714214), TwoPlaceForm::table);
     EXPECT_EQ(s.text(6, 50, 5), "7.14 ") << "table form at column 50";
     EXPECT_EQ(s.text(6, 3, 1), " ");
-    con.twoPlaceMode = "other";
     placeCursor(con, 7, 0);
-    showTwoPlaces(con, fromStored(-125000));
+    showTwoPlaces(con, fromStored(-125000), TwoPlaceForm::table);
     EXPECT_EQ(s.text(7, 50, 5), "-1.25");
-    EXPECT_EQ(con.twoPlaceMode, "other") << "any other content is kept";
 }
 
 } // namespace

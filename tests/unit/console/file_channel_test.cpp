@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/scratch_directory.h"
+#include "support/scratch_directory.h"
 
 namespace {
 
@@ -28,17 +28,17 @@ TEST_F(FileChannelTest, CloseWithNothingOpen)
 {
     closeFile(channel);
     EXPECT_EQ(status, 95);
-    EXPECT_EQ(channel.fileMode, 0);
+    EXPECT_EQ(channel.fileMode, FileMode::closed);
 }
 
 TEST_F(FileChannelTest, MissingFileAndMissingDirectory)
 {
     openForReading(channel, name("absent.dat"));
     EXPECT_EQ(status, 2);
-    EXPECT_EQ(channel.fileMode, 0);
+    EXPECT_EQ(channel.fileMode, FileMode::closed);
     openForReading(channel, name("nowhere/absent.dat"));
     EXPECT_EQ(status, 3);
-    EXPECT_EQ(channel.fileMode, 0);
+    EXPECT_EQ(channel.fileMode, FileMode::closed);
 }
 
 TEST_F(FileChannelTest, WrongModeAndSecondOpen)
@@ -67,10 +67,10 @@ TEST_F(FileChannelTest, WrongModeAndSecondOpen)
     EXPECT_EQ(status, 254);
     createForWriting(channel, name("b.txt"));
     EXPECT_EQ(status, 254);
-    EXPECT_EQ(channel.fileMode, 1);
+    EXPECT_EQ(channel.fileMode, FileMode::reading);
     closeFile(channel);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(channel.fileMode, 0);
+    EXPECT_EQ(channel.fileMode, FileMode::closed);
     EXPECT_EQ(dir.names(), (std::set<std::string>{"a.txt"}));
 }
 
@@ -140,11 +140,11 @@ TEST_F(FileChannelTest, OnlyRegularFilesAreRead)
     for (const char* special : {"fifo", "sub"}) {
         openForReading(channel, name(special));
         EXPECT_EQ(status, 5) << special;
-        EXPECT_EQ(channel.fileMode, 0) << special;
+        EXPECT_EQ(channel.fileMode, FileMode::closed) << special;
     }
     openPathForReading(channel, "/dev/zero");
     EXPECT_EQ(status, 5);
-    EXPECT_EQ(channel.fileMode, 0);
+    EXPECT_EQ(channel.fileMode, FileMode::closed);
 }
 
 TEST_F(FileChannelTest, LongPathForReading)
@@ -170,14 +170,14 @@ TEST_F(FileChannelTest, SaveReplacesTheFileOnlyAtClose)
     dir.write("pbond.dat", "old contents");
     createForWriting(channel, name("pbond.dat"));
     ASSERT_EQ(status, 0);
-    EXPECT_EQ(channel.fileMode, 2);
+    EXPECT_EQ(channel.fileMode, FileMode::writing);
     writeBytes(channel, "new", 3);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(dir.read("pbond.dat"), "old contents");
     EXPECT_EQ(dir.names().size(), 2u); // the temporary file beside it
     closeFile(channel);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(channel.fileMode, 0);
+    EXPECT_EQ(channel.fileMode, FileMode::closed);
     EXPECT_EQ(dir.read("pbond.dat"), "new");
     EXPECT_EQ(dir.names(), (std::set<std::string>{"pbond.dat"}));
 
@@ -199,7 +199,7 @@ TEST_F(FileChannelTest, ReadOnlyTargetRefusedForEveryUser)
     ASSERT_EQ(0, chmod(dir.file("pbond.dat").c_str(), 0444));
     createForWriting(channel, name("pbond.dat"));
     EXPECT_EQ(status, 5);
-    EXPECT_EQ(channel.fileMode, 0);
+    EXPECT_EQ(channel.fileMode, FileMode::closed);
     writeBytes(channel, "x", 1);
     EXPECT_EQ(status, 97);
     closeFile(channel);
@@ -212,7 +212,7 @@ TEST_F(FileChannelTest, SaveIntoMissingDirectory)
 {
     createForWriting(channel, name("nowhere/pbond.dat"));
     EXPECT_EQ(status, 3);
-    EXPECT_EQ(channel.fileMode, 0);
+    EXPECT_EQ(channel.fileMode, FileMode::closed);
 }
 
 // Runs `child` in a forked process and returns its wait status.
@@ -242,7 +242,7 @@ TEST_F(FileChannelTest, FailedWriteLeavesOldFileAndNoTemporary)
         writeBytes(channel, fresh.data(), fresh.size());
         const std::uint8_t writeStatus = status;
         closeFile(channel);
-        _exit(writeStatus == 255 && status == 255 && channel.fileMode == 0 ? 0 : 1);
+        _exit(writeStatus == 255 && status == 255 && channel.fileMode == FileMode::closed ? 0 : 1);
     });
     ASSERT_TRUE(WIFEXITED(waitStatus));
     EXPECT_EQ(WEXITSTATUS(waitStatus), 0);

@@ -14,12 +14,7 @@ struct EditorTest : ::testing::Test {
 
     const ScratchDirectory& dir() const { return here.dir; }
     MarketTable& table() { return s.p().table; }
-    void run(const std::string& keys)
-    {
-        s.keys.type(keys);
-        s.p().console.attribute = 31; // as the main menu leaves it
-        runMarketDataEditor(s.p());
-    }
+    void run(const std::string& keys) { s.runEditor(keys); }
     // The screen as it stood at the n-th key wait, row r (rows end in '\n').
     std::string rowAtWait(std::size_t n, int r) const
     {
@@ -140,7 +135,7 @@ TEST_F(EditorTest, CapitalsOnlyRedraw)
 {
     run("MDYRHL\x1b");
     EXPECT_EQ(s.keys.waits(), 7u); // one wait per redraw: no prompt, no import
-    EXPECT_TRUE(s.p().reports.importMode.empty());
+    EXPECT_FALSE(s.anyScreenShows("Reading Holt Files"));
 }
 
 TEST_F(EditorTest, StopNeverSaves)
@@ -168,8 +163,7 @@ TEST_F(EditorTest, FileYearWinsOverMemoryAndMissingFileKeepsIt)
     MarketTable inFile = sampleTable();
     dir().write("pbond.dat", marketFileImage(inFile));
     table().asOfYear = 2001;
-    s.keys.type("\x1b");
-    runMarketDataEditor(s.p());
+    run("\x1b");
     EXPECT_EQ(table().asOfYear, 1994);
     EXPECT_EQ(rowAtWait(1, 6), padded("year    1994"));
 }
@@ -181,7 +175,7 @@ TEST_F(EditorTest, ShowMarketTableOnRowsThreeToEleven)
     const std::string header = rowAtWait(0, 7);
     const std::string toronto = rowAtWait(0, 15);
     clearScreen(s.con());
-    showMarketTable(s.p());
+    showMarketTable(s.con(), table());
     EXPECT_EQ(s.row(2), padded(""));
     EXPECT_EQ(s.row(3), header);
     EXPECT_EQ(s.row(11), toronto);

@@ -29,12 +29,12 @@ TEST_F(MarketFileTest, RoundTripMatchesTheLayoutByteForByte)
                            22);
     EXPECT_EQ(bytes.substr(0, 22), head);
     EXPECT_EQ(bytes, marketFileImage(saved));
-    EXPECT_EQ(channel.fileMode, 0);
+    EXPECT_EQ(channel.fileMode, FileMode::closed);
 
     MarketTable loaded;
     loadMarketTable(channel, loaded);
     EXPECT_TRUE(sameData(loaded, saved));
-    EXPECT_EQ(channel.fileMode, 0);
+    EXPECT_EQ(channel.fileMode, FileMode::closed);
 }
 
 TEST_F(MarketFileTest, MissingFileKeepsTheTableAndSaveCreatesZeros)
@@ -45,7 +45,7 @@ TEST_F(MarketFileTest, MissingFileKeepsTheTableAndSaveCreatesZeros)
     const MarketTable before = table;
     loadMarketTable(channel, table);
     EXPECT_EQ(status, 2);
-    EXPECT_EQ(channel.fileMode, 0);
+    EXPECT_EQ(channel.fileMode, FileMode::closed);
     EXPECT_TRUE(sameData(table, before));
 
     saveMarketTable(channel, MarketTable{});
@@ -65,7 +65,7 @@ TEST_F(MarketFileTest, ShortFileFillsWhatItReachesAndCutFieldKeepsHighBytes)
     }
     const MarketTable before = table;
     loadMarketTable(channel, table);
-    EXPECT_EQ(channel.fileMode, 0);
+    EXPECT_EQ(channel.fileMode, FileMode::closed);
 
     EXPECT_EQ(table.asOfYear, 1994);
     for (std::size_t i = 1; i <= 3; ++i) {
@@ -109,7 +109,7 @@ TEST_F(MarketFileTest, ReadOnlyFileLoadsButIsNeverOverwritten)
     table.asOfDay = 1;
     saveMarketTable(channel, table);
     EXPECT_EQ(status, 95); // the close of a channel that never opened
-    EXPECT_EQ(channel.fileMode, 0);
+    EXPECT_EQ(channel.fileMode, FileMode::closed);
     EXPECT_EQ(table.asOfDay, 1);
     EXPECT_EQ(dir().read("pbond.dat"), marketFileImage(inFile));
     EXPECT_EQ(dir().names(), (std::set<std::string>{"pbond.dat"}));

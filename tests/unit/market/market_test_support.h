@@ -1,31 +1,12 @@
 #pragma once
-// Helpers for the market tests: a scratch directory that is also the current
-// directory (pbond.dat is opened by its bare name), and the file image of a
-// table built straight from the byte layout.
-
-#include <unistd.h>
+// Helpers for the market tests: the file image of a table built straight
+// from the byte layout, and a table whose every field differs.
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 
-#include "console/scratch_directory.h"
 #include "market/market_table.h"
-
-struct InScratchDirectory {
-    ScratchDirectory dir;
-    std::string previous;
-
-    InScratchDirectory()
-    {
-        char buffer[4096];
-        previous = getcwd(buffer, sizeof buffer) != nullptr ? buffer : "/";
-        if (chdir(dir.path.c_str()) != 0) {
-            throw std::runtime_error("cannot enter " + dir.path);
-        }
-    }
-    ~InScratchDirectory() { (void)!chdir(previous.c_str()); }
-};
+#include "support/scratch_directory.h"
 
 inline void putLittleEndian(std::string& bytes, std::size_t offset, std::uint64_t value, std::size_t size)
 {

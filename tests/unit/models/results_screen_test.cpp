@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "models/date_label.h"
 #include "models/worked_example.h"
 #include "support/program_fixture.h"
 
@@ -56,7 +57,7 @@ protected:
         setColour(s.con(), 15, 1);
         clearScreen(s.con());
         placeCursor(s.con(), 12, 0);
-        showModelResults(s.p());
+        showModelResults(s.con(), s.p().table);
     }
 };
 
@@ -132,11 +133,7 @@ class DateLabelTest : public ::testing::TestWithParam<LabelCase> {};
 TEST_P(DateLabelTest, Text)
 {
     const LabelCase& c = GetParam();
-    ScriptedProgram s;
-    s.p().table.asOfDay = c.day;
-    s.p().table.asOfMonth = c.month;
-    s.p().table.asOfYear = c.year;
-    EXPECT_EQ(formatDateLabel(s.p()), c.label);
+    EXPECT_EQ(formatDateLabel(c.day, c.month, c.year), c.label);
 }
 
 // Only the last four characters of the year's six are shown.

@@ -78,7 +78,7 @@ TEST_F(ImportReports, LeftholtFillsThePresentColumnAndTheDate)
         const MarketTable before = fresh.p().table;
         writeFile("holt1.txt", bytes);
 
-        importReports(fresh.p(), ImportMode::leftholt);
+        fresh.runImport(ImportMode::leftholt);
 
         const MarketTable& table = fresh.p().table;
         expectExampleColumn(table, 1);
@@ -91,7 +91,7 @@ TEST_F(ImportReports, LeftholtFillsThePresentColumnAndTheDate)
         EXPECT_EQ(table.asOfYear, 1994);
         EXPECT_EQ(fresh.text(4, 25, 21), "Reading Holt Files...");
         EXPECT_EQ(fresh.text(5, 25, 21), "99  Percent Completed");
-        EXPECT_EQ(fresh.p().files.fileMode, 0);
+        EXPECT_EQ(fresh.p().files.fileMode, FileMode::closed);
         EXPECT_EQ(fresh.keys.waits(), 0u);
     }
 }
@@ -102,7 +102,7 @@ TEST_F(ImportReports, HoltfillFillsEveryColumnFromItsFile)
     writeFile("holt2.txt", readShipped("holt2.txt"));
     writeFile("holt3.txt", readShipped("holt3.txt"));
 
-    importReports(s.p(), ImportMode::holtfill);
+    s.runImport(ImportMode::holtfill);
 
     const MarketTable& table = s.p().table;
     expectExampleColumn(table, 1);
@@ -124,7 +124,7 @@ TEST_F(ImportReports, IdenticalFilesGiveIdenticalColumnsAndTheDateMayStandLast)
         writeFile(name, report);
     }
 
-    importReports(s.p(), ImportMode::holtfill);
+    s.runImport(ImportMode::holtfill);
 
     for (int column = 1; column <= 3; ++column) {
         expectExampleColumn(s.p().table, column);
@@ -137,9 +137,9 @@ TEST_F(ImportReports, IdenticalFilesGiveIdenticalColumnsAndTheDateMayStandLast)
 TEST_F(ImportReports, LeftholtTwiceIsLeftholtOnce)
 {
     writeFile("holt1.txt", exampleReport());
-    importReports(s.p(), ImportMode::leftholt);
+    s.runImport(ImportMode::leftholt);
     const MarketTable once = s.p().table;
-    importReports(s.p(), ImportMode::leftholt);
+    s.runImport(ImportMode::leftholt);
     expectSameTable(s.p().table, once);
 }
 
@@ -155,10 +155,10 @@ TEST(ImportProgress, PercentagesAreCutNotRounded)
     };
     for (const Case& c : {Case{ImportMode::holtfill, holtfill, 24}, Case{ImportMode::leftholt, leftholt, 8}}) {
         ScriptedProgram s;
-        startProgress(s.p());
+        startProgress(s.con(), s.p().reports);
         EXPECT_EQ(s.text(5, 29, 17), "Percent Completed");
         for (std::size_t step = 0; step < c.steps; ++step) {
-            stepProgress(s.p(), c.mode);
+            stepProgress(s.con(), s.p().reports, c.mode);
             EXPECT_EQ(s.text(5, 25, 3), (std::string(c.shown[step]) + "   ").substr(0, 3)) << "step " << step + 1;
         }
     }
@@ -209,7 +209,7 @@ TEST_F(ImportReports, AnyFailureLeavesTheTableAsItWasAndSaysWhy)
         const MarketTable before = fresh.p().table;
         fillScreen(fresh.con(), 'X', 31); // stands for the editor's screen beneath
 
-        importReports(fresh.p(), c.mode);
+        fresh.runImport(c.mode);
 
         SCOPED_TRACE(c.what);
         expectSameTable(fresh.p().table, before);
@@ -221,7 +221,7 @@ TEST_F(ImportReports, AnyFailureLeavesTheTableAsItWasAndSaysWhy)
         EXPECT_EQ(fresh.text(7, 25, 55), toEdge(c.message));
         EXPECT_EQ(fresh.text(8, 25, 55), toEdge("Table unchanged - press a key"));
         EXPECT_EQ(fresh.keys.keysLeft(), 0u); // it waited for the key
-        EXPECT_EQ(fresh.p().files.fileMode, 0);
+        EXPECT_EQ(fresh.p().files.fileMode, FileMode::closed);
         EXPECT_FALSE(fresh.con().exited);
     }
 }

@@ -4,10 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
+
+#include "support/scratch_directory.h"
 
 // The example report of the manual, with a chosen line end.
 inline std::string exampleReport(const std::string& end = "\r\n")
@@ -31,27 +30,11 @@ inline std::string exampleReport(const std::string& end = "\r\n")
     return text;
 }
 
+// Each test in a fresh working directory of its own.
 class ReportDirectory : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/pbond-reports-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        directory_ = pattern;
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(directory_);
-    }
-    void TearDown() override
-    {
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(directory_);
-    }
-    void writeFile(const std::string& name, const std::string& bytes)
-    {
-        std::ofstream(name, std::ios::binary) << bytes;
-    }
+    void writeFile(const std::string& name, const std::string& bytes) { here_.dir.write(name, bytes); }
 
 private:
-    std::filesystem::path directory_;
-    std::filesystem::path previous_;
+    InScratchDirectory here_;
 };

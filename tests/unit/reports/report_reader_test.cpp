@@ -13,10 +13,10 @@ protected:
     void open(const std::string& bytes)
     {
         writeFile("holt1.txt", bytes);
-        openReportFile(s.p(), "holt1.txt");
+        openReportFile(s.p().files, s.p().reports, "holt1.txt");
         ASSERT_EQ(s.p().errorStatus, 0);
     }
-    bool find(const char* keyword) { return findReportLine(s.p(), keyword); }
+    bool find(const char* keyword) { return findReportLine(s.p().files, s.p().reports, keyword); }
     std::string line() const { return std::string(s.program->reports.reportLine.view()); }
 
     ScriptedProgram s;
@@ -36,13 +36,13 @@ TEST_F(ReportReader, KeepsTheFirstEightyCharactersWithTheLineEndWhenItFits)
         ScriptedProgram fresh;
         const std::string text = "Tokyo" + std::string(c.length - 5, 'x');
         writeFile("holt1.txt", text + c.end + "next Tokyo\n");
-        openReportFile(fresh.p(), "holt1.txt");
-        ASSERT_TRUE(findReportLine(fresh.p(), "Tokyo")) << c.length;
+        openReportFile(fresh.p().files, fresh.p().reports, "holt1.txt");
+        ASSERT_TRUE(findReportLine(fresh.p().files, fresh.p().reports, "Tokyo")) << c.length;
         EXPECT_EQ(fresh.p().reports.reportLine, (text + c.kept).substr(0, 80)) << c.length;
         // The cut line still ends at its own line feed.
-        ASSERT_TRUE(findReportLine(fresh.p(), "Tokyo")) << c.length;
+        ASSERT_TRUE(findReportLine(fresh.p().files, fresh.p().reports, "Tokyo")) << c.length;
         EXPECT_EQ(fresh.p().reports.reportLine, "next Tokyo\n") << c.length;
-        closeReportFile(fresh.p());
+        closeReportFile(fresh.p().files);
     }
 }
 
@@ -87,7 +87,7 @@ TEST_F(ReportReader, LastLineWithoutLineFeedIsNeverSearched)
 
 TEST_F(ReportReader, MissingFileFailsAtTheFirstRead)
 {
-    openReportFile(s.p(), "holt2.txt");
+    openReportFile(s.p().files, s.p().reports, "holt2.txt");
     EXPECT_EQ(s.p().reports.reportFileName, "holt2.txt");
     EXPECT_FALSE(find("Tokyo"));
     EXPECT_EQ(s.p().errorStatus, 98);

@@ -103,21 +103,7 @@ struct HostileFiles : ::testing::Test {
     ScriptedProgram s;
 
     const ScratchDirectory& dir() const { return here.dir; }
-    void editor(const std::string& keys)
-    {
-        s.keys.type(keys);
-        s.con().attribute = 31;
-        runMarketDataEditor(s.p());
-    }
-    bool screenAtSomeWaitHas(const std::string& text) const
-    {
-        for (const std::string& screen : s.keys.screensAtWaits) {
-            if (screen.find(text) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
+    void editor(const std::string& keys) { s.runEditor(keys); }
 };
 
 // pbond.dat as anything but a regular file: the load finds nothing to read,
@@ -132,9 +118,8 @@ TEST_F(HostileFiles, SpecialMarketFileIsUnreadableAndNeverWrittenThrough)
         const int code = exitCodeWithin(patience, [&] {
             ScriptedProgram run;
             run.p().table = sampleTable();
-            run.keys.type("\x1b");
-            runMarketDataEditor(run.p());
-            return sameData(run.p().table, sampleTable()) && run.p().files.fileMode == 0 ? 0 : 1;
+            run.runEditor("\x1b");
+            return sameData(run.p().table, sampleTable()) && run.p().files.fileMode == FileMode::closed ? 0 : 1;
         });
         EXPECT_EQ(code, 0);
         EXPECT_EQ(scratch.names(), (std::set<std::string>{"pbond.dat"}));
@@ -172,14 +157,10 @@ TEST_F(HostileFiles, SpecialReportFileStopsTheImportWithItsMessage)
             const std::string message = std::string(report) + " cannot be read";
             const int code = exitCodeWithin(patience, [&] {
                 ScriptedProgram run;
-                run.keys.type(std::string("h") + " \x1b");
-                run.con().attribute = 31;
-                runMarketDataEditor(run.p());
-                bool shown = false;
-                for (const std::string& screen : run.keys.screensAtWaits) {
-                    shown = shown || screen.find(message) != std::string::npos;
-                }
-                return shown && run.p().files.fileMode == 0 && !run.con().exited ? 0 : 1;
+                run.runEditor("h \x1b");
+                return run.anyScreenShows(message) && run.p().files.fileMode == FileMode::closed && !run.con().exited
+                           ? 0
+                           : 1;
             });
             EXPECT_EQ(code, 0);
             EXPECT_EQ(scratch.read("pbond.dat"), saved);
@@ -205,7 +186,7 @@ TEST_F(HostileFiles, SpecialDocumentShowsAnEmptyPage)
             run.p().viewer.documentFolder = ""; // nowhere but here
             run.keys.press(scan::pageDown).type("\x1b");
             run.con().attribute = 31;
-            showDocument(run.p(), '5', 270);
+            showDocument(run.con(), run.p().files, run.p().viewer, '5', 270);
             // An empty line shows as blanks, with the zero that ends it.
             std::string emptyRow(80, ' ');
             emptyRow[4] = '\0';
@@ -214,7 +195,10 @@ TEST_F(HostileFiles, SpecialDocumentShowsAnEmptyPage)
                     return 2;
                 }
             }
-            return run.row(3).find("* Users Manual *") != std::string::npos && run.p().files.fileMode == 0 ? 0 : 1;
+            return run.row(3).find("* Users Manual *") != std::string::npos &&
+                           run.p().files.fileMode == FileMode::closed
+                       ? 0
+                       : 1;
         });
         EXPECT_EQ(code, 0);
         if (writer >= 0) {
@@ -260,7 +244,7 @@ TEST_F(HostileFiles, BinaryGarbageInEveryFileThroughAWholeRun)
         EXPECT_EQ(startUp(run.p()), 0);
         EXPECT_TRUE(run.con().exited);
         EXPECT_EQ(run.keys.keysLeft(), 0u);
-        EXPECT_EQ(run.p().files.fileMode, 0);
+        EXPECT_EQ(run.p().files.fileMode, FileMode::closed);
         EXPECT_EQ(dir().read("pbond.dat"), table.substr(0, 198));
         EXPECT_EQ(dir().names().size(), 6u);
     }
@@ -285,15 +269,10 @@ TEST_F(HostileFiles, HugeReportLineStopsTheImportInBoundedMemory)
         rusage before{};
         getrusage(RUSAGE_SELF, &before);
         ScriptedProgram run;
-        run.keys.type("l \x1b");
-        run.con().attribute = 31;
-        runMarketDataEditor(run.p());
+        run.runEditor("l \x1b");
         rusage after{};
         getrusage(RUSAGE_SELF, &after);
-        bool shown = false;
-        for (const std::string& screen : run.keys.screensAtWaits) {
-            shown = shown || screen.find("\"Poors 500\" not found in holt1.txt") != std::string::npos;
-        }
+        const bool shown = run.anyScreenShows("\"Poors 500\" not found in holt1.txt");
         const long grownKilobytes = after.ru_maxrss - before.ru_maxrss;
         return !shown ? 1 : grownKilobytes > 8 * 1024 ? 2 : 0;
     });

@@ -3,8 +3,11 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "frontend/script_front_end.h"
+#include "market/editor.h"
+#include "reports/import.h"
 #include "shell/program.h"
 
 struct ScriptedProgram {
@@ -17,4 +20,27 @@ struct ScriptedProgram {
     std::string row(int r) const { return screenRow(program->pc, r); }
     std::string text(int r, int c, int n) const { return screenText(program->pc, r, c, n); }
     std::uint8_t attr(int r, int c) const { return program->pc.attributeAt(r, c); }
+
+    // The editor as menu entry 2 runs it (white on blue set), on these keys.
+    void runEditor(std::string_view typed)
+    {
+        keys.type(typed);
+        setColour(con(), 15, 1);
+        runMarketDataEditor(program->console, program->files, program->table, program->reports);
+    }
+    // The editor's h (holtfill) or l (leftholt) on the program's table.
+    void runImport(ImportMode mode)
+    {
+        importReports(program->console, program->files, program->reports, program->table, mode);
+    }
+    // Whether the text stood anywhere on the screen at any wait for a key.
+    bool anyScreenShows(std::string_view text) const
+    {
+        for (const std::string& screen : keys.screensAtWaits) {
+            if (screen.find(text) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
 };

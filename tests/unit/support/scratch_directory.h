@@ -1,6 +1,7 @@
 #pragma once
 // A fresh directory under /tmp for tests that touch real files, removed with
-// everything in it when the test ends.
+// everything in it when the test ends; and the same directory made the
+// current one, for the files the program opens by their bare names.
 
 #include <dirent.h>
 #include <stdlib.h>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 struct ScratchDirectory {
@@ -48,4 +50,21 @@ struct ScratchDirectory {
         }
         return out;
     }
+};
+
+struct InScratchDirectory {
+    ScratchDirectory dir;
+    std::string previous;
+
+    InScratchDirectory()
+    {
+        char buffer[4096];
+        previous = getcwd(buffer, sizeof buffer) != nullptr ? buffer : "/";
+        if (chdir(dir.path.c_str()) != 0) {
+            throw std::runtime_error("cannot enter " + dir.path);
+        }
+    }
+    ~InScratchDirectory() { (void)!chdir(previous.c_str()); }
+    InScratchDirectory(const InScratchDirectory&) = delete;
+    InScratchDirectory& operator=(const InScratchDirectory&) = delete;
 };

@@ -93,7 +93,7 @@ TEST_F(DocumentViewer, TableHeadingAndFirstPage)
 {
     writeDocument(work / "table.dat", numberedLines(600));
     keys.type("\x1b");
-    showDocument(*program, '4', 587);
+    showDocument(program->console, program->files, program->viewer, '4', 587);
 
     const std::string rule(68, '=');
     EXPECT_EQ(row(0), spaces(80));
@@ -111,7 +111,7 @@ TEST_F(DocumentViewer, TableHeadingAndFirstPage)
         EXPECT_EQ(attributeRow(program->pc, r), std::string(80, char(31))) << "row " << r;
     }
     EXPECT_TRUE(program->pc.cursorHidden());
-    EXPECT_EQ(program->files.fileMode, 0);
+    EXPECT_EQ(program->files.fileMode, FileMode::closed);
     // Lines up to the last index are read, the rest of the document is not.
     EXPECT_EQ(program->viewer.documentLines[587], "line 587");
     EXPECT_TRUE(program->viewer.documentLines[588].empty());
@@ -120,7 +120,7 @@ TEST_F(DocumentViewer, TableHeadingAndFirstPage)
 TEST_F(DocumentViewer, MissingManualShowsHeadingOverEmptyArea)
 {
     keys.press(scan::pageDown).press(scan::down).type("\x1b");
-    showDocument(*program, '5', 270);
+    showDocument(program->console, program->files, program->viewer, '5', 270);
 
     EXPECT_EQ(row(1), spaces(4) + std::string(68, '=') + spaces(8));
     EXPECT_EQ(row(2), spaces(80));
@@ -133,7 +133,7 @@ TEST_F(DocumentViewer, MissingManualShowsHeadingOverEmptyArea)
     EXPECT_EQ(keys.tops, (std::vector<std::int16_t>{0, 15, 16}));
     EXPECT_EQ(keys.keysLeft(), 0u);
     EXPECT_FALSE(program->console.stopping);
-    EXPECT_EQ(program->files.fileMode, 0);
+    EXPECT_EQ(program->files.fileMode, FileMode::closed);
 }
 
 // Each case: keys from the start and the top line at every wait after them.
@@ -189,7 +189,7 @@ TEST_F(DocumentViewer, PagingStaysWithinLimits)
             keys.key(k);
         }
         keys.type("\x1b");
-        showDocument(*program, c.kind, c.lastLineIndex);
+        showDocument(program->console, program->files, program->viewer, c.kind, c.lastLineIndex);
         ASSERT_EQ(keys.tops.size(), c.keys.size() + 1);
         const std::vector<std::int16_t> tail(keys.tops.end() - static_cast<std::ptrdiff_t>(c.topsAfterLead.size()),
                                              keys.tops.end());
@@ -206,7 +206,7 @@ TEST_F(DocumentViewer, LastPageShowsItsLines)
         keys.press(scan::pageDown);
     }
     keys.type("\x1b");
-    showDocument(*program, '4', 587);
+    showDocument(program->console, program->files, program->viewer, '4', 587);
     EXPECT_EQ(program->viewer.topLine, 567);
     EXPECT_EQ(area(6), spaces(4) + "line 567~" + spaces(67));
     EXPECT_EQ(area(23), spaces(4) + "line 584~" + spaces(67));
@@ -216,7 +216,7 @@ TEST_F(DocumentViewer, ShorterLineBlanksWhatTheLongerLeft)
 {
     writeDocument(work / "manual.txt", {"abcdefghij", "vwxyz"});
     keys.press(scan::down).type("\x1b");
-    showDocument(*program, '5', 270);
+    showDocument(program->console, program->files, program->viewer, '5', 270);
     // Row 6 first held abcdefghij, then line 1 and a 0 after it.
     EXPECT_EQ(area(6), spaces(4) + "vwxyz~" + spaces(70));
     EXPECT_EQ(area(7), spaces(4) + "~" + spaces(75));
@@ -230,7 +230,7 @@ TEST_F(DocumentViewer, LongLineIsCutAtTheRowsEnd)
     const std::string over76 = std::string(75, 'A') + "BC";
     writeDocument(work / "manual.txt", {long78, "short", fits72, over76, "x"});
     keys.press(scan::down).type("\x1b");
-    showDocument(*program, '5', 270);
+    showDocument(program->console, program->files, program->viewer, '5', 270);
     const std::string& first = keys.screensAtWaits[0];
     auto firstRow = [&](int r) { return first.substr(static_cast<std::size_t>(r * 81), 80); };
 
@@ -251,12 +251,12 @@ TEST_F(DocumentViewer, CurrentDirectoryComesFirst)
 {
     writeDocument(folder / "manual.txt", {"from the data folder"});
     keys.type("\x1b");
-    showDocument(*program, '5', 270);
+    showDocument(program->console, program->files, program->viewer, '5', 270);
     EXPECT_EQ(program->viewer.documentLines[0], "from the data folder");
 
     writeDocument(work / "manual.txt", {"from here"});
     keys.type("\x1b");
-    showDocument(*program, '5', 270);
+    showDocument(program->console, program->files, program->viewer, '5', 270);
     EXPECT_EQ(program->viewer.documentLines[0], "from here");
     EXPECT_EQ(area(6), spaces(4) + "from here~" + spaces(66));
 }
@@ -264,7 +264,7 @@ TEST_F(DocumentViewer, CurrentDirectoryComesFirst)
 TEST_F(DocumentViewer, StopLeavesAtOnce)
 {
     keys.press(scan::down);
-    showDocument(*program, '5', 270);
+    showDocument(program->console, program->files, program->viewer, '5', 270);
     EXPECT_TRUE(program->console.stopping);
     EXPECT_EQ(keys.tops, (std::vector<std::int16_t>{0, 1}));
 }
@@ -291,7 +291,7 @@ TEST_F(DocumentViewer, ShippedDocumentsFitTheViewer)
         SCOPED_TRACE(d.kind);
         program->viewer.documentLines = {};
         keys.type("\x1b");
-        showDocument(*program, d.kind, d.lastLineIndex);
+        showDocument(program->console, program->files, program->viewer, d.kind, d.lastLineIndex);
         const auto& lines = program->viewer.documentLines;
         EXPECT_EQ(lines[0], d.firstLine);
         std::size_t last = 0;
