@@ -6,45 +6,24 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$1"
 source "$E2E_HERE/robustness_screens.sh"
 
 notice="pbond needs a terminal of at least 80x25"
-# The screen cell by cell: the character, its background and, where it shows,
-# its foreground. tmux writes a colour only where it changes, and how it
-# groups the changes depends on how the screen was drawn, so the raw capture
-# is no fair comparison; neither is the invisible foreground of a blank. Nor
-# are the blanks after a row's last character: tmux captures the ones written
-# but not the ones an erase to the end of the line made.
+# The screen for comparing, a line for each row that shows a character: each
+# cell's character, its background and, where it shows, its foreground. tmux
+# writes a colour only where it changes, and how it groups the changes
+# depends on how the screen was drawn, so the raw capture is no fair
+# comparison; neither is the invisible foreground of a blank. Nor are the
+# blanks after a row's last character: tmux captures the ones written but not
+# the ones an erase to the end of the line made.
 colours()
 {
-    e2e_tmux capture-pane -p -e -N -t "$E2E_SESSION" | awk '
-        BEGIN { fg = "d"; bg = "d" }
+    e2e_cells | awk -F'\t' '
+        function flush() { if (kept != "") print row ": " kept }
+        BEGIN { row = -1 }
+        $1 != row { flush(); row = $1; out = ""; kept = "" }
         {
-            line = $0; out = ""; kept = ""
-            while (length(line) > 0) {
-                if (substr(line, 1, 2) == "\033[") {
-                    end = index(line, "m")
-                    n = split(substr(line, 3, end - 3), p, ";")
-                    if (n == 0) { n = 1; p[1] = 0 }
-                    for (i = 1; i <= n; i++) {
-                        c = p[i] + 0
-                        if (c == 0) { fg = "d"; bg = "d" }
-                        else if (c == 38 || c == 48) {
-                            v = (p[i + 1] == 5) ? p[i + 2] : p[i + 2] "," p[i + 3] "," p[i + 4]
-                            if (c == 38) fg = "x" v; else bg = "x" v
-                            i += (p[i + 1] == 5) ? 2 : 4
-                        }
-                        else if (c == 39) fg = "d"
-                        else if (c == 49) bg = "d"
-                        else if ((c >= 30 && c <= 37) || (c >= 90 && c <= 97)) fg = c
-                        else if ((c >= 40 && c <= 47) || (c >= 100 && c <= 107)) bg = c
-                    }
-                    line = substr(line, end + 1)
-                    continue
-                }
-                ch = substr(line, 1, 1); line = substr(line, 2)
-                out = out ch "/" bg (ch == " " ? "" : "/" fg) " "
-                if (ch != " ") kept = out
-            }
-            print kept
-        }'
+            out = out $3 "/" $5 ($3 == " " ? "" : "/" $4) " "
+            if ($3 != " ") kept = out
+        }
+        END { flush() }'
 }
 
 robustness_saved_table "$E2E_DIR/pbond.saved"
