@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # A signal on the menu gives the terminal back; the process ends as the signal
 # has it (the shell reports 128 + the signal's number). Ctrl-C is typed, to
-# show the terminal still turns it into SIGINT; the others are sent.
+# show the terminal still turns it into SIGINT; the fatal ones are sent.
+# SIGINT, SIGTERM and SIGHUP sent on every screen, the menu included, are in
+# robustness_signals_test.sh.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$1"
 
-cases=("key C-c 130" "signal TERM 143" "signal INT 130" "signal HUP 129" "signal SEGV 139" "signal ABRT 134")
+cases=("key C-c 130" "signal SEGV 139" "signal ABRT 134")
 for case in "${cases[@]}"; do
     read -r how what want <<<"$case"
     e2e_start
