@@ -24,12 +24,13 @@ done
 
 # PC light blue on black is bright blue (94) on black (40); white on blue is
 # 97 on 44; the highlight, white on cyan, 97 on 46. On a blank tmux keeps no
-# foreground ("-": not looked at).
+# foreground ("-": not looked at). Column 13 of the entries, where the
+# highlight starts, is menu_keys_test.sh's.
 cases=(
     "0 0 94 40" "24 79 94 40" "3 13 94 40"
     "3 14 97 44" "4 17 97 44" "5 24 97 44"
-    "9 13 97 46" "9 35 97 46" "9 61 - 46" "9 62 94 40"
-    "10 13 97 44" "14 61 - 44" "14 62 94 40"
+    "9 35 97 46" "9 61 - 46" "9 62 94 40"
+    "14 61 - 44" "14 62 94 40"
 )
 for case in "${cases[@]}"; do
     read -r r c fg bg <<<"$case"
