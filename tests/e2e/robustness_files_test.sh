@@ -12,12 +12,11 @@ source "$E2E_HERE/robustness_screens.sh"
 robustness_saved_table "$E2E_DIR/pbond.saved"
 cp "$E2E_DIR/pbond.saved" "$E2E_WORK/pbond.dat"
 
-real_bin=$E2E_BIN
-E2E_BIN="$E2E_DIR/timed"
-printf '#!/bin/sh\nexec /usr/bin/time -v -o "%s" "%s"\n' "$E2E_DIR/time.txt" "$real_bin" >"$E2E_BIN"
-chmod +x "$E2E_BIN"
+timed="$E2E_DIR/timed"
+printf '#!/bin/sh\nexec /usr/bin/time -v -o "%s" "%s"\n' "$E2E_DIR/time.txt" "$E2E_BIN" >"$timed"
+chmod +x "$timed"
 
-e2e_start
+e2e_start_in "$E2E_WORK" "$timed"
 e2e_wait_for "1) Treasury Bond Models"
 e2e_keys 2
 e2e_wait_for "Enter Column to change 1-3"
