@@ -27,7 +27,7 @@ E2E_RUNS=0
 E2E_SESSION=pbond
 E2E_TIMEOUT=${E2E_TIMEOUT:-10}
 mkdir -p "$E2E_WORK"
-# Characters, not bytes, for the cell helpers below.
+# Characters, not bytes, where a test takes a row apart (${row:14:7}).
 export LC_ALL=C.UTF-8
 
 e2e_tmux() { tmux -L "$E2E_SOCKET" -f /dev/null "$@"; }
