@@ -1,7 +1,7 @@
 #pragma once
 // The machine the program was written for, as plain memory: the text page of
 // video memory, the hardware cursor, the two video modes with the 640x350
-// pixel plane, the keystroke queue, speaker requests and buffered line input.
+// pixel plane, the keystroke queue and the speaker's requests.
 // No terminal I/O and no globals: a front end shows it, a test inspects it.
 
 #include <array>

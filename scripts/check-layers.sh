@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The layer rule: a file under src/ includes only headers of its own layer or
+# of a layer below it, so nothing depends on what is built on top of it.
+#   scripts/check-layers.sh            checks the tree's src/
+#   scripts/check-layers.sh DIR        checks another copy of it
+# Prints every include that runs up the layers, and every file that no layer
+# claims, and exits 1 if there is any.
+set -euo pipefail
+top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+src="${1:-$top/src}"
+
+# The layers, bottom up: a name, then the paths (globs below src/) it holds.
+# A file belongs to the first layer whose paths match it.
+layers=(
+  "text|common/*"
+  "numbers|decimal/*"
+  "data and arithmetic|market/market_table.* models/forecast_models.* models/date_label.* calculator/coupon_dates.* calculator/bond_prices.* calculator/calculator_state.h reports/series_rules.h reports/report_parser.* reports/report_state.h viewer/viewer_state.h"
+  "machine|pc/*"
+  "front ends|frontend/*"
+  "console|console/*"
+  "files|market/market_file.* reports/report_reader.*"
+  "screens|market/* reports/* models/* chart/* viewer/* calculator/*"
+  "shell|shell/*"
+  "entry point|main.cpp"
+)
+
+layerOf()
+{
+  local path=$1 i name globs glob
+  for i in "${!layers[@]}"; do
+    IFS='|' read -r name globs <<<"${layers[$i]}"
+    for glob in $globs; do
+      # shellcheck disable=SC2053 # the glob is meant to match
+      if [[ "$path" == $glob ]]; then
+        echo "$i"
+        return
+      fi
+    done
+  done
+  echo -1
+}
+layerName() { echo "${layers[$1]%%|*}"; }
+
+set -f # the globs above are patterns, not file names
+status=0
+cd "$src"
+while IFS= read -r file; do
+  file=${file#./}
+  own=$(layerOf "$file")
+  if ((own < 0)); then
+    echo "$file: in no layer; add it to the table in scripts/check-layers.sh"
+    status=1
+    continue
+  fi
+  while IFS= read -r header; do
+    [[ -e "$header" ]] || continue # a system header or one from elsewhere
+    theirs=$(layerOf "$header")
+    if ((theirs > own)); then
+      echo "$file ($(layerName "$own")) includes $header ($(layerName "$theirs")), a layer above it"
+      status=1
+    fi
+  done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
+done < <(find . -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
+exit "$status"
