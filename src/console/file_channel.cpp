@@ -214,6 +214,18 @@ bool resolveTarget(FileChannel& c, const char* name)
     return std::snprintf(c.targetPath, sizeof c.targetPath, "%s", name) < static_cast<int>(sizeof c.targetPath);
 }
 
+// Every read starts here: the status cleared, or 98 when nothing is open for
+// reading.
+bool startRead(FileChannel& c)
+{
+    setStatus(c, fileStatus::ok);
+    if (c.fileMode != FileMode::reading) {
+        setStatus(c, fileStatus::notOpenForReading);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void openForReading(FileChannel& c, const TextLine& name)
@@ -293,9 +305,7 @@ void createForWriting(FileChannel& c, const TextLine& name)
 
 void readBytes(FileChannel& c, void* destination, std::size_t count)
 {
-    setStatus(c, fileStatus::ok);
-    if (c.fileMode != FileMode::reading) {
-        setStatus(c, fileStatus::notOpenForReading);
+    if (!startRead(c)) {
         return;
     }
     auto* into = static_cast<unsigned char*>(destination);
@@ -341,10 +351,8 @@ void writeBytes(FileChannel& c, const void* source, std::size_t count)
 
 void readCharacter(FileChannel& c, TextLine& destination)
 {
-    setStatus(c, fileStatus::ok);
     destination.clear();
-    if (c.fileMode != FileMode::reading) {
-        setStatus(c, fileStatus::notOpenForReading);
+    if (!startRead(c)) {
         return;
     }
     unsigned char byte = 0;
@@ -358,10 +366,8 @@ void readCharacter(FileChannel& c, TextLine& destination)
 
 void readTextLine(FileChannel& c, TextLine& destination)
 {
-    setStatus(c, fileStatus::ok);
     destination.clear();
-    if (c.fileMode != FileMode::reading) {
-        setStatus(c, fileStatus::notOpenForReading);
+    if (!startRead(c)) {
         return;
     }
     // The count takes in every byte read for this line, the skipped line feed

@@ -56,6 +56,19 @@ void saveField(FileChannel& channel, Decimal field)
     writeBytes(channel, bytes, sizeof bytes);
 }
 
+// The fields in the file's order: the date, then each series' three columns.
+template <class Table, class Visit> void forEachField(Table& table, Visit visit)
+{
+    visit(table.asOfDay);
+    visit(table.asOfMonth);
+    visit(table.asOfYear);
+    for (std::size_t i = 1; i <= seriesCount; ++i) {
+        visit(table.presentColumn[i]);
+        visit(table.oneMonthBackColumn[i]);
+        visit(table.twoMonthsBackColumn[i]);
+    }
+}
+
 } // namespace
 
 void loadMarketTable(FileChannel& channel, MarketTable& table)
@@ -65,14 +78,7 @@ void loadMarketTable(FileChannel& channel, MarketTable& table)
         return;
     }
     // The reads' statuses are not looked at: a short file fills what it reaches.
-    loadField(channel, table.asOfDay);
-    loadField(channel, table.asOfMonth);
-    loadField(channel, table.asOfYear);
-    for (std::size_t i = 1; i <= seriesCount; ++i) {
-        loadField(channel, table.presentColumn[i]);
-        loadField(channel, table.oneMonthBackColumn[i]);
-        loadField(channel, table.twoMonthsBackColumn[i]);
-    }
+    forEachField(table, [&channel](auto& field) { loadField(channel, field); });
     closeFile(channel);
 }
 
@@ -80,13 +86,6 @@ void saveMarketTable(FileChannel& channel, const MarketTable& table)
 {
     // No status is looked at: a failed save keeps the old file and is silent.
     createForWriting(channel, marketFileName);
-    saveField(channel, table.asOfDay);
-    saveField(channel, table.asOfMonth);
-    saveField(channel, table.asOfYear);
-    for (std::size_t i = 1; i <= seriesCount; ++i) {
-        saveField(channel, table.presentColumn[i]);
-        saveField(channel, table.oneMonthBackColumn[i]);
-        saveField(channel, table.twoMonthsBackColumn[i]);
-    }
+    forEachField(table, [&channel](const auto& field) { saveField(channel, field); });
     closeFile(channel);
 }
