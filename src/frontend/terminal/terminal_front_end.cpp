@@ -12,6 +12,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "frontend/keystrokes.h"
 #include "frontend/screen_cells.h"
 #include "frontend/terminal/terminal_signals.h"
 
@@ -72,26 +73,6 @@ bool functionKey(wint_t code, Keystroke& key)
 
 bool characterKey(wint_t code, bool unicode, Keystroke& key)
 {
-    switch (code) {
-    case 13:
-    case 10:
-        key = Keystroke{13, scan::enter};
-        return true;
-    case 127:
-    case 8:
-        key = Keystroke{8, scan::backspace};
-        return true;
-    case 27:
-        key = Keystroke{27, scan::escape};
-        return true;
-    case 9:
-        key = Keystroke{9, 15};
-        return true;
-    case 0:
-        return false;
-    default:
-        break;
-    }
     std::uint8_t character = 0;
     if (code < 128) {
         character = static_cast<std::uint8_t>(code);
@@ -103,7 +84,7 @@ bool characterKey(wint_t code, bool unicode, Keystroke& key)
     if (character == 0) {
         return false;
     }
-    key = Keystroke{character, 0};
+    key = keystrokeForCharacter(character);
     return true;
 }
 
