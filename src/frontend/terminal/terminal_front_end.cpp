@@ -12,8 +12,8 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "frontend/keystrokes.h"
 #include "frontend/screen_cells.h"
+#include "frontend/terminal/terminal_keys.h"
 #include "frontend/terminal/terminal_signals.h"
 
 namespace {
@@ -30,63 +30,6 @@ constexpr int keyPollMs = 100;
 // character say, needs no colour change before it nor a reset after it.
 constexpr short screenForeground = 15;
 constexpr short screenBackground = 4;
-
-struct KeyMapping {
-    int curses;
-    Keystroke key;
-};
-
-constexpr KeyMapping functionKeys[] = {
-    {KEY_UP, {0, scan::up}},
-    {KEY_DOWN, {0, scan::down}},
-    {KEY_LEFT, {0, scan::left}},
-    {KEY_RIGHT, {0, scan::right}},
-    {KEY_PPAGE, {0, scan::pageUp}},
-    {KEY_NPAGE, {0, scan::pageDown}},
-    {KEY_HOME, {0, scan::home}},
-    {KEY_END, {0, scan::end}},
-    {KEY_IC, {0, scan::insert}},
-    {KEY_DC, {0, scan::del}},
-    // The keypad's corners, where a terminal reports them on their own.
-    {KEY_A1, {0, scan::home}},
-    {KEY_A3, {0, scan::pageUp}},
-    {KEY_C1, {0, scan::end}},
-    {KEY_C3, {0, scan::pageDown}},
-    {KEY_ENTER, {13, scan::enter}},
-    {KEY_BACKSPACE, {8, scan::backspace}},
-};
-
-bool functionKey(wint_t code, Keystroke& key)
-{
-    if (code >= static_cast<wint_t>(KEY_F(1)) && code <= static_cast<wint_t>(KEY_F(10))) {
-        key = Keystroke{0, static_cast<std::uint8_t>(scan::f1 + (code - static_cast<wint_t>(KEY_F(1))))};
-        return true;
-    }
-    for (const KeyMapping& mapping : functionKeys) {
-        if (static_cast<wint_t>(mapping.curses) == code) {
-            key = mapping.key;
-            return true;
-        }
-    }
-    return false;
-}
-
-bool characterKey(wint_t code, bool unicode, Keystroke& key)
-{
-    std::uint8_t character = 0;
-    if (code < 128) {
-        character = static_cast<std::uint8_t>(code);
-    } else if (unicode) {
-        character = unicodeToCp437(static_cast<char32_t>(code));
-    } else if (code < 256) {
-        character = static_cast<std::uint8_t>(code);
-    }
-    if (character == 0) {
-        return false;
-    }
-    key = keystrokeForCharacter(character);
-    return true;
-}
 
 void appendCapability(char* out, std::size_t size, const char* name)
 {
@@ -205,23 +148,17 @@ bool TerminalFrontEnd::awaitKey(PcModel& pc)
             }
             continue;
         }
-        Keystroke key;
-        if (kind == KEY_CODE_YES) {
-            if (code == static_cast<wint_t>(KEY_RESIZE)) {
-                redrawAll_ = true;
-                continue;
-            }
-            if (!functionKey(code, key)) {
-                continue;
-            }
-        } else if (!characterKey(code, unicode_, key)) {
+        if (kind == KEY_CODE_YES && code == static_cast<wint_t>(KEY_RESIZE)) {
+            redrawAll_ = true;
             continue;
         }
+        const std::optional<Keystroke> key =
+            kind == KEY_CODE_YES ? keystrokeForKeyCode(code) : keystrokeForTypedCharacter(code, unicode_);
         // Keys typed while the screen cannot be seen would act blindly.
-        if (tooSmall_) {
+        if (!key || tooSmall_) {
             continue;
         }
-        pushKey(pc, key);
+        pushKey(pc, *key);
         return true;
     }
 }
