@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -117,17 +118,21 @@ TEST_F(TerminalFrameTest, GraphicsCellsAsBlocksAndText)
                  {0, 3, L'T', pairOf(11, 0), 0}});
 }
 
+void writeText(PcModel& pc, int row, int column, std::string_view text, std::uint8_t attribute)
+{
+    for (char c : text) {
+        setCursor(pc, row, column++);
+        writeCharacterAttribute(pc, static_cast<std::uint8_t>(c), attribute);
+    }
+}
+
 // Screens as the program shows them: a form in white on blue, a page of text
 // in light grey on black, and a bar in black on light grey across the top.
 void showForm(PcModel& pc)
 {
     clearWindow(pc, 0x1F);
     for (int row = 2; row < 20; row += 2) {
-        setCursor(pc, row, 10);
-        for (char c : std::string("1) Treasury Bond Models")) {
-            writeCharacterAttribute(pc, static_cast<std::uint8_t>(c), 0x1F);
-            setCursor(pc, row, pc.cursorColumn + 1);
-        }
+        writeText(pc, row, 10, "1) Treasury Bond Models", 0x1F);
     }
 }
 
@@ -135,20 +140,13 @@ void showPage(PcModel& pc)
 {
     clearWindow(pc, 0x07);
     for (int row = 1; row < 25; row += 3) {
-        setCursor(pc, row, 0);
-        for (char c : std::string("End-of-Month Yields")) {
-            writeCharacterAttribute(pc, static_cast<std::uint8_t>(c), 0x07);
-            setCursor(pc, row, pc.cursorColumn + 1);
-        }
+        writeText(pc, row, 0, "End-of-Month Yields", 0x07);
     }
 }
 
 void showBar(PcModel& pc)
 {
-    for (int column = 0; column < PcModel::columns; ++column) {
-        setCursor(pc, 0, column);
-        writeCharacterAttribute(pc, ' ', 0x70);
-    }
+    writeText(pc, 0, 0, std::string(PcModel::columns, ' '), 0x70);
 }
 
 TEST_F(TerminalFrameTest, ClearingFirstOnlyForAWholeNewScreen)
