@@ -1,24 +1,11 @@
 #include "frontend/script_front_end.h"
 
+#include "frontend/keystrokes.h"
+
 ScriptFrontEnd& ScriptFrontEnd::type(std::string_view text)
 {
     for (char c : text) {
-        const auto character = static_cast<std::uint8_t>(c);
-        std::uint8_t code = 0;
-        switch (character) {
-        case '\r':
-            code = scan::enter;
-            break;
-        case 27:
-            code = scan::escape;
-            break;
-        case '\b':
-            code = scan::backspace;
-            break;
-        default:
-            break;
-        }
-        keys_.push_back(Keystroke{character, code});
+        keys_.push_back(keystrokeForCharacter(static_cast<std::uint8_t>(c)));
     }
     return *this;
 }

@@ -14,8 +14,9 @@ public:
     ScriptFrontEnd() = default;
     explicit ScriptFrontEnd(std::vector<Keystroke> keys) : keys_(std::move(keys)) {}
 
-    // Typing helpers: characters as their own keys ('\r' Enter, '\x1b' Esc,
-    // '\b' Backspace), and keys without a character by their scan code.
+    // Typing helpers: characters as a terminal's typed keys ('\r' or '\n'
+    // Enter, '\b' or '\x7f' Backspace, '\x1b' Esc, '\t' Tab), and keys
+    // without a character by their scan code.
     ScriptFrontEnd& type(std::string_view text);
     ScriptFrontEnd& press(std::uint8_t scanCode);
     ScriptFrontEnd& key(Keystroke k);

@@ -12,7 +12,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "frontend/screen_cells.h"
+#include "frontend/terminal/terminal_keys.h"
 #include "frontend/terminal/terminal_signals.h"
 
 namespace {
@@ -30,83 +30,6 @@ constexpr int keyPollMs = 100;
 constexpr short screenForeground = 15;
 constexpr short screenBackground = 4;
 
-struct KeyMapping {
-    int curses;
-    Keystroke key;
-};
-
-constexpr KeyMapping functionKeys[] = {
-    {KEY_UP, {0, scan::up}},
-    {KEY_DOWN, {0, scan::down}},
-    {KEY_LEFT, {0, scan::left}},
-    {KEY_RIGHT, {0, scan::right}},
-    {KEY_PPAGE, {0, scan::pageUp}},
-    {KEY_NPAGE, {0, scan::pageDown}},
-    {KEY_HOME, {0, scan::home}},
-    {KEY_END, {0, scan::end}},
-    {KEY_IC, {0, scan::insert}},
-    {KEY_DC, {0, scan::del}},
-    // The keypad's corners, where a terminal reports them on their own.
-    {KEY_A1, {0, scan::home}},
-    {KEY_A3, {0, scan::pageUp}},
-    {KEY_C1, {0, scan::end}},
-    {KEY_C3, {0, scan::pageDown}},
-    {KEY_ENTER, {13, scan::enter}},
-    {KEY_BACKSPACE, {8, scan::backspace}},
-};
-
-bool functionKey(wint_t code, Keystroke& key)
-{
-    if (code >= static_cast<wint_t>(KEY_F(1)) && code <= static_cast<wint_t>(KEY_F(10))) {
-        key = Keystroke{0, static_cast<std::uint8_t>(scan::f1 + (code - static_cast<wint_t>(KEY_F(1))))};
-        return true;
-    }
-    for (const KeyMapping& mapping : functionKeys) {
-        if (static_cast<wint_t>(mapping.curses) == code) {
-            key = mapping.key;
-            return true;
-        }
-    }
-    return false;
-}
-
-bool characterKey(wint_t code, bool unicode, Keystroke& key)
-{
-    switch (code) {
-    case 13:
-    case 10:
-        key = Keystroke{13, scan::enter};
-        return true;
-    case 127:
-    case 8:
-        key = Keystroke{8, scan::backspace};
-        return true;
-    case 27:
-        key = Keystroke{27, scan::escape};
-        return true;
-    case 9:
-        key = Keystroke{9, 15};
-        return true;
-    case 0:
-        return false;
-    default:
-        break;
-    }
-    std::uint8_t character = 0;
-    if (code < 128) {
-        character = static_cast<std::uint8_t>(code);
-    } else if (unicode) {
-        character = unicodeToCp437(static_cast<char32_t>(code));
-    } else if (code < 256) {
-        character = static_cast<std::uint8_t>(code);
-    }
-    if (character == 0) {
-        return false;
-    }
-    key = Keystroke{character, 0};
-    return true;
-}
-
 void appendCapability(char* out, std::size_t size, const char* name)
 {
     const char* value = tigetstr(name);
@@ -117,11 +40,13 @@ void appendCapability(char* out, std::size_t size, const char* name)
     std::strncat(out, value, size - used - 1);
 }
 
-cchar_t cursesCell(wchar_t glyph, short pair, bool bold, bool reverse)
+cchar_t cursesCell(const FrameCell& cell)
 {
-    const wchar_t text[2] = {glyph, L'\0'};
+    const wchar_t text[2] = {cell.glyph, L'\0'};
+    const attr_t look = ((cell.flags & FrameCell::bold) != 0 ? A_BOLD : A_NORMAL) |
+                        ((cell.flags & FrameCell::reverse) != 0 ? A_REVERSE : A_NORMAL);
     cchar_t out;
-    setcchar(&out, text, (bold ? A_BOLD : A_NORMAL) | (reverse ? A_REVERSE : A_NORMAL), pair, nullptr);
+    setcchar(&out, text, look, cell.pair, nullptr);
     return out;
 }
 
@@ -138,7 +63,7 @@ bool TerminalFrontEnd::start()
         return true;
     }
     std::setlocale(LC_ALL, "");
-    unicode_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    look_.unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 
     termios modes{};
     const bool haveModes = tcgetattr(STDIN_FILENO, &modes) == 0;
@@ -154,8 +79,9 @@ bool TerminalFrontEnd::start()
     set_escdelay(escapeDelayMs);
     wtimeout(stdscr, keyPollMs);
     if (has_colors() && start_color() == OK) {
-        colourCount_ = COLORS >= 16 ? 16 : 8;
-        normalIsScreenColour_ = colourCount_ == 16 && assume_default_colors(screenForeground, screenBackground) == OK;
+        look_.colourCount = COLORS >= 16 ? 16 : 8;
+        normalIsScreenColour_ =
+            look_.colourCount == 16 && assume_default_colors(screenForeground, screenBackground) == OK;
     }
 
     // What endwin would send, kept for a handler that cannot call it.
@@ -224,23 +150,17 @@ bool TerminalFrontEnd::awaitKey(PcModel& pc)
             }
             continue;
         }
-        Keystroke key;
-        if (kind == KEY_CODE_YES) {
-            if (code == static_cast<wint_t>(KEY_RESIZE)) {
-                redrawAll_ = true;
-                continue;
-            }
-            if (!functionKey(code, key)) {
-                continue;
-            }
-        } else if (!characterKey(code, unicode_, key)) {
+        if (kind == KEY_CODE_YES && code == static_cast<wint_t>(KEY_RESIZE)) {
+            redrawAll_ = true;
             continue;
         }
+        const std::optional<Keystroke> key =
+            kind == KEY_CODE_YES ? keystrokeForKeyCode(code) : keystrokeForTypedCharacter(code, look_.unicode);
         // Keys typed while the screen cannot be seen would act blindly.
-        if (tooSmall_) {
+        if (!key || tooSmall_) {
             continue;
         }
-        pushKey(pc, key);
+        pushKey(pc, *key);
         return true;
     }
 }
@@ -265,15 +185,11 @@ void TerminalFrontEnd::present(const PcModel& pc)
     if (!redrawAll_ && pc.revision == shownRevision_) {
         return;
     }
-    if (pc.mode == VideoMode::graphics640x350) {
-        drawGraphics(pc);
-    } else {
-        drawText(pc);
-    }
+    frame_.draw(pc, look_, *this);
     // A new screen whose cells nearly all change goes out faster as a blank
     // screen and then its other cells.
-    Cell background;
-    const bool blankFirst = !redrawAll_ && clearingPays(background);
+    FrameCell background;
+    const bool blankFirst = !redrawAll_ && frame_.clearingPays(background);
     if (redrawAll_) {
         // Clears what lies beyond the 80x25 screen; ncurses still sends only
         // the cells that end up different.
@@ -296,8 +212,7 @@ void TerminalFrontEnd::present(const PcModel& pc)
     }
     wnoutrefresh(stdscr);
     doupdate();
-    shown_ = frame_;
-    shownKnown_ = true;
+    frame_.markShown();
     shownRevision_ = pc.revision;
     redrawAll_ = false;
 }
@@ -340,98 +255,14 @@ short TerminalFrontEnd::pairFor(int foreground, int background)
     return nextPair_++;
 }
 
-void TerminalFrontEnd::placeCell(int row, int column, char32_t glyph, char ascii, std::uint8_t attribute)
-{
-    attr_t look = A_NORMAL;
-    short pair = 0;
-    if (colourCount_ != 0) {
-        const TerminalColours colours = terminalColours(attribute, colourCount_);
-        pair = pairFor(colours.foreground, colours.background);
-        if (colours.bold) {
-            look |= A_BOLD;
-        }
-    } else {
-        // No colours at all: light on dark stays plain, anything on a
-        // coloured background shows reversed.
-        if ((attribute & 0x70) != 0) {
-            look |= A_REVERSE;
-        }
-        if ((attribute & 8) != 0) {
-            look |= A_BOLD;
-        }
-    }
-    Cell& cell = frame_[static_cast<std::size_t>(row * PcModel::columns + column)];
-    cell.glyph = unicode_ ? static_cast<wchar_t>(glyph) : static_cast<wchar_t>(ascii);
-    cell.pair = pair;
-    cell.flags =
-        static_cast<std::uint8_t>(((look & A_BOLD) != 0 ? boldFlag : 0) | ((look & A_REVERSE) != 0 ? reverseFlag : 0));
-}
-
-bool TerminalFrontEnd::clearingPays(Cell& background) const
-{
-    if (!shownKnown_) {
-        return false;
-    }
-    // The new frame's commonest blank, among the first few kinds of blank.
-    constexpr int kinds = 8;
-    Cell blanks[kinds];
-    int counts[kinds]{};
-    int known = 0;
-    int changed = 0;
-    for (std::size_t i = 0; i < frame_.size(); ++i) {
-        const Cell& cell = frame_[i];
-        changed += cell == shown_[i] ? 0 : 1;
-        if (cell.glyph != L' ') {
-            continue;
-        }
-        int k = 0;
-        while (k < known && !(blanks[k] == cell)) {
-            ++k;
-        }
-        if (k == known && known < kinds) {
-            blanks[known++] = cell;
-        }
-        if (k < known) {
-            ++counts[k];
-        }
-    }
-    if (known == 0 || changed < static_cast<int>(frame_.size()) / 2) {
-        return false;
-    }
-    int best = 0;
-    for (int k = 1; k < known; ++k) {
-        best = counts[k] > counts[best] ? k : best;
-    }
-    background = blanks[best];
-    // After a screen of that blank, every other cell is written again,
-    // changed or not; in return no row needs an erase (a move and an EL, six
-    // bytes or so) for the blanks that changed.
-    int keptCells = 0;
-    int rowsToErase = 0;
-    for (int row = 0; row < PcModel::rows; ++row) {
-        bool erase = false;
-        for (int column = 0; column < PcModel::columns; ++column) {
-            const auto i = static_cast<std::size_t>(row * PcModel::columns + column);
-            const bool same = frame_[i] == shown_[i];
-            const bool blank = frame_[i] == background;
-            keptCells += same && !blank ? 1 : 0;
-            erase = erase || (!same && blank);
-        }
-        rowsToErase += erase ? 1 : 0;
-    }
-    constexpr int clearBytes = 7;
-    return clearBytes + 2 * keptCells < 6 * rowsToErase;
-}
-
-void TerminalFrontEnd::sendFrame(bool blankFirst, const Cell& background)
+void TerminalFrontEnd::sendFrame(bool blankFirst, const FrameCell& background)
 {
     if (blankFirst) {
         // A screen of nothing but the blank goes out as one erase; then the
         // frame itself needs only its other cells. (A clearok() update would
         // do the same in one go, but leaves ncurses unable to see the next
         // scroll as one.)
-        const cchar_t blank = cursesCell(background.glyph, background.pair, (background.flags & boldFlag) != 0,
-                                         (background.flags & reverseFlag) != 0);
+        const cchar_t blank = cursesCell(background);
         for (int row = 0; row < PcModel::rows; ++row) {
             for (int column = 0; column < PcModel::columns; ++column) {
                 mvwadd_wchnstr(stdscr, row, column, &blank, 1);
@@ -443,41 +274,10 @@ void TerminalFrontEnd::sendFrame(bool blankFirst, const Cell& background)
     }
     for (int row = 0; row < PcModel::rows; ++row) {
         for (int column = 0; column < PcModel::columns; ++column) {
-            const Cell& shown = frame_[static_cast<std::size_t>(row * PcModel::columns + column)];
-            const cchar_t cell =
-                cursesCell(shown.glyph, shown.pair, (shown.flags & boldFlag) != 0, (shown.flags & reverseFlag) != 0);
+            const cchar_t cell = cursesCell(frame_.at(row, column));
             // A cell write that does not move the cursor, so the bottom right
             // corner of an exactly 80x25 terminal is written like any other.
             mvwadd_wchnstr(stdscr, row, column, &cell, 1);
-        }
-    }
-}
-
-void TerminalFrontEnd::drawText(const PcModel& pc)
-{
-    for (int row = 0; row < PcModel::rows; ++row) {
-        for (int column = 0; column < PcModel::columns; ++column) {
-            const std::uint8_t character = pc.characterAt(row, column);
-            placeCell(row, column, cp437ToUnicode(character), cp437ToAscii(character), pc.attributeAt(row, column));
-        }
-    }
-}
-
-void TerminalFrontEnd::drawGraphics(const PcModel& pc)
-{
-    for (int row = 0; row < PcModel::rows; ++row) {
-        for (int column = 0; column < PcModel::columns; ++column) {
-            const auto cell = static_cast<std::size_t>(row * PcModel::columns + column);
-            const std::uint8_t character = pc.graphicsCharacters[cell];
-            if (character != 0) {
-                // Text in graphics mode: its colour on the black screen.
-                placeCell(row, column, cp437ToUnicode(character), cp437ToAscii(character),
-                          static_cast<std::uint8_t>(pc.graphicsColours[cell] & 15));
-                continue;
-            }
-            // Without Unicode the block is already its ASCII stand-in.
-            const BlockCell block = blockCell(cellHalves(pc, row, column), unicode_);
-            placeCell(row, column, block.glyph, static_cast<char>(block.glyph), block.attribute);
         }
     }
 }
