@@ -21,7 +21,8 @@ namespace {
 using namespace bench;
 
 struct Options {
-    ScenarioPaths paths{PBOND_BENCH_PBOND, PBOND_BENCH_PBOND_COUNTING, PBOND_BENCH_DATA_DIR, PBOND_BENCH_EXAMPLES_DIR};
+    ScenarioPaths paths{
+        PBOND_BENCH_PBOND, PBOND_BENCH_PBOND_COUNTING, PBOND_BENCH_DATA_DIR, PBOND_BENCH_EXAMPLES_DIR, {}};
     std::string jsonPath = "bench.json";
     std::string markdownPath;
     int runs = 15;
@@ -44,6 +45,8 @@ bool parseOptions(int argc, char** argv, Options& options)
         if (a == "--smoke") {
             options.smoke = true;
             options.runs = 1;
+        } else if (a == "--quiet") {
+            options.paths.pbondOption = "--quiet";
         } else if (a == "--trace") {
             options.trace = true;
         } else if (a == "--runs" && value(runs)) {
@@ -55,7 +58,8 @@ bool parseOptions(int argc, char** argv, Options& options)
         } else if (a == "--data" && value(options.paths.dataDirectory)) {
         } else if (a == "--examples" && value(options.paths.examplesDirectory)) {
         } else {
-            std::cerr << "usage: pbond_ptybench [--runs N] [--smoke] [--trace] [--out FILE.json] [--markdown FILE.md]\n"
+            std::cerr << "usage: pbond_ptybench [--runs N] [--smoke] [--trace] [--quiet] [--out FILE.json] [--markdown "
+                         "FILE.md]\n"
                          "                      [--pbond PATH] [--pbond-counting PATH] [--data DIR] [--examples DIR]\n";
             return false;
         }

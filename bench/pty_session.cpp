@@ -35,7 +35,8 @@ PtySession::~PtySession()
     }
 }
 
-bool PtySession::start(const std::string& binary, const std::string& directory, const std::string& allocCountsPath)
+bool PtySession::start(const std::string& binary, const std::string& option, const std::string& directory,
+                       const std::string& allocCountsPath)
 {
     winsize size{};
     size.ws_row = Screen::rows;
@@ -58,7 +59,11 @@ bool PtySession::start(const std::string& binary, const std::string& directory, 
         } else {
             ::setenv(allocCountsVariable, allocCountsPath.c_str(), 1);
         }
-        ::execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+        if (option.empty()) {
+            ::execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+        } else {
+            ::execl(binary.c_str(), binary.c_str(), option.c_str(), static_cast<char*>(nullptr));
+        }
         ::_exit(127);
     }
     return true;

@@ -35,7 +35,8 @@ public:
     PtySession& operator=(const PtySession&) = delete;
 
     // Starts `binary` in `directory`; the first settle times the start-up.
-    bool start(const std::string& binary, const std::string& directory, const std::string& allocCountsPath);
+    bool start(const std::string& binary, const std::string& option, const std::string& directory,
+               const std::string& allocCountsPath);
     void send(const std::string& bytes);
     // Reads until the output has been quiet for the rule's period and the
     // screen satisfies `done` (given the screen before the step and now);

@@ -111,7 +111,7 @@ bool runSession(const ScenarioPaths& paths, const std::string& directory, Result
 {
     PtySession session;
     const std::string& binary = counts != nullptr ? paths.pbondCounting : paths.pbond;
-    if (!session.start(binary, directory, counts != nullptr ? counts->path() : std::string())) {
+    if (!session.start(binary, paths.pbondOption, directory, counts != nullptr ? counts->path() : std::string())) {
         results.problems.push_back("cannot start " + binary);
         return false;
     }

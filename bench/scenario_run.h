@@ -17,6 +17,7 @@ struct ScenarioPaths {
     std::string pbondCounting;
     std::string dataDirectory;
     std::string examplesDirectory;
+    std::string pbondOption; // one command-line option for pbond (--quiet), or none
 };
 
 // With `counts`, the program is the counting build; with `trace`, every

@@ -16,6 +16,7 @@ layers=(
   "numbers|decimal/*"
   "data and arithmetic|market/market_table.* models/forecast_models.* models/date_label.* calculator/coupon_dates.* calculator/bond_prices.* calculator/calculator_state.h reports/series_rules.h reports/report_parser.* reports/report_state.h viewer/viewer_state.h"
   "machine|pc/*"
+  "sound|sound/*"
   "front ends|frontend/*"
   "console|console/*"
   "files|market/market_file.* reports/report_reader.*"

@@ -14,6 +14,7 @@ needs=(
   "cmd:python3:python3"
   "file:/usr/bin/time:time"
   "file:/usr/include/ncursesw/ncurses.h:libncurses-dev"
+  "file:/usr/include/alsa/asoundlib.h:libasound2-dev"
   "file:/usr/include/gtest/gtest.h:libgtest-dev"
   "file:/usr/include/vterm.h:libvterm-dev"
 )

@@ -9,10 +9,11 @@
 #include "frontend/terminal/terminal_front_end.h"
 #include "shell/main_menu.h"
 #include "shell/program.h"
+#include "sound/sound_player.h"
 
 namespace {
 
-constexpr const char* usageLine = "usage: pbond [--help | --version]\n";
+constexpr const char* usageLine = "usage: pbond [--quiet] [--help | --version]\n";
 
 void printHelp()
 {
@@ -22,11 +23,13 @@ void printHelp()
                 "table of eight market series, full screen on an 80x25 terminal.\n"
                 "The table is kept in pbond.dat in the current directory.\n"
                 "\n"
+                "  --quiet    no key clicks: plays nothing, opens no sound device\n"
                 "  --help     show this text and exit\n"
                 "  --version  show the version and exit\n"
                 "\n"
                 "On the menu: Up and Down to choose, Enter or a digit to run an entry,\n"
-                "Esc to leave.\n");
+                "Esc to leave. Every key clicks through the system's sound, where\n"
+                "there is any.\n");
 }
 
 } // namespace
@@ -41,7 +44,8 @@ int main(int argc, char** argv)
         std::printf("pbond %s\n", PBOND_VERSION);
         return 0;
     }
-    if (argc != 1) {
+    const bool quiet = argc == 2 && std::strcmp(argv[1], "--quiet") == 0;
+    if (argc != 1 && !quiet) {
         std::fprintf(stderr, "%s", usageLine);
         return 2;
     }
@@ -50,14 +54,21 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    SoundPlayer sound;
     TerminalFrontEnd frontEnd;
     if (!frontEnd.start()) {
         std::fprintf(stderr, "pbond: cannot use this terminal (TERM=%s)\n", getenv("TERM") ? getenv("TERM") : "");
         return 1;
     }
+    if (!quiet) {
+        sound.start(); // opens the device on a thread of its own
+        frontEnd.playTonesOn(&sound);
+    }
     auto program = std::make_unique<Program>(frontEnd);
     const int status = startUp(*program);
     frontEnd.stop();
+    // The click of the last key is heard whole, as the PC's speaker gave it.
+    sound.finish();
 
     // Ended by a stop signal: now that the terminal is back, end the way the
     // signal would have, so the caller sees it.

@@ -145,7 +145,7 @@ TextLine readBufferedLine(Console& con)
                 line.push(static_cast<char>(c));
                 teletype(pc, c);
             } else {
-                requestTone(pc, 400, 10); // the buffer is full: the machine beeps
+                requestBeep(pc); // the buffer is full
             }
         }
     }

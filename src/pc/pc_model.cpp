@@ -113,7 +113,7 @@ void teletype(PcModel& pc, std::uint8_t character)
         }
         break;
     case 7:
-        requestTone(pc, 400, 10);
+        requestBeep(pc);
         break;
     default: {
         const bool onScreen = pc.cursorRow >= 0 && pc.cursorRow < PcModel::rows && pc.cursorColumn >= 0 &&
@@ -192,11 +192,25 @@ void flushKeys(PcModel& pc)
     pc.queueCount = 0;
 }
 
-void requestTone(PcModel& pc, std::int16_t halfPeriod, std::int16_t cycles)
+namespace {
+
+void sendTone(PcModel& pc, const ToneRequest& request)
 {
     ++pc.toneCount;
-    pc.lastTone = ToneRequest{halfPeriod, cycles};
+    pc.lastTone = request;
     if (pc.speaker != nullptr) {
-        pc.speaker->tone(pc.lastTone);
+        pc.speaker->tone(request);
     }
+}
+
+} // namespace
+
+void requestTone(PcModel& pc, std::int16_t halfPeriod, std::int16_t cycles)
+{
+    sendTone(pc, ToneRequest{halfPeriod, cycles, false});
+}
+
+void requestBeep(PcModel& pc)
+{
+    sendTone(pc, ToneRequest{400, 10, true});
 }

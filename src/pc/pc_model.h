@@ -34,6 +34,7 @@ constexpr std::uint8_t del = 83;
 struct ToneRequest {
     std::int16_t halfPeriod = 0;
     std::int16_t cycles = 0;
+    bool beep = false; // the machine's own beep (character 7, a full line buffer)
 };
 
 // Where the speaker's tones go the moment they are asked for: the front end,
@@ -136,5 +137,7 @@ bool keyWaiting(const PcModel& pc);
 Keystroke takeKey(PcModel& pc); // the caller made sure one is waiting
 void flushKeys(PcModel& pc);
 
-// Speaker: the one way every tone goes, the beep of character 7 included.
+// Speaker: the one way every tone goes.
 void requestTone(PcModel& pc, std::int16_t halfPeriod, std::int16_t cycles);
+// The machine's beep, as character 7 and a full line buffer give it.
+void requestBeep(PcModel& pc);

@@ -16,6 +16,7 @@ run()
 run --help
 e2e_expect_eq "$status" 0 "--help status"
 grep -q '^usage: pbond' "$out" || e2e_fail "--help shows no usage line"
+grep -q -- "--quiet" "$out" || e2e_fail "--help does not say how to silence the clicks"
 [[ ! -s "$err" ]] || e2e_fail "--help wrote to stderr"
 
 run --version

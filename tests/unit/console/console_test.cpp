@@ -113,6 +113,10 @@ TEST_F(ConsoleTest, EveryToneReachesTheFrontEnd)
     EXPECT_EQ(s.pc().toneCount, 3u);
     ASSERT_EQ(s.keys.tones.size(), s.pc().toneCount);
     EXPECT_EQ(s.keys.tones.back().cycles, s.pc().lastTone.cycles);
+    // The click is a click; the other two are the machine's beep.
+    EXPECT_FALSE(s.keys.tones[0].beep);
+    EXPECT_TRUE(s.keys.tones[1].beep);
+    EXPECT_TRUE(s.keys.tones[2].beep);
 }
 
 TEST(PromptIntegerCheck, AcceptsAndRefusesTypedLines)

@@ -1,0 +1,158 @@
+#include "sound/sound_player.h"
+
+#include <alsa/asoundlib.h>
+
+#include <array>
+#include <chrono>
+#include <condition_variable>
+#include <cstdarg>
+#include <mutex>
+#include <thread>
+
+#include "sound/tone_wave.h"
+
+namespace {
+
+// A small buffer, so a click starts within about 10 ms of its key.
+constexpr unsigned latencyMicroseconds = 10000;
+// The thread looks for a newer tone between blocks this long (5 ms).
+constexpr int blockFrames = toneSampleRate / 200;
+// How long finish() waits for the last tone and the device to close.
+constexpr auto finishPatience = std::chrono::milliseconds(beepMilliseconds + 200);
+
+// ALSA reports a missing device on standard error, which is the screen.
+void quietAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+} // namespace
+
+// What the program's thread and the player's thread share. The player's
+// thread holds it too, so a thread that outlives finish() still finds it.
+struct SoundPlayer::Shared {
+    std::mutex lock;
+    std::condition_variable wake;
+    ToneRequest pending{};
+    bool havePending = false;
+    unsigned generation = 0; // bumped by every play(), so a tone sees it was replaced
+    bool finishing = false;
+    bool done = false; // the thread has closed the device and ends
+
+    void run();
+    bool playTone(snd_pcm_t* pcm, const ToneShape& shape, unsigned generationPlayed);
+    void end();
+};
+
+void SoundPlayer::Shared::end()
+{
+    std::lock_guard<std::mutex> guard(lock);
+    done = true;
+    wake.notify_all();
+}
+
+// False when the device failed: the thread then closes it and ends.
+bool SoundPlayer::Shared::playTone(snd_pcm_t* pcm, const ToneShape& shape, unsigned generationPlayed)
+{
+    std::array<std::int16_t, blockFrames> block{};
+    for (int frame = 0; frame < shape.frames;) {
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            if (generation != generationPlayed) {
+                return true; // replaced by a newer tone
+            }
+        }
+        const std::size_t count = renderTone(shape, frame, block);
+        const snd_pcm_sframes_t written = snd_pcm_writei(pcm, block.data(), count);
+        if (written < 0) {
+            // An underrun between tones is ordinary; anything else ends the sound.
+            if (snd_pcm_recover(pcm, static_cast<int>(written), 1) < 0) {
+                return false;
+            }
+            continue;
+        }
+        frame += static_cast<int>(written);
+    }
+    return true;
+}
+
+void SoundPlayer::Shared::run()
+{
+    snd_lib_error_set_handler(quietAlsaError);
+    snd_pcm_t* pcm = nullptr;
+    if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0) < 0) {
+        end();
+        return;
+    }
+    bool working = snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 1, toneSampleRate, 1,
+                                      latencyMicroseconds) >= 0;
+    if (working) {
+        // Start with the first samples: a click is shorter than the buffer,
+        // and would otherwise wait for the buffer to fill.
+        snd_pcm_sw_params_t* software = nullptr;
+        snd_pcm_sw_params_alloca(&software);
+        working = snd_pcm_sw_params_current(pcm, software) >= 0 &&
+                  snd_pcm_sw_params_set_start_threshold(pcm, software, 1) >= 0 && snd_pcm_sw_params(pcm, software) >= 0;
+    }
+    while (working) {
+        ToneRequest request;
+        unsigned generationPlayed = 0;
+        {
+            std::unique_lock<std::mutex> guard(lock);
+            wake.wait(guard, [this] { return havePending || finishing; });
+            if (!havePending) {
+                break; // finishing, and nothing left to play
+            }
+            request = pending;
+            havePending = false;
+            generationPlayed = generation;
+        }
+        working = playTone(pcm, toneShape(request), generationPlayed);
+    }
+    if (working) {
+        snd_pcm_drain(pcm); // the last tone is heard whole
+    }
+    snd_pcm_close(pcm);
+    end();
+}
+
+SoundPlayer::SoundPlayer() : shared_(std::make_shared<Shared>()) {}
+
+SoundPlayer::~SoundPlayer()
+{
+    finish();
+}
+
+void SoundPlayer::start()
+{
+    if (started_) {
+        return;
+    }
+    started_ = true;
+    std::thread([shared = shared_] { shared->run(); }).detach();
+}
+
+void SoundPlayer::play(const ToneRequest& request)
+{
+    if (!started_) {
+        return;
+    }
+    std::lock_guard<std::mutex> guard(shared_->lock);
+    if (shared_->done || shared_->finishing) {
+        return;
+    }
+    shared_->pending = request;
+    shared_->havePending = true;
+    ++shared_->generation;
+    shared_->wake.notify_all();
+}
+
+void SoundPlayer::finish()
+{
+    if (!started_) {
+        return;
+    }
+    std::unique_lock<std::mutex> guard(shared_->lock);
+    shared_->finishing = true;
+    shared_->wake.notify_all();
+    // A device that hangs is left to the thread, which holds what it needs:
+    // the program ends on time either way.
+    shared_->wake.wait_for(guard, finishPatience, [this] { return shared_->done; });
+}
