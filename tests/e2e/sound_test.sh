@@ -68,6 +68,18 @@ PY
 # milliseconds:hertz, short on the menu and long in the editor.
 e2e_expect_eq "$measured" "10:1000 10:1000 10:1000 10:1000 20:1000 20:1000 20:1000 10:1000" "clicks"
 
+# With the device open, a stop signal still ends pbond at once as the signal
+# has it, and gives the terminal back.
+for signal in TERM:143 HUP:129; do
+    e2e_start
+    e2e_wait_for "Predict the Treasury Bond Yield"
+    e2e_keys Down
+    sleep 0.1
+    kill -s "${signal%:*}" "$(e2e_pid)"
+    e2e_expect_eq "$(e2e_wait_exit)" "${signal#*:}" "exit status after SIG${signal%:*} with sound"
+    e2e_expect_terminal_restored
+done
+
 # --quiet opens no device at all.
 rm -f "$HOME"/sound-*
 e2e_start --quiet
