@@ -56,11 +56,11 @@ struct DocumentViewer : ::testing::Test {
         fs::remove_all(work);
     }
 
-    static void writeDocument(const fs::path& path, const std::vector<std::string>& lines)
+    static void writeDocument(const fs::path& path, const std::vector<std::string>& lines, const char* lineEnd = "\r\n")
     {
         std::ofstream out(path, std::ios::binary);
         for (const std::string& line : lines) {
-            out << line << "\r\n";
+            out << line << lineEnd;
         }
     }
     static std::vector<std::string> numberedLines(int count)
@@ -245,6 +245,25 @@ TEST_F(DocumentViewer, LongLineIsCutAtTheRowsEnd)
     EXPECT_EQ(area(7), spaces(4) + fits72 + "~" + spaces(3));
     EXPECT_EQ(area(8), spaces(4) + over76.substr(0, 76));
     EXPECT_EQ(area(9), spaces(4) + "x~" + spaces(74));
+}
+
+// A manual saved with line feeds alone reads as the same manual with CR LF.
+TEST_F(DocumentViewer, LineFeedDocumentShowsLikeCrLf)
+{
+    const std::vector<std::string> lines{"PBOND MANUAL", "", "", "first paragraph", std::string(72, 'w'), "end"};
+    std::vector<std::string> shown[2];
+    for (int lineFeedsAlone = 0; lineFeedsAlone < 2; ++lineFeedsAlone) {
+        writeDocument(work / "manual.txt", lines, lineFeedsAlone != 0 ? "\n" : "\r\n");
+        keys.type("\x1b");
+        showDocument(program->console, program->files, program->viewer, '5', 270);
+        for (int r = 6; r <= 23; ++r) {
+            shown[lineFeedsAlone].push_back(area(r));
+        }
+    }
+    EXPECT_EQ(shown[1], shown[0]);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(shown[1][i], spaces(4) + lines[i] + "~" + spaces(75 - lines[i].size())) << "row " << i + 6;
+    }
 }
 
 TEST_F(DocumentViewer, CurrentDirectoryComesFirst)
