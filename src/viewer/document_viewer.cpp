@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -160,12 +161,29 @@ void showDocument(Console& con, FileChannel& files, ViewerState& viewer, char ki
     }
     hideCursor(con);
 
+    // Every line up to the last index is read, the ones past the end as
+    // empty lines; the count stops at the end of the file.
+    viewer.lineCount = 0;
+    bool ended = false;
     for (std::int16_t i = 0; i <= lastLineIndex; ++i) {
-        readTextLine(files, viewer.documentLines[static_cast<std::size_t>(i)]);
+        TextLine& line = viewer.documentLines[static_cast<std::size_t>(i)];
+        readTextLine(files, line);
+        if (!ended) {
+            const std::uint8_t status = *files.errorStatus;
+            ended = status != fileStatus::ok && status != fileStatus::lineCut;
+            if (!ended || !line.empty()) {
+                viewer.lineCount = static_cast<std::int16_t>(i + 1);
+            }
+        }
     }
     closeFile(files);
 
-    const std::int16_t lastTopLine = static_cast<std::int16_t>(lastLineIndex - unshownLines);
+    // A full-length document stops where it always did; a shorter one at
+    // the page whose last row shows its last line.
+    const std::int16_t lastPageOfDocument =
+        viewer.lineCount > pageRows ? static_cast<std::int16_t>(viewer.lineCount - pageRows) : std::int16_t{0};
+    const std::int16_t lastTopLine =
+        std::min(static_cast<std::int16_t>(lastLineIndex - unshownLines), lastPageOfDocument);
     viewer.topLine = 0;
     for (;;) {
         drawDocumentPage(con, viewer);
@@ -190,6 +208,12 @@ void showDocument(Console& con, FileChannel& files, ViewerState& viewer, char ki
         case keyUp:
             top = static_cast<std::int16_t>(top - 1);
             top = top < 0 ? std::int16_t{0} : top;
+            break;
+        case keyHome:
+            top = 0;
+            break;
+        case keyEnd:
+            top = lastTopLine;
             break;
         case keyEscape:
             return;

@@ -63,6 +63,12 @@ struct DocumentViewer : ::testing::Test {
             out << line << lineEnd;
         }
     }
+    // The lines, then a page of empty ones, so that Down has somewhere to go.
+    static std::vector<std::string> overAPage(std::vector<std::string> lines)
+    {
+        lines.resize(lines.size() + 18);
+        return lines;
+    }
     static std::vector<std::string> numberedLines(int count)
     {
         std::vector<std::string> lines;
@@ -130,20 +136,32 @@ TEST_F(DocumentViewer, MissingManualShowsHeadingOverEmptyArea)
     for (int r = 6; r <= 23; ++r) {
         EXPECT_EQ(area(r), spaces(4) + "~" + spaces(75)) << "row " << r;
     }
-    EXPECT_EQ(keys.tops, (std::vector<std::int16_t>{0, 15, 16}));
+    EXPECT_EQ(keys.tops, (std::vector<std::int16_t>{0, 0, 0}));
     EXPECT_EQ(keys.keysLeft(), 0u);
     EXPECT_FALSE(program->console.stopping);
     EXPECT_EQ(program->files.fileMode, FileMode::closed);
 }
 
-// Each case: keys from the start and the top line at every wait after them.
+// Each case: a document, keys from the start and the top line at every wait
+// after them.
 struct PagingCase {
     const char* name;
     char kind;
     std::int16_t lastLineIndex;
+    std::string document;
     std::vector<Keystroke> keys;
     std::vector<std::int16_t> topsAfterLead; // the last few tops
 };
+
+// "line 0" to "line <count - 1>", each ended by CR LF.
+std::string numberedDocument(int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        text += "line " + std::to_string(i) + "\r\n";
+    }
+    return text;
+}
 
 Keystroke scanKey(std::uint8_t code)
 {
@@ -167,23 +185,54 @@ const Keystroke pgDn = scanKey(scan::pageDown);
 const Keystroke pgUp = scanKey(scan::pageUp);
 const Keystroke down = scanKey(scan::down);
 const Keystroke up = scanKey(scan::up);
+const Keystroke homeKey = scanKey(scan::home);
+const Keystroke endKey = scanKey(scan::end);
 
 TEST_F(DocumentViewer, PagingStaysWithinLimits)
 {
+    const std::string table = numberedDocument(588);
+    const std::string manual = numberedDocument(271);
     const std::vector<PagingCase> cases{
-        {"PgDn from 560", '4', 587, repeat(pgDn, 37) + repeat(down, 5) + repeat(pgDn, 1), {559, 560, 567}},
-        {"PgDn from 553", '4', 587, repeat(pgDn, 36) + repeat(down, 13) + repeat(pgDn, 1), {552, 553, 567}},
-        {"PgDn from 540", '4', 587, repeat(pgDn, 36) + repeat(pgDn, 1), {525, 540, 555}},
-        {"Down at the bottom", '4', 587, repeat(pgDn, 40) + repeat(down, 2), {567, 567, 567}},
-        {"manual bottom", '5', 270, repeat(pgDn, 17) + repeat(down, 1), {240, 250, 250}},
-        {"Up and PgUp at the top", '5', 270, {up, pgUp}, {0, 0, 0}},
-        {"PgUp below the top", '5', 270, {pgDn, down, pgUp}, {15, 16, 0}},
-        {"PgUp and Up", '4', 587, repeat(pgDn, 3) + std::vector<Keystroke>{pgUp, up}, {45, 25, 24}},
-        {"capitals", '5', 270, {charKey('Q'), charKey('P'), charKey('H'), charKey('I')}, {15, 16, 15, 0}},
-        {"other keys", '5', 270, {down, charKey('q'), charKey('p'), scanKey(scan::f1), charKey('\r')}, {1, 1, 1, 1, 1}},
+        {"PgDn from 560", '4', 587, table, repeat(pgDn, 37) + repeat(down, 5) + repeat(pgDn, 1), {559, 560, 567}},
+        {"PgDn from 553", '4', 587, table, repeat(pgDn, 36) + repeat(down, 13) + repeat(pgDn, 1), {552, 553, 567}},
+        {"PgDn from 540", '4', 587, table, repeat(pgDn, 36) + repeat(pgDn, 1), {525, 540, 555}},
+        {"Down at the bottom", '4', 587, table, repeat(pgDn, 40) + repeat(down, 2), {567, 567, 567}},
+        {"manual bottom", '5', 270, manual, repeat(pgDn, 17) + repeat(down, 1), {240, 250, 250}},
+        {"Up and PgUp at the top", '5', 270, manual, {up, pgUp}, {0, 0, 0}},
+        {"PgUp below the top", '5', 270, manual, {pgDn, down, pgUp}, {15, 16, 0}},
+        {"PgUp and Up", '4', 587, table, repeat(pgDn, 3) + std::vector<Keystroke>{pgUp, up}, {45, 25, 24}},
+        {"capitals", '5', 270, manual, {charKey('Q'), charKey('P'), charKey('H'), charKey('I')}, {15, 16, 15, 0}},
+        {"other keys",
+         '5',
+         270,
+         manual,
+         {down, charKey('q'), charKey('p'), scanKey(scan::f1), charKey('\r')},
+         {1, 1, 1, 1, 1}},
+        {"End and Home", '4', 587, table, {down, endKey, up, homeKey}, {1, 567, 566, 0}},
+        {"End and Home on the manual", '5', 270, manual, {endKey, homeKey}, {0, 250, 0}},
+        // Capital G and O share the codes of Home and End, as H and P do Up's and Down's.
+        {"capitals for Home and End", '5', 270, manual, {charKey('O'), charKey('G')}, {0, 250, 0}},
+        // A shorter document stops at the page whose last row shows its last line.
+        {"short table: PgDn", '4', 587, numberedDocument(21), {pgDn, pgDn, up}, {0, 3, 3, 2}},
+        {"short table: Down", '4', 587, numberedDocument(21), repeat(down, 4), {2, 3, 3}},
+        {"short table: End", '4', 587, numberedDocument(21), {endKey, pgUp, endKey}, {0, 3, 0, 3}},
+        {"short manual",
+         '5',
+         270,
+         numberedDocument(240),
+         repeat(pgDn, 15) + std::vector<Keystroke>{down},
+         {210, 222, 222}},
+        {"one page or less", '5', 270, numberedDocument(18), {pgDn, down, endKey}, {0, 0, 0, 0}},
+        {"empty document", '4', 587, "", {pgDn, down, endKey}, {0, 0, 0, 0}},
+        {"a last line without its line end counts", '5', 270, numberedDocument(18) + "last", {endKey}, {0, 1}},
+        {"an empty last line counts", '5', 270, numberedDocument(19) + "\r\n", {endKey}, {0, 2}},
+        // Lines the full length never shows keep the full length's last page.
+        {"two lines short of the table", '4', 587, numberedDocument(586), {endKey}, {0, 567}},
+        {"four lines short of the table", '4', 587, numberedDocument(584), {endKey}, {0, 566}},
     };
     for (const PagingCase& c : cases) {
         SCOPED_TRACE(c.name);
+        std::ofstream(work / (c.kind == '4' ? "table.dat" : "manual.txt"), std::ios::binary) << c.document;
         keys.tops.clear();
         for (const Keystroke& k : c.keys) {
             keys.key(k);
@@ -200,21 +249,35 @@ TEST_F(DocumentViewer, PagingStaysWithinLimits)
 
 TEST_F(DocumentViewer, LastPageShowsItsLines)
 {
-    writeDocument(work / "table.dat", numberedLines(588));
-    keys.key(Keystroke{'Q', 0});
-    for (int i = 0; i < 40; ++i) {
-        keys.press(scan::pageDown);
+    const struct {
+        int documentLines;
+        std::int16_t lastTop;
+        const char* firstRow;
+        const char* lastRow;
+    } cases[] = {
+        {588, 567, "line 567", "line 584"},
+        {21, 3, "line 3", "line 20"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.documentLines);
+        writeDocument(work / "table.dat", numberedLines(c.documentLines));
+        keys.key(Keystroke{'Q', 0});
+        for (int i = 0; i < 40; ++i) {
+            keys.press(scan::pageDown);
+        }
+        keys.type("\x1b");
+        showDocument(program->console, program->files, program->viewer, '4', 587);
+        EXPECT_EQ(program->viewer.topLine, c.lastTop);
+        const std::string first = c.firstRow;
+        const std::string last = c.lastRow;
+        EXPECT_EQ(area(6), spaces(4) + first + "~" + spaces(75 - first.size()));
+        EXPECT_EQ(area(23), spaces(4) + last + "~" + spaces(75 - last.size()));
     }
-    keys.type("\x1b");
-    showDocument(program->console, program->files, program->viewer, '4', 587);
-    EXPECT_EQ(program->viewer.topLine, 567);
-    EXPECT_EQ(area(6), spaces(4) + "line 567~" + spaces(67));
-    EXPECT_EQ(area(23), spaces(4) + "line 584~" + spaces(67));
 }
 
 TEST_F(DocumentViewer, ShorterLineBlanksWhatTheLongerLeft)
 {
-    writeDocument(work / "manual.txt", {"abcdefghij", "vwxyz"});
+    writeDocument(work / "manual.txt", overAPage({"abcdefghij", "vwxyz"}));
     keys.press(scan::down).type("\x1b");
     showDocument(program->console, program->files, program->viewer, '5', 270);
     // Row 6 first held abcdefghij, then line 1 and a 0 after it.
@@ -228,7 +291,7 @@ TEST_F(DocumentViewer, LongLineIsCutAtTheRowsEnd)
     const std::string long78(78, 'L'); // first line: no line feed in front
     const std::string fits72(72, 'F');
     const std::string over76 = std::string(75, 'A') + "BC";
-    writeDocument(work / "manual.txt", {long78, "short", fits72, over76, "x"});
+    writeDocument(work / "manual.txt", overAPage({long78, "short", fits72, over76, "x"}));
     keys.press(scan::down).type("\x1b");
     showDocument(program->console, program->files, program->viewer, '5', 270);
     const std::string& first = keys.screensAtWaits[0];
@@ -282,6 +345,7 @@ TEST_F(DocumentViewer, CurrentDirectoryComesFirst)
 
 TEST_F(DocumentViewer, StopLeavesAtOnce)
 {
+    writeDocument(work / "manual.txt", numberedLines(271));
     keys.press(scan::down);
     showDocument(program->console, program->files, program->viewer, '5', 270);
     EXPECT_TRUE(program->console.stopping);
