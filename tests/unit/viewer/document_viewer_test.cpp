@@ -14,6 +14,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::string spaces(std::size_t n)
+{
+    return std::string(n, ' ');
+}
+
 // Records the viewer's top line at every wait for a key.
 class TopLineRecorder : public ScriptFrontEnd {
 public:
@@ -79,6 +84,12 @@ struct DocumentViewer : ::testing::Test {
     }
 
     std::string row(int r) const { return screenRow(program->pc, r); }
+    // A text area row showing `text` as area() gives it: a longer text is cut
+    // at the row's end.
+    static std::string shown(const std::string& text)
+    {
+        return text.size() > 75 ? spaces(4) + text.substr(0, 76) : spaces(4) + text + "~" + spaces(75 - text.size());
+    }
     // The text area of a row, code 0 shown as '~'.
     std::string area(int r) const
     {
@@ -89,11 +100,6 @@ struct DocumentViewer : ::testing::Test {
         return s;
     }
 };
-
-std::string spaces(std::size_t n)
-{
-    return std::string(n, ' ');
-}
 
 TEST_F(DocumentViewer, TableHeadingAndFirstPage)
 {
@@ -123,7 +129,7 @@ TEST_F(DocumentViewer, TableHeadingAndFirstPage)
     EXPECT_TRUE(program->viewer.documentLines[588].empty());
 }
 
-TEST_F(DocumentViewer, MissingManualShowsHeadingOverEmptyArea)
+TEST_F(DocumentViewer, MissingManualSaysWhereItWasLookedFor)
 {
     keys.press(scan::pageDown).press(scan::down).type("\x1b");
     showDocument(program->console, program->files, program->viewer, '5', 270);
@@ -133,13 +139,63 @@ TEST_F(DocumentViewer, MissingManualShowsHeadingOverEmptyArea)
     EXPECT_EQ(row(3), spaces(28) + "* Users Manual *" + spaces(36));
     EXPECT_EQ(row(4), spaces(80));
     EXPECT_EQ(row(5), row(1));
-    for (int r = 6; r <= 23; ++r) {
-        EXPECT_EQ(area(r), spaces(4) + "~" + spaces(75)) << "row " << r;
+    EXPECT_EQ(area(6), shown("No readable manual.txt was found. It was looked for in:"));
+    EXPECT_EQ(area(7), shown("  the current directory: " + fs::current_path().string()));
+    EXPECT_EQ(area(8), shown("  " + folderText));
+    for (int r = 9; r <= 23; ++r) {
+        EXPECT_EQ(area(r), shown("")) << "row " << r;
     }
     EXPECT_EQ(keys.tops, (std::vector<std::int16_t>{0, 0, 0}));
     EXPECT_EQ(keys.keysLeft(), 0u);
     EXPECT_FALSE(program->console.stopping);
     EXPECT_EQ(program->files.fileMode, FileMode::closed);
+}
+
+// Only the folders really tried are listed, each once, and a long one is
+// cut at the row's end instead of running into the next row.
+TEST_F(DocumentViewer, NotFoundNoticeListsTheFoldersTried)
+{
+    const std::string here = fs::current_path().string();
+    const std::string longFolder = here + "/" + std::string(120, 'f');
+    const struct {
+        const char* name;
+        std::string folder;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"nowhere but here", "", {"  the current directory: " + here}},
+        {"the current directory again", here, {"  the current directory: " + here}},
+        {"a folder too long to try", std::string(5000, 'd'), {"  the current directory: " + here}},
+        {"a long folder", longFolder, {"  the current directory: " + here, "  " + longFolder}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        program->viewer.documentFolder = c.folder.c_str();
+        keys.type("\x1b");
+        showDocument(program->console, program->files, program->viewer, '4', 587);
+        EXPECT_EQ(area(6), shown("No readable table.dat was found. It was looked for in:"));
+        int r = 7;
+        for (const std::string& text : c.rows) {
+            EXPECT_EQ(area(r), shown(text)) << "row " << r;
+            ++r;
+        }
+        for (; r <= 23; ++r) {
+            EXPECT_EQ(area(r), shown("")) << "row " << r;
+        }
+        EXPECT_EQ(program->viewer.lineCount, static_cast<std::int16_t>(1 + c.rows.size()));
+    }
+}
+
+TEST_F(DocumentViewer, NotFoundNoticeWithoutTheCurrentDirectorysPath)
+{
+    const fs::path gone = work / "gone";
+    fs::create_directory(gone);
+    fs::current_path(gone);
+    fs::remove(gone);
+    program->viewer.documentFolder = "";
+    keys.type("\x1b");
+    showDocument(program->console, program->files, program->viewer, '5', 270);
+    EXPECT_EQ(area(7), shown("  the current directory"));
+    EXPECT_EQ(area(8), shown(""));
 }
 
 // Each case: a document, keys from the start and the top line at every wait
