@@ -19,11 +19,13 @@ using fuzzing::require;
 
 namespace {
 
-constexpr std::array<Keystroke, 8> viewerKeys{{
+constexpr std::array<Keystroke, 10> viewerKeys{{
     {0, scan::up},
     {0, scan::down},
     {0, scan::pageUp},
     {0, scan::pageDown},
+    {0, scan::home},
+    {0, scan::end},
     {'I', 23},
     {'Q', 16},
     {'P', 25},
@@ -88,6 +90,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzing::writeFile(name, document, documentSize);
     showDocument(program->console, program->files, program->viewer, manual ? '5' : '4', lastLineIndex);
     require(program->files.fileMode == FileMode::closed, "channel closed after the viewer");
-    require(program->viewer.topLine >= 0 && program->viewer.topLine <= lastLineIndex - 20, "top line in range");
+    const ViewerState& viewer = program->viewer;
+    require(viewer.topLine >= 0 && viewer.topLine <= lastLineIndex - 20, "top line in range");
+    require(viewer.lineCount >= 0 && viewer.lineCount <= lastLineIndex + 1, "line count in range");
+    require(viewer.topLine == 0 || viewer.topLine + 18 <= viewer.lineCount, "no page past the document's end");
+    for (std::int16_t i = viewer.lineCount; i <= lastLineIndex; ++i) {
+        require(viewer.documentLines[static_cast<std::size_t>(i)].empty(), "nothing read past the end");
+    }
     return 0;
 }

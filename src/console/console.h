@@ -39,6 +39,8 @@ constexpr std::uint8_t keyUp = scan::up;
 constexpr std::uint8_t keyDown = scan::down;
 constexpr std::uint8_t keyPageUp = scan::pageUp;
 constexpr std::uint8_t keyPageDown = scan::pageDown;
+constexpr std::uint8_t keyHome = scan::home;
+constexpr std::uint8_t keyEnd = scan::end;
 
 // The two shapes of the two-place display.
 enum class TwoPlaceForm {

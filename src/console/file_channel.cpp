@@ -129,6 +129,7 @@ void openPath(FileChannel& c, const char* path)
     c.fileMode = FileMode::reading;
     c.bufferedFrom = 0;
     c.bufferedTo = 0;
+    c.afterCarriageReturn = false;
 }
 
 // Up to `count` bytes from the buffer, refilled by one read(2) (retried on
@@ -308,6 +309,7 @@ void readBytes(FileChannel& c, void* destination, std::size_t count)
     if (!startRead(c)) {
         return;
     }
+    c.afterCarriageReturn = false;
     auto* into = static_cast<unsigned char*>(destination);
     std::size_t done = 0;
     while (done < count) {
@@ -355,6 +357,7 @@ void readCharacter(FileChannel& c, TextLine& destination)
     if (!startRead(c)) {
         return;
     }
+    c.afterCarriageReturn = false;
     unsigned char byte = 0;
     const int got = readOneByte(c, byte);
     if (got == 0) {
@@ -367,6 +370,8 @@ void readCharacter(FileChannel& c, TextLine& destination)
 void readTextLine(FileChannel& c, TextLine& destination)
 {
     destination.clear();
+    const bool afterCarriageReturn = c.afterCarriageReturn;
+    c.afterCarriageReturn = false;
     if (!startRead(c)) {
         return;
     }
@@ -384,7 +389,14 @@ void readTextLine(FileChannel& c, TextLine& destination)
             setStatus(c, fileStatus::endOfFile);
             return;
         }
-        if (byte == 13 || byte == 0) {
+        if (byte == 13) {
+            c.afterCarriageReturn = true;
+            return;
+        }
+        // A line feed ends a line too (files written with line feeds alone),
+        // except the one that completes the CR LF before it.
+        const bool endOfCrLf = byte == 10 && count == 1 && afterCarriageReturn;
+        if (byte == 0 || (byte == 10 && !endOfCrLf)) {
             return;
         }
         if (byte != 10) {

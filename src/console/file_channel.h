@@ -58,6 +58,9 @@ struct FileChannel {
     unsigned char readBuffer[4096] = {};
     std::size_t bufferedFrom = 0;
     std::size_t bufferedTo = 0;
+    // The last byte read was the carriage return that ended a text line: a
+    // line feed right after it is the rest of that CR LF, not an empty line.
+    bool afterCarriageReturn = false;
 };
 
 void openForReading(FileChannel& channel, const TextLine& name);
@@ -72,6 +75,9 @@ void createForWriting(FileChannel& channel, const TextLine& name);
 void readBytes(FileChannel& channel, void* destination, std::size_t count);
 void writeBytes(FileChannel& channel, const void* source, std::size_t count);
 void readCharacter(FileChannel& channel, TextLine& destination);
+// One line: it ends at a carriage return, a line feed or a zero byte, none of
+// them kept. The line feed of a CR LF is skipped at the start of the next
+// line and counted there, so such a line holds at most 79 characters.
 void readTextLine(FileChannel& channel, TextLine& destination);
 // Closes the channel. For a save, a failure while writing, flushing or
 // renaming discards the temporary file and leaves its code; the channel is

@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -60,9 +62,28 @@ struct DocumentPath {
     DocumentPath& add(const char* part) { return add(part, std::strlen(part)); }
 };
 
-bool tryFolder(FileChannel& files, const char* folder, std::size_t folderLength, const char* name)
+bool alreadyTried(const DocumentSearch& search, const char* folder)
 {
-    if (folderLength == 0) {
+    if (std::strcmp(search.currentDirectory.data(), folder) == 0) {
+        return true;
+    }
+    for (std::size_t i = 0; i < search.folderCount; ++i) {
+        if (std::strcmp(search.folders[i].data(), folder) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Opens `name` in the folder and notes the folder as tried. A folder tried
+// before is not tried again, and one whose path does not fit not at all.
+bool tryFolder(FileChannel& files, DocumentSearch& search, const char* folder, std::size_t folderLength,
+               const char* name)
+{
+    DocumentPath folderPath;
+    folderPath.add(folder, folderLength);
+    if (folderLength == 0 || folderPath.tooLong || search.folderCount == DocumentSearch::maxFolders ||
+        alreadyTried(search, folderPath.text.data())) {
         return false;
     }
     DocumentPath path;
@@ -70,52 +91,85 @@ bool tryFolder(FileChannel& files, const char* folder, std::size_t folderLength,
     if (path.tooLong) {
         return false;
     }
+    std::memcpy(search.folders[search.folderCount++].data(), folderPath.text.data(), folderPath.length + 1);
     openPathForReading(files, path.text.data());
     return files.fileMode == FileMode::reading;
 }
 
-bool tryFolder(FileChannel& files, const char* folder, const char* name)
+bool tryFolder(FileChannel& files, DocumentSearch& search, const char* folder, const char* name)
 {
-    return tryFolder(files, folder, std::strlen(folder), name);
+    return tryFolder(files, search, folder, std::strlen(folder), name);
+}
+
+// Where the last '/' before `end` stands in `text`, or -1.
+std::ptrdiff_t lastSlashBefore(const char* text, std::ptrdiff_t end)
+{
+    while (end > 0 && text[end - 1] != '/') {
+        --end;
+    }
+    return end - 1;
 }
 
 // share/pbond beside the installed binary's bin folder, so that an installed
-// tree moved elsewhere still finds its documents.
-bool tryBesideExecutable(FileChannel& files, const char* name)
+// tree moved elsewhere still finds its documents. The link names the binary
+// by its real path, so the folder above bin is that path cut at a slash.
+bool tryBesideExecutable(FileChannel& files, DocumentSearch& search, const char* name)
 {
     std::array<char, 4096> exe{};
     const ssize_t n = readlink("/proc/self/exe", exe.data(), exe.size() - 1);
     if (n <= 0) {
         return false;
     }
-    std::size_t slash = static_cast<std::size_t>(n);
-    while (slash > 0 && exe[slash - 1] != '/') {
-        --slash;
-    }
-    if (slash == 0) {
+    const std::ptrdiff_t binEnd = lastSlashBefore(exe.data(), n);
+    if (binEnd < 0) {
         return false;
     }
+    const std::ptrdiff_t aboveEnd = lastSlashBefore(exe.data(), binEnd); // -1: bin lies in "/"
     DocumentPath folder;
-    folder.add(exe.data(), slash).add("../share/pbond");
-    return !folder.tooLong && tryFolder(files, folder.text.data(), name);
+    folder.add(exe.data(), static_cast<std::size_t>(aboveEnd < 0 ? 0 : aboveEnd)).add("/share/pbond");
+    return !folder.tooLong && tryFolder(files, search, folder.text.data(), name);
+}
+
+// The text area's first rows when the document was found nowhere: its name
+// and the folders it was looked for in. A long folder is cut at the row's end
+// like any long line.
+std::int16_t putNotFoundNotice(ViewerState& viewer, const char* name, const DocumentSearch& search)
+{
+    std::size_t rows = 0;
+    auto put = [&](const TextLine& line) { viewer.documentLines[rows++] = line; };
+    put(TextLine("No readable ").append(name).append(" was found. It was looked for in:"));
+    TextLine here("  the current directory");
+    if (search.currentDirectory[0] != '\0') {
+        here.append(": ").append(search.currentDirectory.data());
+    }
+    put(here);
+    for (std::size_t i = 0; i < search.folderCount; ++i) {
+        put(TextLine("  ").append(search.folders[i].data()));
+    }
+    return static_cast<std::int16_t>(rows);
 }
 
 } // namespace
 
-void openDocument(FileChannel& files, const ViewerState& viewer, const char* name)
+void openDocument(FileChannel& files, const ViewerState& viewer, const char* name, DocumentSearch& search)
 {
+    search.currentDirectory[0] = '\0';
+    search.folderCount = 0;
     openForReading(files, name);
     if (files.fileMode == FileMode::reading) {
         return;
     }
     const std::uint8_t notFound = *files.errorStatus;
+    if (getcwd(search.currentDirectory.data(), search.currentDirectory.size()) == nullptr) {
+        search.currentDirectory[0] = '\0';
+    }
     const char* folder = viewer.documentFolder;
     bool found = false;
     if (folder != nullptr) {
-        found = tryFolder(files, folder, name);
+        found = tryFolder(files, search, folder, name);
     } else {
-        found = tryBesideExecutable(files, name) || tryFolder(files, PBOND_DATA_INSTALL_DIR, name) ||
-                tryFolder(files, PBOND_SOURCE_DATA_DIR, name);
+        found = tryBesideExecutable(files, search, name) || tryFolder(files, search, PBOND_DATA_INSTALL_DIR, name) ||
+                tryFolder(files, search, PBOND_SOURCE_DATA_DIR, name);
     }
     if (!found) {
         *files.errorStatus = notFound; // the failure of the open by bare name
@@ -149,7 +203,10 @@ void drawDocumentPage(Console& con, const ViewerState& viewer)
 
 void showDocument(Console& con, FileChannel& files, ViewerState& viewer, char kind, std::int16_t lastLineIndex)
 {
-    openDocument(files, viewer, kind == '4' ? "table.dat" : "manual.txt");
+    const char* name = kind == '4' ? "table.dat" : "manual.txt";
+    DocumentSearch search;
+    openDocument(files, viewer, name, search);
+    const bool found = files.fileMode == FileMode::reading;
     clearScreen(con);
     printLineAt(con, 1, 4, rule);
     printLineAt(con, 5, 4, rule);
@@ -160,12 +217,32 @@ void showDocument(Console& con, FileChannel& files, ViewerState& viewer, char ki
     }
     hideCursor(con);
 
+    // Every line up to the last index is read, the ones past the end as
+    // empty lines; the count stops at the end of the file.
+    viewer.lineCount = 0;
+    bool ended = false;
     for (std::int16_t i = 0; i <= lastLineIndex; ++i) {
-        readTextLine(files, viewer.documentLines[static_cast<std::size_t>(i)]);
+        TextLine& line = viewer.documentLines[static_cast<std::size_t>(i)];
+        readTextLine(files, line);
+        if (!ended) {
+            const std::uint8_t status = *files.errorStatus;
+            ended = status != fileStatus::ok && status != fileStatus::lineCut;
+            if (!ended || !line.empty()) {
+                viewer.lineCount = static_cast<std::int16_t>(i + 1);
+            }
+        }
     }
     closeFile(files);
+    if (!found) {
+        viewer.lineCount = putNotFoundNotice(viewer, name, search);
+    }
 
-    const std::int16_t lastTopLine = static_cast<std::int16_t>(lastLineIndex - unshownLines);
+    // A full-length document stops where it always did; a shorter one at
+    // the page whose last row shows its last line.
+    const std::int16_t lastPageOfDocument =
+        viewer.lineCount > pageRows ? static_cast<std::int16_t>(viewer.lineCount - pageRows) : std::int16_t{0};
+    const std::int16_t lastTopLine =
+        std::min(static_cast<std::int16_t>(lastLineIndex - unshownLines), lastPageOfDocument);
     viewer.topLine = 0;
     for (;;) {
         drawDocumentPage(con, viewer);
@@ -190,6 +267,12 @@ void showDocument(Console& con, FileChannel& files, ViewerState& viewer, char ki
         case keyUp:
             top = static_cast<std::int16_t>(top - 1);
             top = top < 0 ? std::int16_t{0} : top;
+            break;
+        case keyHome:
+            top = 0;
+            break;
+        case keyEnd:
+            top = lastTopLine;
             break;
         case keyEscape:
             return;

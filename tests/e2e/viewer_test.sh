@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Entries 4 and 5 in a real terminal, started from an empty directory: the
-# headings, the first page, paging, and where the documents are found (the
+# headings, the first page, paging (to the end of the shipped table), and
+# where the documents are found (the
 # current directory first, then share/pbond beside the binary's bin folder).
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$1"
 source_dir=${PBOND_SOURCE_DIR:-$(cd "$E2E_HERE/../.." && pwd)}
@@ -43,6 +44,21 @@ e2e_wait_for "End-of-Month"
 e2e_wait_row 2 "    End-of-Month  Actual     Model 1      Model 2     Model 1    Model 2"
 e2e_wait_row 3 "    Date         Yield     Predicted    Predicted     Money      Money"
 e2e_wait_row 4 "                             Yield        Yield        Pot        Pot"
+e2e_wait_row 6 "$(doc_line "$table" 0)"
+
+# The shipped table is shorter than the lines the viewer reads: End shows its
+# last line on the last row, PgDn goes no further (so Up from there shows the
+# line above that page), and Home is back at the top.
+table_lines=$(tr -d '\r' <"$table" | wc -l)
+last_top=$((table_lines - 18))
+((last_top > 0 && last_top < 567)) || e2e_fail "table.dat has $table_lines lines; this check wants 19 to 584"
+e2e_keys End
+e2e_wait_row 6 "$(doc_line "$table" $last_top)"
+e2e_wait_row 23 "$(doc_line "$table" $((table_lines - 1)))"
+e2e_keys NPage Up
+e2e_wait_row 6 "$(doc_line "$table" $((last_top - 1)))"
+e2e_wait_row 23 "$(doc_line "$table" $((table_lines - 2)))"
+e2e_keys Home
 e2e_wait_row 6 "$(doc_line "$table" 0)"
 e2e_keys Escape
 e2e_wait_for "1) Treasury Bond Models"

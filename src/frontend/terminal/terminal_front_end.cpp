@@ -75,6 +75,7 @@ bool TerminalFrontEnd::start()
     noecho();
     nonl();
     keypad(stdscr, TRUE);
+    defineHomeAndEndSequences();
     intrflush(stdscr, FALSE);
     set_escdelay(escapeDelayMs);
     wtimeout(stdscr, keyPollMs);

@@ -33,6 +33,18 @@ constexpr KeyMapping keyCodes[] = {
     {KEY_BACKSPACE, {8, scan::backspace}},
 };
 
+// Home and End in the VT220 style, and rxvt's pair. TERM=xterm-256color
+// inside tmux lists only xterm's own, and the keys would do nothing.
+constexpr struct {
+    const char* sequence;
+    int curses;
+} homeAndEndSequences[] = {
+    {"\033[1~", KEY_HOME},
+    {"\033[4~", KEY_END},
+    {"\033[7~", KEY_HOME},
+    {"\033[8~", KEY_END},
+};
+
 // The PC had ten function keys, with consecutive scan codes.
 constexpr int functionKeys = 10;
 
@@ -66,4 +78,13 @@ std::optional<Keystroke> keystrokeForTypedCharacter(wint_t code, bool unicode)
         return std::nullopt;
     }
     return keystrokeForCharacter(character);
+}
+
+void defineHomeAndEndSequences()
+{
+    for (const auto& key : homeAndEndSequences) {
+        if (key_defined(key.sequence) == 0) {
+            define_key(key.sequence, key.curses);
+        }
+    }
 }

@@ -14,3 +14,7 @@ std::optional<Keystroke> keystrokeForKeyCode(wint_t code);
 // character, typed as its code page 437 code; otherwise it is taken as that
 // code already. NUL, and what code page 437 cannot show, give nothing.
 std::optional<Keystroke> keystrokeForTypedCharacter(wint_t code, bool unicode);
+// Teaches ncurses Home and End as tmux, screen and the Linux console (and,
+// with their own pair, rxvt) send them, where the terminal description
+// names other sequences. Needs a running screen.
+void defineHomeAndEndSequences();

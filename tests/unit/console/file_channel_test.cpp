@@ -116,8 +116,15 @@ TEST_F(FileChannelTest, ReadTextLine)
         // Cut just before its carriage return: an extra empty line follows.
         {x80 + "\r\nz", {{x80, 96}, {"", 0}, {"z", 99}}},
         {std::string("ab\0cd", 5), {{"ab", 0}, {"cd", 99}}},
-        {"lf\nonly\n", {{"lfonly", 99}}},
+        // Line feeds alone end lines as well, empty ones included.
+        {"lf\nonly\n", {{"lf", 0}, {"only", 0}, {"", 99}}},
+        {"a\n\nb", {{"a", 0}, {"", 0}, {"b", 99}}},
         {"", {{"", 99}}},
+        {"one\r\n\r\ntwo", {{"one", 0}, {"", 0}, {"two", 99}}},
+        // No line feed is skipped in front, so 80 fit on every line.
+        {"a\n" + x80 + "\nz", {{"a", 0}, {x80, 96}, {"", 0}, {"z", 99}}},
+        // Only the line feed right after a carriage return belongs to it.
+        {"a\r\n\nb\rc\n", {{"a", 0}, {"", 0}, {"b", 0}, {"c", 0}, {"", 99}}},
     };
     for (const auto& [content, lines] : cases) {
         dir.write("t.txt", content);

@@ -173,8 +173,9 @@ TEST_F(HostileFiles, SpecialReportFileStopsTheImportWithItsMessage)
     }
 }
 
-// A special file in place of a document: an empty page, keys still work.
-TEST_F(HostileFiles, SpecialDocumentShowsAnEmptyPage)
+// A special file in place of a document: no document to show, only the
+// notice that none was found; keys still work.
+TEST_F(HostileFiles, SpecialDocumentShowsTheNotFoundNotice)
 {
     for (const SpecialCase& c : specialCases) {
         SCOPED_TRACE(c.label);
@@ -187,10 +188,13 @@ TEST_F(HostileFiles, SpecialDocumentShowsAnEmptyPage)
             run.keys.press(scan::pageDown).type("\x1b");
             run.con().attribute = 31;
             showDocument(run.con(), run.p().files, run.p().viewer, '5', 270);
+            if (run.text(6, 4, 32) != "No readable manual.txt was found") {
+                return 3;
+            }
             // An empty line shows as blanks, with the zero that ends it.
             std::string emptyRow(80, ' ');
             emptyRow[4] = '\0';
-            for (int r = 6; r <= 23; ++r) {
+            for (int r = 8; r <= 23; ++r) {
                 if (run.row(r) != emptyRow) {
                     return 2;
                 }

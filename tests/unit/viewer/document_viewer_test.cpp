@@ -14,6 +14,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::string spaces(std::size_t n)
+{
+    return std::string(n, ' ');
+}
+
 // Records the viewer's top line at every wait for a key.
 class TopLineRecorder : public ScriptFrontEnd {
 public:
@@ -56,12 +61,18 @@ struct DocumentViewer : ::testing::Test {
         fs::remove_all(work);
     }
 
-    static void writeDocument(const fs::path& path, const std::vector<std::string>& lines)
+    static void writeDocument(const fs::path& path, const std::vector<std::string>& lines, const char* lineEnd = "\r\n")
     {
         std::ofstream out(path, std::ios::binary);
         for (const std::string& line : lines) {
-            out << line << "\r\n";
+            out << line << lineEnd;
         }
+    }
+    // The lines, then a page of empty ones, so that Down has somewhere to go.
+    static std::vector<std::string> overAPage(std::vector<std::string> lines)
+    {
+        lines.resize(lines.size() + 18);
+        return lines;
     }
     static std::vector<std::string> numberedLines(int count)
     {
@@ -73,6 +84,12 @@ struct DocumentViewer : ::testing::Test {
     }
 
     std::string row(int r) const { return screenRow(program->pc, r); }
+    // A text area row showing `text` as area() gives it: a longer text is cut
+    // at the row's end.
+    static std::string shown(const std::string& text)
+    {
+        return text.size() > 75 ? spaces(4) + text.substr(0, 76) : spaces(4) + text + "~" + spaces(75 - text.size());
+    }
     // The text area of a row, code 0 shown as '~'.
     std::string area(int r) const
     {
@@ -83,11 +100,6 @@ struct DocumentViewer : ::testing::Test {
         return s;
     }
 };
-
-std::string spaces(std::size_t n)
-{
-    return std::string(n, ' ');
-}
 
 TEST_F(DocumentViewer, TableHeadingAndFirstPage)
 {
@@ -117,7 +129,7 @@ TEST_F(DocumentViewer, TableHeadingAndFirstPage)
     EXPECT_TRUE(program->viewer.documentLines[588].empty());
 }
 
-TEST_F(DocumentViewer, MissingManualShowsHeadingOverEmptyArea)
+TEST_F(DocumentViewer, MissingManualSaysWhereItWasLookedFor)
 {
     keys.press(scan::pageDown).press(scan::down).type("\x1b");
     showDocument(program->console, program->files, program->viewer, '5', 270);
@@ -127,23 +139,85 @@ TEST_F(DocumentViewer, MissingManualShowsHeadingOverEmptyArea)
     EXPECT_EQ(row(3), spaces(28) + "* Users Manual *" + spaces(36));
     EXPECT_EQ(row(4), spaces(80));
     EXPECT_EQ(row(5), row(1));
-    for (int r = 6; r <= 23; ++r) {
-        EXPECT_EQ(area(r), spaces(4) + "~" + spaces(75)) << "row " << r;
+    EXPECT_EQ(area(6), shown("No readable manual.txt was found. It was looked for in:"));
+    EXPECT_EQ(area(7), shown("  the current directory: " + fs::current_path().string()));
+    EXPECT_EQ(area(8), shown("  " + folderText));
+    for (int r = 9; r <= 23; ++r) {
+        EXPECT_EQ(area(r), shown("")) << "row " << r;
     }
-    EXPECT_EQ(keys.tops, (std::vector<std::int16_t>{0, 15, 16}));
+    EXPECT_EQ(keys.tops, (std::vector<std::int16_t>{0, 0, 0}));
     EXPECT_EQ(keys.keysLeft(), 0u);
     EXPECT_FALSE(program->console.stopping);
     EXPECT_EQ(program->files.fileMode, FileMode::closed);
 }
 
-// Each case: keys from the start and the top line at every wait after them.
+// Only the folders really tried are listed, each once, and a long one is
+// cut at the row's end instead of running into the next row.
+TEST_F(DocumentViewer, NotFoundNoticeListsTheFoldersTried)
+{
+    const std::string here = fs::current_path().string();
+    const std::string longFolder = here + "/" + std::string(120, 'f');
+    const struct {
+        const char* name;
+        std::string folder;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"nowhere but here", "", {"  the current directory: " + here}},
+        {"the current directory again", here, {"  the current directory: " + here}},
+        {"a folder too long to try", std::string(5000, 'd'), {"  the current directory: " + here}},
+        {"a long folder", longFolder, {"  the current directory: " + here, "  " + longFolder}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        program->viewer.documentFolder = c.folder.c_str();
+        keys.type("\x1b");
+        showDocument(program->console, program->files, program->viewer, '4', 587);
+        EXPECT_EQ(area(6), shown("No readable table.dat was found. It was looked for in:"));
+        int r = 7;
+        for (const std::string& text : c.rows) {
+            EXPECT_EQ(area(r), shown(text)) << "row " << r;
+            ++r;
+        }
+        for (; r <= 23; ++r) {
+            EXPECT_EQ(area(r), shown("")) << "row " << r;
+        }
+        EXPECT_EQ(program->viewer.lineCount, static_cast<std::int16_t>(1 + c.rows.size()));
+    }
+}
+
+TEST_F(DocumentViewer, NotFoundNoticeWithoutTheCurrentDirectorysPath)
+{
+    const fs::path gone = work / "gone";
+    fs::create_directory(gone);
+    fs::current_path(gone);
+    fs::remove(gone);
+    program->viewer.documentFolder = "";
+    keys.type("\x1b");
+    showDocument(program->console, program->files, program->viewer, '5', 270);
+    EXPECT_EQ(area(7), shown("  the current directory"));
+    EXPECT_EQ(area(8), shown(""));
+}
+
+// Each case: a document, keys from the start and the top line at every wait
+// after them.
 struct PagingCase {
     const char* name;
     char kind;
     std::int16_t lastLineIndex;
+    std::string document;
     std::vector<Keystroke> keys;
     std::vector<std::int16_t> topsAfterLead; // the last few tops
 };
+
+// "line 0" to "line <count - 1>", each ended by CR LF.
+std::string numberedDocument(int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        text += "line " + std::to_string(i) + "\r\n";
+    }
+    return text;
+}
 
 Keystroke scanKey(std::uint8_t code)
 {
@@ -167,23 +241,54 @@ const Keystroke pgDn = scanKey(scan::pageDown);
 const Keystroke pgUp = scanKey(scan::pageUp);
 const Keystroke down = scanKey(scan::down);
 const Keystroke up = scanKey(scan::up);
+const Keystroke homeKey = scanKey(scan::home);
+const Keystroke endKey = scanKey(scan::end);
 
 TEST_F(DocumentViewer, PagingStaysWithinLimits)
 {
+    const std::string table = numberedDocument(588);
+    const std::string manual = numberedDocument(271);
     const std::vector<PagingCase> cases{
-        {"PgDn from 560", '4', 587, repeat(pgDn, 37) + repeat(down, 5) + repeat(pgDn, 1), {559, 560, 567}},
-        {"PgDn from 553", '4', 587, repeat(pgDn, 36) + repeat(down, 13) + repeat(pgDn, 1), {552, 553, 567}},
-        {"PgDn from 540", '4', 587, repeat(pgDn, 36) + repeat(pgDn, 1), {525, 540, 555}},
-        {"Down at the bottom", '4', 587, repeat(pgDn, 40) + repeat(down, 2), {567, 567, 567}},
-        {"manual bottom", '5', 270, repeat(pgDn, 17) + repeat(down, 1), {240, 250, 250}},
-        {"Up and PgUp at the top", '5', 270, {up, pgUp}, {0, 0, 0}},
-        {"PgUp below the top", '5', 270, {pgDn, down, pgUp}, {15, 16, 0}},
-        {"PgUp and Up", '4', 587, repeat(pgDn, 3) + std::vector<Keystroke>{pgUp, up}, {45, 25, 24}},
-        {"capitals", '5', 270, {charKey('Q'), charKey('P'), charKey('H'), charKey('I')}, {15, 16, 15, 0}},
-        {"other keys", '5', 270, {down, charKey('q'), charKey('p'), scanKey(scan::f1), charKey('\r')}, {1, 1, 1, 1, 1}},
+        {"PgDn from 560", '4', 587, table, repeat(pgDn, 37) + repeat(down, 5) + repeat(pgDn, 1), {559, 560, 567}},
+        {"PgDn from 553", '4', 587, table, repeat(pgDn, 36) + repeat(down, 13) + repeat(pgDn, 1), {552, 553, 567}},
+        {"PgDn from 540", '4', 587, table, repeat(pgDn, 36) + repeat(pgDn, 1), {525, 540, 555}},
+        {"Down at the bottom", '4', 587, table, repeat(pgDn, 40) + repeat(down, 2), {567, 567, 567}},
+        {"manual bottom", '5', 270, manual, repeat(pgDn, 17) + repeat(down, 1), {240, 250, 250}},
+        {"Up and PgUp at the top", '5', 270, manual, {up, pgUp}, {0, 0, 0}},
+        {"PgUp below the top", '5', 270, manual, {pgDn, down, pgUp}, {15, 16, 0}},
+        {"PgUp and Up", '4', 587, table, repeat(pgDn, 3) + std::vector<Keystroke>{pgUp, up}, {45, 25, 24}},
+        {"capitals", '5', 270, manual, {charKey('Q'), charKey('P'), charKey('H'), charKey('I')}, {15, 16, 15, 0}},
+        {"other keys",
+         '5',
+         270,
+         manual,
+         {down, charKey('q'), charKey('p'), scanKey(scan::f1), charKey('\r')},
+         {1, 1, 1, 1, 1}},
+        {"End and Home", '4', 587, table, {down, endKey, up, homeKey}, {1, 567, 566, 0}},
+        {"End and Home on the manual", '5', 270, manual, {endKey, homeKey}, {0, 250, 0}},
+        // Capital G and O share the codes of Home and End, as H and P do Up's and Down's.
+        {"capitals for Home and End", '5', 270, manual, {charKey('O'), charKey('G')}, {0, 250, 0}},
+        // A shorter document stops at the page whose last row shows its last line.
+        {"short table: PgDn", '4', 587, numberedDocument(21), {pgDn, pgDn, up}, {0, 3, 3, 2}},
+        {"short table: Down", '4', 587, numberedDocument(21), repeat(down, 4), {2, 3, 3}},
+        {"short table: End", '4', 587, numberedDocument(21), {endKey, pgUp, endKey}, {0, 3, 0, 3}},
+        {"short manual",
+         '5',
+         270,
+         numberedDocument(240),
+         repeat(pgDn, 15) + std::vector<Keystroke>{down},
+         {210, 222, 222}},
+        {"one page or less", '5', 270, numberedDocument(18), {pgDn, down, endKey}, {0, 0, 0, 0}},
+        {"empty document", '4', 587, "", {pgDn, down, endKey}, {0, 0, 0, 0}},
+        {"a last line without its line end counts", '5', 270, numberedDocument(18) + "last", {endKey}, {0, 1}},
+        {"an empty last line counts", '5', 270, numberedDocument(19) + "\r\n", {endKey}, {0, 2}},
+        // Lines the full length never shows keep the full length's last page.
+        {"two lines short of the table", '4', 587, numberedDocument(586), {endKey}, {0, 567}},
+        {"four lines short of the table", '4', 587, numberedDocument(584), {endKey}, {0, 566}},
     };
     for (const PagingCase& c : cases) {
         SCOPED_TRACE(c.name);
+        std::ofstream(work / (c.kind == '4' ? "table.dat" : "manual.txt"), std::ios::binary) << c.document;
         keys.tops.clear();
         for (const Keystroke& k : c.keys) {
             keys.key(k);
@@ -200,21 +305,35 @@ TEST_F(DocumentViewer, PagingStaysWithinLimits)
 
 TEST_F(DocumentViewer, LastPageShowsItsLines)
 {
-    writeDocument(work / "table.dat", numberedLines(588));
-    keys.key(Keystroke{'Q', 0});
-    for (int i = 0; i < 40; ++i) {
-        keys.press(scan::pageDown);
+    const struct {
+        int documentLines;
+        std::int16_t lastTop;
+        const char* firstRow;
+        const char* lastRow;
+    } cases[] = {
+        {588, 567, "line 567", "line 584"},
+        {21, 3, "line 3", "line 20"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.documentLines);
+        writeDocument(work / "table.dat", numberedLines(c.documentLines));
+        keys.key(Keystroke{'Q', 0});
+        for (int i = 0; i < 40; ++i) {
+            keys.press(scan::pageDown);
+        }
+        keys.type("\x1b");
+        showDocument(program->console, program->files, program->viewer, '4', 587);
+        EXPECT_EQ(program->viewer.topLine, c.lastTop);
+        const std::string first = c.firstRow;
+        const std::string last = c.lastRow;
+        EXPECT_EQ(area(6), spaces(4) + first + "~" + spaces(75 - first.size()));
+        EXPECT_EQ(area(23), spaces(4) + last + "~" + spaces(75 - last.size()));
     }
-    keys.type("\x1b");
-    showDocument(program->console, program->files, program->viewer, '4', 587);
-    EXPECT_EQ(program->viewer.topLine, 567);
-    EXPECT_EQ(area(6), spaces(4) + "line 567~" + spaces(67));
-    EXPECT_EQ(area(23), spaces(4) + "line 584~" + spaces(67));
 }
 
 TEST_F(DocumentViewer, ShorterLineBlanksWhatTheLongerLeft)
 {
-    writeDocument(work / "manual.txt", {"abcdefghij", "vwxyz"});
+    writeDocument(work / "manual.txt", overAPage({"abcdefghij", "vwxyz"}));
     keys.press(scan::down).type("\x1b");
     showDocument(program->console, program->files, program->viewer, '5', 270);
     // Row 6 first held abcdefghij, then line 1 and a 0 after it.
@@ -228,7 +347,7 @@ TEST_F(DocumentViewer, LongLineIsCutAtTheRowsEnd)
     const std::string long78(78, 'L'); // first line: no line feed in front
     const std::string fits72(72, 'F');
     const std::string over76 = std::string(75, 'A') + "BC";
-    writeDocument(work / "manual.txt", {long78, "short", fits72, over76, "x"});
+    writeDocument(work / "manual.txt", overAPage({long78, "short", fits72, over76, "x"}));
     keys.press(scan::down).type("\x1b");
     showDocument(program->console, program->files, program->viewer, '5', 270);
     const std::string& first = keys.screensAtWaits[0];
@@ -247,6 +366,25 @@ TEST_F(DocumentViewer, LongLineIsCutAtTheRowsEnd)
     EXPECT_EQ(area(9), spaces(4) + "x~" + spaces(74));
 }
 
+// A manual saved with line feeds alone reads as the same manual with CR LF.
+TEST_F(DocumentViewer, LineFeedDocumentShowsLikeCrLf)
+{
+    const std::vector<std::string> lines{"PBOND MANUAL", "", "", "first paragraph", std::string(72, 'w'), "end"};
+    std::vector<std::string> shown[2];
+    for (int lineFeedsAlone = 0; lineFeedsAlone < 2; ++lineFeedsAlone) {
+        writeDocument(work / "manual.txt", lines, lineFeedsAlone != 0 ? "\n" : "\r\n");
+        keys.type("\x1b");
+        showDocument(program->console, program->files, program->viewer, '5', 270);
+        for (int r = 6; r <= 23; ++r) {
+            shown[lineFeedsAlone].push_back(area(r));
+        }
+    }
+    EXPECT_EQ(shown[1], shown[0]);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(shown[1][i], spaces(4) + lines[i] + "~" + spaces(75 - lines[i].size())) << "row " << i + 6;
+    }
+}
+
 TEST_F(DocumentViewer, CurrentDirectoryComesFirst)
 {
     writeDocument(folder / "manual.txt", {"from the data folder"});
@@ -263,6 +401,7 @@ TEST_F(DocumentViewer, CurrentDirectoryComesFirst)
 
 TEST_F(DocumentViewer, StopLeavesAtOnce)
 {
+    writeDocument(work / "manual.txt", numberedLines(271));
     keys.press(scan::down);
     showDocument(program->console, program->files, program->viewer, '5', 270);
     EXPECT_TRUE(program->console.stopping);
