@@ -86,6 +86,28 @@ FailureMessage figureFailure(const ReportState& reports, const TextLine& keyword
     return message;
 }
 
+FailureMessage dateFailure(const ReportState& reports, const TextLine& keyword, DatePart missing)
+{
+    FailureMessage message{lineNamed(reports, keyword), TextLine()};
+    switch (missing) {
+    case DatePart::month:
+        message.why = "no month (Jan to Dec)";
+        break;
+    case DatePart::day:
+        message.why = "no day such as \"21,\"";
+        break;
+    case DatePart::year:
+        message.why.append("no year ")
+            .append(bareIntegerText(firstReportYear))
+            .append(" to ")
+            .append(bareIntegerText(lastReportYear));
+        break;
+    case DatePart::none:
+        break;
+    }
+    return message;
+}
+
 // Tells the user what stopped the import, below the progress display, and
 // waits: the editor redraws its screen once the import returns.
 void reportFailure(Console& con, FileChannel& files, const FailureMessage& message)
@@ -146,8 +168,12 @@ void importReports(Console& con, FileChannel& files, ReportState& reports, Marke
         reportFailure(con, files, searchFailure(*files.errorStatus, reports, dateKeyword));
         return;
     }
-    parseReportDate(reports.reportLine, work.asOfDay, work.asOfMonth, work.asOfYear);
+    const DatePart missing = parseReportDate(reports.reportLine, work.asOfDay, work.asOfMonth, work.asOfYear);
     reports.reportLine.clear();
+    if (missing != DatePart::none) {
+        reportFailure(con, files, dateFailure(reports, dateKeyword, missing));
+        return;
+    }
     closeReportFile(files);
 
     table = work;

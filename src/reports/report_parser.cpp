@@ -7,8 +7,6 @@ namespace {
 
 constexpr std::array<std::string_view, 12> monthWords{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-constexpr std::array<std::string_view, 3> yearWords{"1994", "1995", "1996"};
-constexpr std::int16_t firstYear = 1994;
 
 // Characters [begin, end) of a text.
 struct Span {
@@ -205,16 +203,15 @@ std::int16_t parseShortInteger(const TextLine& text)
 // Every word is tried in turn and the last one found wins; this is what a
 // hand-written report relies on, quirks included ("Feb" beside "Market"
 // reads as March, a comma after the year makes its last digit a day).
-void parseReportDate(const TextLine& line, std::int16_t& day, std::int16_t& month, std::int16_t& year)
+DatePart parseReportDate(const TextLine& line, std::int16_t& day, std::int16_t& month, std::int16_t& year)
 {
+    bool monthFound = false;
+    bool dayFound = false;
+    bool yearFound = false;
     for (std::size_t i = 0; i < monthWords.size(); ++i) {
         if (line.contains(monthWords[i])) {
             month = static_cast<std::int16_t>(i + 1);
-        }
-    }
-    for (std::size_t i = 0; i < yearWords.size(); ++i) {
-        if (line.contains(yearWords[i])) {
-            year = static_cast<std::int16_t>(firstYear + static_cast<std::int16_t>(i));
+            monthFound = true;
         }
     }
     for (std::int16_t n = 1; n <= 31; ++n) {
@@ -222,6 +219,14 @@ void parseReportDate(const TextLine& line, std::int16_t& day, std::int16_t& mont
         word.push(',');
         if (line.contains(word.view())) {
             day = n;
+            dayFound = true;
         }
     }
+    for (std::int16_t y = firstReportYear; y <= lastReportYear; ++y) {
+        if (line.contains(bareIntegerText(y).view())) {
+            year = y;
+            yearFound = true;
+        }
+    }
+    return !monthFound ? DatePart::month : !dayFound ? DatePart::day : !yearFound ? DatePart::year : DatePart::none;
 }

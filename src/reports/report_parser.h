@@ -50,5 +50,14 @@ ReportFigure readReportFigure(const SeriesRule& rule, const TextLine& line, std:
 // 1 to 5 digits up to 32767, leading zeros allowed; anything else is 0.
 std::int16_t parseShortInteger(const TextLine& text);
 
-// Updates the parts of the date that the line yields; the others stay.
-void parseReportDate(const TextLine& line, std::int16_t& day, std::int16_t& month, std::int16_t& year);
+// The first part of a date that a "Report for" line lacks, in the order the
+// date is written.
+enum class DatePart : std::uint8_t { none, month, day, year };
+
+// Updates the parts of the date that the line yields and leaves the others
+// as they were; returns the first part it could not find.
+DatePart parseReportDate(const TextLine& line, std::int16_t& day, std::int16_t& month, std::int16_t& year);
+
+// The years a "Report for" line may give.
+inline constexpr std::int16_t firstReportYear = 1900;
+inline constexpr std::int16_t lastReportYear = 2099;

@@ -178,14 +178,15 @@ std::string exampleWith(std::initializer_list<Swap> swaps)
     return report;
 }
 
-TEST_F(ImportReports, FiguresOfAnySizeAndWithTheLineEndInTheirFieldReadExactly)
+TEST_F(ImportReports, FiguresOfAnySizeTheLineEndAndALaterYearReadExactly)
 {
     const std::string report = exampleWith({
         {"  19876.54 Tokyo", "40123.5 Tokyo"},
         {"1.3812    ", "1.40000   "},
-        // The bond yield's text ends in column 43: the carriage return is in its field.
+        // Text to column 43: the carriage return is in the field.
         {"30 Year                           7.12      ", "30 Year                                7.45"},
         {"Prime     7.25", "Prime rate    7.25"},
+        {"1994", "2026"},
     });
     writeFile("holt1.txt", report);
 
@@ -196,6 +197,7 @@ TEST_F(ImportReports, FiguresOfAnySizeAndWithTheLineEndInTheirFieldReadExactly)
     EXPECT_EQ(present[6].stored, 140000);
     EXPECT_EQ(present[1].stored, 745000);
     EXPECT_EQ(present[4].stored, 725000);
+    EXPECT_EQ(s.p().table.asOfYear, 2026);
     EXPECT_EQ(s.keys.waits(), 0u);
 }
 
@@ -221,6 +223,9 @@ TEST_F(ImportReports, AnyFailureLeavesTheTableAsItWasAndSaysWhy)
         exampleWith({{"Canadian Dollar                 1.3812    ", "Canadian Dollar 1.3812"}});
     const std::string runsPast = exampleWith({{"  462.69 Poors 500", "  462.691 Poors 500"}});
     const std::string startsBefore = exampleWith({{"Prime     7.25", "Prime 123456789.25"}});
+    const std::string noMonth = exampleWith({{"March 21, 1994", "21, 1994"}});
+    const std::string noDay = exampleWith({{"March 21, 1994", "March 21 1994"}});
+    const std::string noYear = exampleWith({{"March 21, 1994", "March 21, 2100"}});
     const char* ex = example.c_str();
 
     const FailureCase cases[] = {
@@ -237,6 +242,13 @@ TEST_F(ImportReports, AnyFailureLeavesTheTableAsItWasAndSaysWhy)
          "holt1.txt: \"Poors 500\" line has", "\"462.691\" running past column 8"},
         {"a prime rate starting before its field", ImportMode::leftholt, startsBefore.c_str(), nullptr, nullptr, "75 ",
          "holt1.txt: \"Prime\" line has", "\"123456789.25\" starting before column 11"},
+        // Short enough for one row.
+        {"no month", ImportMode::leftholt, noMonth.c_str(), nullptr, nullptr, "99 ",
+         "holt1.txt: \"Report for\" line has no month (Jan to Dec)"},
+        {"no day", ImportMode::leftholt, noDay.c_str(), nullptr, nullptr, "99 ",
+         "holt1.txt: \"Report for\" line has no day such as \"21,\""},
+        {"no year", ImportMode::holtfill, noYear.c_str(), ex, ex, "100",
+         "holt1.txt: \"Report for\" line has no year 1900 to 2099"},
     };
     for (const auto& c : cases) {
         const char* names[] = {"holt1.txt", "holt2.txt", "holt3.txt"};

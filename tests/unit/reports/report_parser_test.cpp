@@ -164,24 +164,31 @@ TEST(ReportField, EndOfLineFieldIsTheLastEightOrNineBeforeTheLineEnd)
 struct DateCase {
     const char* line;
     std::int16_t day, month, year;
+    DatePart missing;
 };
 
-TEST(ReportDate, LastWordFoundWinsAndMissingPartsStay)
+TEST(ReportDate, LastWordFoundWinsAndTheFirstMissingPartIsNamed)
 {
-    // Each line starts from day 9, month 9, year 1990.
+    // Each line starts from day 9, month 9, year 1990; a missing part stays.
     const DateCase cases[] = {
-        {"Report for March 21, 1994\r\n", 21, 3, 1994},
-        {"Report for March 12, 1995", 12, 3, 1995},
-        {"Report for March 2, 1994, Friday", 4, 3, 1994},
-        {"Report for Feb 3, 1996 Market", 3, 3, 1996},
-        {"Report for 21 March 1997", 9, 3, 1990},
-        {"Report for Dec 31, 1993", 31, 12, 1990},
-        {"Report for", 9, 9, 1990},
-        {"Report for march 1, 1995", 1, 9, 1995}, // month words are case-sensitive
+        {"Report for March 21, 1994\r\n", 21, 3, 1994, DatePart::none},
+        {"Report for March 12, 1995", 12, 3, 1995, DatePart::none},
+        {"Report for March 2, 1994, Friday", 4, 3, 1994, DatePart::none},
+        {"Report for Feb 3, 1996 Market", 3, 3, 1996, DatePart::none},
+        {"Report for March 21, 2026", 21, 3, 2026, DatePart::none},
+        {"Report for Dec 31, 1993", 31, 12, 1993, DatePart::none},
+        {"Report for Jan 1, 1900", 1, 1, 1900, DatePart::none},
+        {"Report for Jan 1, 2099", 1, 1, 2099, DatePart::none},
+        {"Report for 21 March 1997", 9, 3, 1997, DatePart::day},
+        {"Report for March 21, 2100", 21, 3, 1990, DatePart::year},
+        {"Report for March 21, 1899", 21, 3, 1990, DatePart::year},
+        {"Report for March 21, no year", 21, 3, 1990, DatePart::year},
+        {"Report for", 9, 9, 1990, DatePart::month},
+        {"Report for march 1, 1995", 1, 9, 1995, DatePart::month}, // month words are case-sensitive
     };
     for (const auto& c : cases) {
         std::int16_t day = 9, month = 9, year = 1990;
-        parseReportDate(c.line, day, month, year);
+        EXPECT_EQ(parseReportDate(c.line, day, month, year), c.missing) << c.line;
         EXPECT_EQ(day, c.day) << c.line;
         EXPECT_EQ(month, c.month) << c.line;
         EXPECT_EQ(year, c.year) << c.line;
