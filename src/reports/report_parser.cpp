@@ -222,9 +222,17 @@ DatePart parseReportDate(const TextLine& line, std::int16_t& day, std::int16_t& 
             dayFound = true;
         }
     }
-    for (std::int16_t y = firstReportYear; y <= lastReportYear; ++y) {
-        if (line.contains(bareIntegerText(y).view())) {
-            year = y;
+    // Trying each year in turn, the last one found would win: that is the
+    // greatest one the line holds, found here in one pass.
+    for (std::size_t i = 0; i + 4 <= line.size(); ++i) {
+        std::int16_t value = 0;
+        std::size_t k = 0;
+        while (k < 4 && isDigit(line[i + k])) {
+            value = static_cast<std::int16_t>(value * 10 + (line[i + k] - '0'));
+            ++k;
+        }
+        if (k == 4 && value >= firstReportYear && value <= lastReportYear && (!yearFound || value > year)) {
+            year = value;
             yearFound = true;
         }
     }
