@@ -147,32 +147,26 @@ ReportFigure readReportFigure(const SeriesRule& rule, const TextLine& line, std:
     const Span at = figureSpan(text, word);
 
     // A figure that touches an end of its field and goes on beyond it would
-    // be read as a part of itself.
-    Span whole{field.begin + at.begin, field.begin + at.end};
-    FigureFault fault = FigureFault::none;
-    if (at.begin < at.end) {
-        if (at.begin == 0) {
-            while (whole.begin > 0 && continuesFigure(line[whole.begin - 1])) {
-                --whole.begin;
-                fault = FigureFault::startsBefore;
-            }
+    // otherwise read as the part of it that the field holds.
+    const Span inLine{field.begin + at.begin, field.begin + at.end};
+    Span whole = inLine;
+    if (at.begin < at.end && at.begin == 0) {
+        while (whole.begin > 0 && continuesFigure(line[whole.begin - 1])) {
+            --whole.begin;
         }
-        if (at.end == text.size()) {
-            while (whole.end < line.size() && continuesFigure(line[whole.end])) {
-                ++whole.end;
-                if (fault == FigureFault::none) {
-                    fault = FigureFault::runsPast;
-                }
-            }
+    }
+    if (at.begin < at.end && at.end == text.size()) {
+        while (whole.end < line.size() && continuesFigure(line[whole.end])) {
+            ++whole.end;
         }
     }
 
     ReportFigure figure;
-    if (fault == FigureFault::none) {
-        figure = readFigureAt(text, at, errorStatus);
-    } else {
-        figure.fault = fault;
+    if (whole.begin < inLine.begin || whole.end > inLine.end) {
+        figure.fault = whole.begin < inLine.begin ? FigureFault::startsBefore : FigureFault::runsPast;
         figure.text = line.slice(whole.begin, whole.end - whole.begin);
+    } else {
+        figure = readFigureAt(text, at, errorStatus);
     }
     if (rule.endOfLine) {
         figure.firstColumn = static_cast<std::int16_t>(field.begin + 1);

@@ -13,7 +13,7 @@
 // The characters of the line that hold the rule's figure.
 TextLine extractReportField(const SeriesRule& rule, const TextLine& line);
 
-// Why a field gives no figure.
+// Why a field gives no figure (none: it gives one).
 enum class FigureFault : std::uint8_t {
     none,
     missing,      // nothing but blanks and the line end
@@ -32,7 +32,7 @@ struct ReportFigure {
     // The figure as written, for a message: the word in the field, and for a
     // figure that runs on, with the digits and points beyond the field.
     TextLine text;
-    // Where the field stands on the line, counted from 1.
+    // Where the field stands on the line, counted from 1 (readReportFigure).
     std::int16_t firstColumn = 0;
     std::int16_t lastColumn = 0;
 };
