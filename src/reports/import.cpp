@@ -32,24 +32,101 @@ int columnOfFile(const TextLine& name)
     return presentMonth;
 }
 
+// What stopped the import, as the user reads it: where, then why. A message
+// too long for its row goes on two, split between the two parts.
+struct FailureMessage {
+    TextLine where;
+    TextLine why;
+};
+
+// A file that cannot be read, or a keyword it lacks.
+FailureMessage searchFailure(std::uint8_t status, const ReportState& reports, const TextLine& keyword)
+{
+    FailureMessage message;
+    if (status == fileStatus::endOfFile) {
+        message.where.append("\"").append(keyword).append("\" not found in ").append(reports.reportFileName);
+    } else {
+        message.where.append(reports.reportFileName).append(" cannot be read");
+    }
+    return message;
+}
+
+// The start of every message about a line that was found: file and keyword.
+TextLine lineNamed(const ReportState& reports, const TextLine& keyword)
+{
+    return TextLine(reports.reportFileName).append(": \"").append(keyword).append("\" line has");
+}
+
+FailureMessage figureFailure(const ReportState& reports, const TextLine& keyword, const ReportFigure& figure)
+{
+    // A run of digits that goes on and on is shown by its start.
+    constexpr std::size_t shownFigure = 20;
+    FailureMessage message{lineNamed(reports, keyword), TextLine()};
+    TextLine& why = message.why;
+    const TextLine quoted = TextLine("\"").append(figure.text.slice(0, shownFigure)).append("\"");
+    switch (figure.fault) {
+    case FigureFault::missing:
+        why.append("no figure in columns ")
+            .append(bareIntegerText(figure.firstColumn))
+            .append("-")
+            .append(bareIntegerText(figure.lastColumn));
+        break;
+    case FigureFault::notPlain:
+        why.append(quoted).append(", not a plain number");
+        break;
+    case FigureFault::runsPast:
+        why.append(quoted).append(" running past column ").append(bareIntegerText(figure.lastColumn));
+        break;
+    case FigureFault::startsBefore:
+        why.append(quoted).append(" starting before column ").append(bareIntegerText(figure.firstColumn));
+        break;
+    case FigureFault::none:
+        break;
+    }
+    return message;
+}
+
+FailureMessage dateFailure(const ReportState& reports, const TextLine& keyword, DatePart missing)
+{
+    FailureMessage message{lineNamed(reports, keyword), TextLine()};
+    switch (missing) {
+    case DatePart::month:
+        message.why = "no month (Jan to Dec)";
+        break;
+    case DatePart::day:
+        message.why = "no day such as \"21,\"";
+        break;
+    case DatePart::year:
+        message.why.append("no year ")
+            .append(bareIntegerText(firstReportYear))
+            .append(" to ")
+            .append(bareIntegerText(lastReportYear));
+        break;
+    case DatePart::none:
+        break;
+    }
+    return message;
+}
+
 // Tells the user what stopped the import, below the progress display, and
 // waits: the editor redraws its screen once the import returns.
-void reportFailure(Console& con, FileChannel& files, const ReportState& reports, const TextLine& keyword)
+void reportFailure(Console& con, FileChannel& files, const FailureMessage& message)
 {
-    const std::uint8_t status = *files.errorStatus;
     closeReportFile(files);
-    TextLine message;
-    if (status == fileStatus::endOfFile) {
-        message.append("\"").append(keyword).append("\" not found in ").append(reports.reportFileName);
+    // Every row runs to the right edge, so no figure of the table shows
+    // through beside it.
+    constexpr std::int16_t column = 25;
+    constexpr std::size_t rowWidth = 80 - column;
+    std::int16_t row = 7;
+    if (message.why.empty()) {
+        printLineAt(con, row++, column, TextLine(message.where).padTo(rowWidth));
+    } else if (message.where.size() + 1 + message.why.size() <= rowWidth) {
+        printLineAt(con, row++, column, TextLine(message.where).append(" ").append(message.why).padTo(rowWidth));
     } else {
-        message.append(reports.reportFileName).append(" cannot be read");
+        printLineAt(con, row++, column, TextLine(message.where).padTo(rowWidth));
+        printLineAt(con, row++, column, TextLine(message.why).padTo(rowWidth));
     }
-    // Both lines run to the right edge, so no figure of the table shows
-    // through beside them.
-    constexpr std::size_t messageWidth = 80 - 25;
-    placeCursor(con, 7, 25);
-    printText(con, message.padTo(messageWidth));
-    printLineAt(con, 8, 25, TextLine("Table unchanged - press a key").padTo(messageWidth));
+    printLineAt(con, row, column, TextLine("Table unchanged - press a key").padTo(rowWidth));
     waitKey(con);
 }
 
@@ -70,12 +147,16 @@ void importReports(Console& con, FileChannel& files, ReportState& reports, Marke
             stepProgress(con, reports, mode);
             const TextLine keyword(rule.keyword);
             if (!findReportLine(files, reports, keyword)) {
-                reportFailure(con, files, reports, keyword);
+                reportFailure(con, files, searchFailure(*files.errorStatus, reports, keyword));
                 return;
             }
-            const TextLine field = extractReportField(rule, reports.reportLine);
+            const ReportFigure figure = readReportFigure(rule, reports.reportLine, *files.errorStatus);
+            if (figure.fault != FigureFault::none) {
+                reportFailure(con, files, figureFailure(reports, keyword, figure));
+                return;
+            }
             tableColumn(work, columnOfFile(reports.reportFileName))[static_cast<std::size_t>(rule.series)] =
-                parseReportValue(field, *files.errorStatus);
+                figure.value;
         }
         closeReportFile(files);
     }
@@ -84,11 +165,15 @@ void importReports(Console& con, FileChannel& files, ReportState& reports, Marke
     // its beginning, so its line may stand anywhere in the file.
     openReportFile(files, reports, reportFiles[0].name);
     if (!findReportLine(files, reports, dateKeyword)) {
-        reportFailure(con, files, reports, dateKeyword);
+        reportFailure(con, files, searchFailure(*files.errorStatus, reports, dateKeyword));
         return;
     }
-    parseReportDate(reports.reportLine, work.asOfDay, work.asOfMonth, work.asOfYear);
+    const DatePart missing = parseReportDate(reports.reportLine, work.asOfDay, work.asOfMonth, work.asOfYear);
     reports.reportLine.clear();
+    if (missing != DatePart::none) {
+        reportFailure(con, files, dateFailure(reports, dateKeyword, missing));
+        return;
+    }
     closeReportFile(files);
 
     table = work;

@@ -7,64 +7,175 @@ namespace {
 
 constexpr std::array<std::string_view, 12> monthWords{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-constexpr std::array<std::string_view, 3> yearWords{"1994", "1995", "1996"};
-constexpr std::int16_t firstYear = 1994;
 
-TextLine trimmedBlanks(const TextLine& text)
+// Characters [begin, end) of a text.
+struct Span {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+
+bool isDigit(char c)
 {
-    TextLine out = text.trimmedLeft();
-    std::size_t n = out.size();
-    while (n > 0 && out[n - 1] == ' ') {
-        --n;
+    return c >= '0' && c <= '9';
+}
+
+// What, standing right beside a figure, would make it a longer one.
+bool continuesFigure(char c)
+{
+    return isDigit(c) || c == '.';
+}
+
+Span fieldSpan(const SeriesRule& rule, const TextLine& line)
+{
+    const std::size_t n = line.size();
+    if (!rule.endOfLine) {
+        const auto first = static_cast<std::size_t>(rule.firstColumn - 1);
+        const auto last = static_cast<std::size_t>(rule.lastColumn);
+        return {first < n ? first : n, last < n ? last : n};
     }
-    return out.slice(0, n);
+    // The figure ends the line: the nine characters before a lone line feed,
+    // or the eight before a carriage return and line feed.
+    const std::size_t begin = n > 10 ? n - 10 : 0;
+    std::size_t end = begin + 9 < n ? begin + 9 : n;
+    if (end > begin && line[end - 1] == '\r') {
+        --end;
+    }
+    return {begin, end};
+}
+
+// Where the figure stands within its field. The blanks around it and the
+// line end after it are no part of it, nor is anything past the word.
+Span figureSpan(const TextLine& field, FigureWord word)
+{
+    std::size_t end = field.size();
+    while (end > 0 && (field[end - 1] == ' ' || field[end - 1] == '\r' || field[end - 1] == '\n')) {
+        --end;
+    }
+    std::size_t begin = 0;
+    while (begin < end && field[begin] == ' ') {
+        ++begin;
+    }
+    if (word == FigureWord::first) {
+        std::size_t stop = begin;
+        while (stop < end && field[stop] != ' ') {
+            ++stop;
+        }
+        return {begin, stop};
+    }
+    std::size_t start = end;
+    while (start > begin && field[start - 1] != ' ') {
+        --start;
+    }
+    return {start, end};
+}
+
+// Digits with at most one point, at least one digit, at most 12 before the
+// point: no sign, no separator, nothing else.
+bool isPlain(const TextLine& text)
+{
+    std::size_t digits = 0;
+    std::size_t wholeDigits = 0;
+    bool point = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '.') {
+            if (point) {
+                return false;
+            }
+            point = true;
+        } else if (isDigit(c)) {
+            ++digits;
+            if (!point) {
+                ++wholeDigits;
+            }
+        } else {
+            return false;
+        }
+    }
+    return digits > 0 && wholeDigits <= 12;
+}
+
+// A plain figure's value. The text conversion takes five decimals at most and
+// wants one after a point: the further ones are cut, as in every Decimal
+// result, and a point that ends the figure goes.
+Decimal plainValue(const TextLine& text, std::uint8_t& errorStatus)
+{
+    const std::size_t point = text.view().find('.');
+    TextLine digits = text;
+    if (point != std::string_view::npos) {
+        digits = text.slice(0, point + 1 + 5);
+        if (digits[digits.size() - 1] == '.') {
+            digits = digits.slice(0, point);
+        }
+    }
+    return decimalFromText(digits, errorStatus);
+}
+
+// The figure at [at.begin, at.end) of a field: refused or read.
+ReportFigure readFigureAt(const TextLine& field, Span at, std::uint8_t& errorStatus)
+{
+    ReportFigure figure;
+    figure.text = field.slice(at.begin, at.end - at.begin);
+    if (figure.text.empty()) {
+        figure.fault = FigureFault::missing;
+    } else if (!isPlain(figure.text)) {
+        figure.fault = FigureFault::notPlain;
+    } else {
+        figure.value = plainValue(figure.text, errorStatus);
+    }
+    return figure;
 }
 
 } // namespace
 
 TextLine extractReportField(const SeriesRule& rule, const TextLine& line)
 {
-    if (!rule.endOfLine) {
-        const auto first = static_cast<std::size_t>(rule.firstColumn - 1);
-        return line.slice(first, static_cast<std::size_t>(rule.lastColumn - rule.firstColumn + 1));
-    }
-    // The figure ends the line: the nine characters before a lone line feed,
-    // or the eight before a carriage return and line feed.
-    TextLine kept = line.last(10).slice(0, 9);
-    if (!kept.empty() && kept[kept.size() - 1] == '\r') {
-        kept = kept.slice(0, 8);
-    }
-    return kept;
+    const Span field = fieldSpan(rule, line);
+    return line.slice(field.begin, field.end - field.begin);
 }
 
-// A minus sign reads as follows, straight from the two conversions used:
-// without a point the text conversion takes a leading minus, so "-725" is
-// -725; with a point each part goes through parseShortInteger, which takes
-// digits only, so a part holding a minus counts as 0: "-7.25" is 0.25 and
-// "7.-25" is 7. A field without a point that the conversion rejects (empty,
-// letters, a comma, a carriage return, a lone minus) is 0.
-Decimal parseReportValue(const TextLine& field, std::uint8_t& errorStatus)
+ReportFigure parseReportValue(const TextLine& field, std::uint8_t& errorStatus, FigureWord word)
 {
-    const TextLine text = trimmedBlanks(field);
-    const std::size_t n = text.size();
-    const std::size_t point = text.view().find('.');
-    if (point == std::string_view::npos) {
-        return decimalFromText(text, errorStatus);
+    return readFigureAt(field, figureSpan(field, word), errorStatus);
+}
+
+ReportFigure readReportFigure(const SeriesRule& rule, const TextLine& line, std::uint8_t& errorStatus)
+{
+    const Span field = fieldSpan(rule, line);
+    const TextLine text = line.slice(field.begin, field.end - field.begin);
+    const FigureWord word = rule.endOfLine ? FigureWord::last : FigureWord::first;
+    const Span at = figureSpan(text, word);
+
+    // A figure that touches an end of its field and goes on beyond it would
+    // otherwise read as the part of it that the field holds.
+    const Span inLine{field.begin + at.begin, field.begin + at.end};
+    Span whole = inLine;
+    if (at.begin < at.end && at.begin == 0) {
+        while (whole.begin > 0 && continuesFigure(line[whole.begin - 1])) {
+            --whole.begin;
+        }
     }
-    const std::size_t m = n - point - 1;
-    const std::int16_t whole = parseShortInteger(text.slice(0, point));
-    const std::int16_t fraction = parseShortInteger(text.slice(point + 1, m));
-    if (fraction == 0) {
-        // Also keeps 10 to the power m in range: a nonzero part has at most
-        // five digits.
-        return decimalFromInteger(whole);
+    if (at.begin < at.end && at.end == text.size()) {
+        while (whole.end < line.size() && continuesFigure(line[whole.end])) {
+            ++whole.end;
+        }
     }
-    std::int32_t power = 1;
-    for (std::size_t i = 0; i < m; ++i) {
-        power *= 10;
+
+    ReportFigure figure;
+    if (whole.begin < inLine.begin || whole.end > inLine.end) {
+        figure.fault = whole.begin < inLine.begin ? FigureFault::startsBefore : FigureFault::runsPast;
+        figure.text = line.slice(whole.begin, whole.end - whole.begin);
+    } else {
+        figure = readFigureAt(text, at, errorStatus);
     }
-    const Decimal quotient = decimalDivide(decimalFromInteger(fraction), decimalFromInteger(power), errorStatus);
-    return decimalAdd(decimalFromInteger(whole), quotient);
+    if (rule.endOfLine) {
+        figure.firstColumn = static_cast<std::int16_t>(field.begin + 1);
+        figure.lastColumn = static_cast<std::int16_t>(field.end);
+    } else {
+        figure.firstColumn = rule.firstColumn;
+        figure.lastColumn = rule.lastColumn;
+    }
+    return figure;
 }
 
 std::int16_t parseShortInteger(const TextLine& text)
@@ -86,16 +197,15 @@ std::int16_t parseShortInteger(const TextLine& text)
 // Every word is tried in turn and the last one found wins; this is what a
 // hand-written report relies on, quirks included ("Feb" beside "Market"
 // reads as March, a comma after the year makes its last digit a day).
-void parseReportDate(const TextLine& line, std::int16_t& day, std::int16_t& month, std::int16_t& year)
+DatePart parseReportDate(const TextLine& line, std::int16_t& day, std::int16_t& month, std::int16_t& year)
 {
+    bool monthFound = false;
+    bool dayFound = false;
+    bool yearFound = false;
     for (std::size_t i = 0; i < monthWords.size(); ++i) {
         if (line.contains(monthWords[i])) {
             month = static_cast<std::int16_t>(i + 1);
-        }
-    }
-    for (std::size_t i = 0; i < yearWords.size(); ++i) {
-        if (line.contains(yearWords[i])) {
-            year = static_cast<std::int16_t>(firstYear + static_cast<std::int16_t>(i));
+            monthFound = true;
         }
     }
     for (std::int16_t n = 1; n <= 31; ++n) {
@@ -103,6 +213,22 @@ void parseReportDate(const TextLine& line, std::int16_t& day, std::int16_t& mont
         word.push(',');
         if (line.contains(word.view())) {
             day = n;
+            dayFound = true;
         }
     }
+    // Trying each year in turn, the last one found would win: that is the
+    // greatest one the line holds, found here in one pass.
+    for (std::size_t i = 0; i + 4 <= line.size(); ++i) {
+        std::int16_t value = 0;
+        std::size_t k = 0;
+        while (k < 4 && isDigit(line[i + k])) {
+            value = static_cast<std::int16_t>(value * 10 + (line[i + k] - '0'));
+            ++k;
+        }
+        if (k == 4 && value >= firstReportYear && value <= lastReportYear && (!yearFound || value > year)) {
+            year = value;
+            yearFound = true;
+        }
+    }
+    return !monthFound ? DatePart::month : !dayFound ? DatePart::day : !yearFound ? DatePart::year : DatePart::none;
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The editor's h fills the table from the example reports beside pbond.dat;
 # entry 1 then shows the filled table. With holt2.txt gone, h says so and
-# leaves the table as it was.
+# leaves the table as it was; so does a figure it cannot read exactly.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$1"
 
 examples="${PBOND_SOURCE_DIR:?}/examples"
@@ -67,6 +67,21 @@ e2e_wait_for "holt2.txt cannot be read"
 e2e_expect_eq "$(e2e_row 5 | cut -c26-27)" "37" "percentage at the failure"
 e2e_keys Enter
 e2e_wait_gone "holt2.txt cannot be read"
+e2e_wait_for "Enter Column to change 1-3"
+expect_series_rows 8
+expect_date
+
+# A thousands separator: the import names the line and the text on two rows
+# and changes nothing.
+cp "$examples"/holt2.txt "$E2E_WORK"/
+sed 's/^  19876.54 Tokyo/19,876.54 Tokyo/' "$examples"/holt1.txt >"$E2E_WORK"/holt1.txt
+e2e_type h
+e2e_wait_for "Table unchanged - press a key"
+e2e_expect_eq "$(e2e_row 7)" "Title                    holt1.txt: \"Tokyo\" line has" "message, first row"
+e2e_expect_eq "$(e2e_row 8 | cut -c26-)" "\"19,876.54\", not a plain number" "message, second row"
+e2e_expect_eq "$(e2e_row 9 | cut -c26-)" "Table unchanged - press a key" "key prompt"
+e2e_keys Enter
+e2e_wait_gone "not a plain number"
 e2e_wait_for "Enter Column to change 1-3"
 expect_series_rows 8
 expect_date

@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
+#include <utility>
 
 #include "reports/progress.h"
 #include "reports/report_files.h"
@@ -164,14 +166,50 @@ TEST(ImportProgress, PercentagesAreCutNotRounded)
     }
 }
 
+// The example report with lines of it, or parts of lines, put in place of
+// others.
+using Swap = std::pair<std::string, std::string>;
+std::string exampleWith(std::initializer_list<Swap> swaps)
+{
+    std::string report = exampleReport();
+    for (const auto& [was, now] : swaps) {
+        report.replace(report.find(was), was.size(), now);
+    }
+    return report;
+}
+
+TEST_F(ImportReports, FiguresOfAnySizeTheLineEndAndALaterYearReadExactly)
+{
+    const std::string report = exampleWith({
+        {"  19876.54 Tokyo", "40123.5 Tokyo"},
+        {"1.3812    ", "1.40000   "},
+        // Text to column 43: the carriage return is in the field.
+        {"30 Year                           7.12      ", "30 Year                                7.45"},
+        {"Prime     7.25", "Prime rate    7.25"},
+        {"1994", "2026"},
+    });
+    writeFile("holt1.txt", report);
+
+    s.runImport(ImportMode::leftholt);
+
+    const SeriesColumn& present = s.p().table.presentColumn;
+    EXPECT_EQ(present[7].stored, 4012350000);
+    EXPECT_EQ(present[6].stored, 140000);
+    EXPECT_EQ(present[1].stored, 745000);
+    EXPECT_EQ(present[4].stored, 725000);
+    EXPECT_EQ(s.p().table.asOfYear, 2026);
+    EXPECT_EQ(s.keys.waits(), 0u);
+}
+
 struct FailureCase {
     const char* what;
     ImportMode mode;
     const char* holt1; // nullptr: the file is missing
-    bool holt2;
-    bool holt3;
+    const char* holt2;
+    const char* holt3;
     const char* percent;
     const char* message;
+    const char* continued = nullptr; // the message's second row, if it needs one
 };
 
 TEST_F(ImportReports, AnyFailureLeavesTheTableAsItWasAndSaysWhy)
@@ -180,28 +218,46 @@ TEST_F(ImportReports, AnyFailureLeavesTheTableAsItWasAndSaysWhy)
     std::string noTokyo = example;
     noTokyo.replace(noTokyo.find("Tokyo"), 5, "TOKYO");
     const std::string noDate = example.substr(example.find('\n') + 1);
+    const std::string comma = exampleWith({{"  19876.54 Tokyo", "19,876.54 Tokyo"}});
+    const std::string shortLine =
+        exampleWith({{"Canadian Dollar                 1.3812    ", "Canadian Dollar 1.3812"}});
+    const std::string runsPast = exampleWith({{"  462.69 Poors 500", "  462.691 Poors 500"}});
+    const std::string startsBefore = exampleWith({{"Prime     7.25", "Prime 123456789.25"}});
+    const std::string noMonth = exampleWith({{"March 21, 1994", "21, 1994"}});
+    const std::string noDay = exampleWith({{"March 21, 1994", "March 21 1994"}});
+    const std::string noYear = exampleWith({{"March 21, 1994", "March 21, 2100"}});
+    const char* ex = example.c_str();
 
     const FailureCase cases[] = {
-        {"holt2.txt missing", ImportMode::holtfill, example.c_str(), false, true, "37 ", "holt2.txt cannot be read"},
-        {"holt3.txt missing", ImportMode::holtfill, example.c_str(), true, false, "70 ", "holt3.txt cannot be read"},
-        {"holt1.txt missing", ImportMode::leftholt, nullptr, false, false, "12 ", "holt1.txt cannot be read"},
-        {"keyword missing", ImportMode::holtfill, noTokyo.c_str(), true, true, "8  ",
-         "\"Tokyo\" not found in holt1.txt"},
-        {"no date line", ImportMode::holtfill, noDate.c_str(), true, true, "100",
-         "\"Report for\" not found in holt1.txt"},
+        {"holt2.txt missing", ImportMode::holtfill, ex, nullptr, ex, "37 ", "holt2.txt cannot be read"},
+        {"holt3.txt missing", ImportMode::holtfill, ex, ex, nullptr, "70 ", "holt3.txt cannot be read"},
+        {"holt1.txt missing", ImportMode::leftholt, nullptr, nullptr, nullptr, "12 ", "holt1.txt cannot be read"},
+        {"keyword missing", ImportMode::holtfill, noTokyo.c_str(), ex, ex, "8  ", "\"Tokyo\" not found in holt1.txt"},
+        {"no date line", ImportMode::holtfill, noDate.c_str(), ex, ex, "100", "\"Report for\" not found in holt1.txt"},
+        {"a comma in holt2.txt", ImportMode::holtfill, ex, comma.c_str(), ex, "41 ", "holt2.txt: \"Tokyo\" line has",
+         "\"19,876.54\", not a plain number"},
+        {"a line short of its field", ImportMode::leftholt, shortLine.c_str(), nullptr, nullptr, "49 ",
+         "holt1.txt: \"Canadian Dollar\" line has", "no figure in columns 33-42"},
+        {"a figure running past its field", ImportMode::leftholt, runsPast.c_str(), nullptr, nullptr, "12 ",
+         "holt1.txt: \"Poors 500\" line has", "\"462.691\" running past column 8"},
+        {"a prime rate starting before its field", ImportMode::leftholt, startsBefore.c_str(), nullptr, nullptr, "75 ",
+         "holt1.txt: \"Prime\" line has", "\"123456789.25\" starting before column 11"},
+        // Short enough for one row.
+        {"no month", ImportMode::leftholt, noMonth.c_str(), nullptr, nullptr, "99 ",
+         "holt1.txt: \"Report for\" line has no month (Jan to Dec)"},
+        {"no day", ImportMode::leftholt, noDay.c_str(), nullptr, nullptr, "99 ",
+         "holt1.txt: \"Report for\" line has no day such as \"21,\""},
+        {"no year", ImportMode::holtfill, noYear.c_str(), ex, ex, "100",
+         "holt1.txt: \"Report for\" line has no year 1900 to 2099"},
     };
     for (const auto& c : cases) {
-        std::filesystem::remove("holt1.txt");
-        std::filesystem::remove("holt2.txt");
-        std::filesystem::remove("holt3.txt");
-        if (c.holt1 != nullptr) {
-            writeFile("holt1.txt", c.holt1);
-        }
-        if (c.holt2) {
-            writeFile("holt2.txt", example);
-        }
-        if (c.holt3) {
-            writeFile("holt3.txt", example);
+        const char* names[] = {"holt1.txt", "holt2.txt", "holt3.txt"};
+        const char* bodies[] = {c.holt1, c.holt2, c.holt3};
+        for (int i = 0; i < 3; ++i) {
+            std::filesystem::remove(names[i]);
+            if (bodies[i] != nullptr) {
+                writeFile(names[i], bodies[i]);
+            }
         }
         ScriptedProgram fresh;
         fresh.keys.type("x");
@@ -216,11 +272,16 @@ TEST_F(ImportReports, AnyFailureLeavesTheTableAsItWasAndSaysWhy)
         std::string percent = c.percent;
         percent.erase(percent.find_last_not_of(' ') + 1);
         EXPECT_EQ(fresh.text(5, 25, static_cast<int>(percent.size())), percent);
-        // Both lines blank the rest of their row, so nothing shows through.
+        // Every line blanks the rest of its row, so nothing shows through.
         const auto toEdge = [](std::string text) { return text + std::string(55 - text.size(), ' '); };
-        EXPECT_EQ(fresh.text(7, 25, 55), toEdge(c.message));
-        EXPECT_EQ(fresh.text(8, 25, 55), toEdge("Table unchanged - press a key"));
-        EXPECT_EQ(fresh.keys.keysLeft(), 0u); // it waited for the key
+        int row = 7;
+        EXPECT_EQ(fresh.text(row++, 25, 55), toEdge(c.message));
+        if (c.continued != nullptr) {
+            EXPECT_EQ(fresh.text(row++, 25, 55), toEdge(c.continued));
+        }
+        EXPECT_EQ(fresh.text(row, 25, 55), toEdge("Table unchanged - press a key"));
+        EXPECT_EQ(fresh.text(row + 1, 25, 55), std::string(55, 'X')); // and no further
+        EXPECT_EQ(fresh.keys.keysLeft(), 0u);                         // it waited for the key
         EXPECT_EQ(fresh.p().files.fileMode, FileMode::closed);
         EXPECT_FALSE(fresh.con().exited);
     }
