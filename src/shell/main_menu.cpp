@@ -70,7 +70,7 @@ bool runEntry(Program& p, std::uint8_t code)
         return true;
     case '2':
         p.shell.tableRetrieved = true;
-        runMarketDataEditor(p.console, p.files, p.table, p.reports);
+        runMarketDataEditor(p.console, p.files, p.table, p.reports, p.editor);
         return true;
     case '3':
         showAccuracyChart(p.console);
