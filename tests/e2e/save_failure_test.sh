@@ -12,7 +12,7 @@ question="pbond.dat not saved: Esc again leaves without saving"
 shade=$(printf '\u2593%.0s' {1..14})
 
 robustness_saved_table "$E2E_DIR/pbond.saved"
-cp "$E2E_DIR/pbond.saved" "$E2E_WORK/pbond.dat"
+robustness_restore_table
 chmod a-w "$E2E_WORK/pbond.dat"
 
 e2e_start
