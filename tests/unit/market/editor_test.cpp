@@ -21,6 +21,22 @@ struct EditorTest : ::testing::Test {
     {
         return s.keys.screensAtWaits.at(n).substr(static_cast<std::size_t>(r) * 81, 80);
     }
+    // pbond.dat holding the sample table, read-only; its bytes.
+    std::string readOnlySample()
+    {
+        const std::string bytes = marketFileImage(sampleTable());
+        dir().write("pbond.dat", bytes);
+        EXPECT_EQ(0, chmod("pbond.dat", 0444));
+        return bytes;
+    }
+    // After day 15 was typed and the save failed: the edit is in memory
+    // only, and the old file is whole with nothing beside it.
+    void expectEditOnlyInMemory(const std::string& oldFile)
+    {
+        EXPECT_EQ(table().asOfDay, 15);
+        EXPECT_EQ(dir().read("pbond.dat"), oldFile);
+        EXPECT_EQ(dir().names(), (std::set<std::string>{"pbond.dat"}));
+    }
 };
 
 std::string padded(std::string text, std::size_t width = 80)
@@ -175,9 +191,7 @@ TEST_F(EditorTest, FileYearWinsOverMemoryAndMissingFileKeepsIt)
 // it reads the file.
 TEST_F(EditorTest, FailedSaveSaysWhyAndKeepsTheEditUntilASaveWorks)
 {
-    const std::string old = marketFileImage(sampleTable());
-    dir().write("pbond.dat", old);
-    ASSERT_EQ(0, chmod("pbond.dat", 0444));
+    const std::string old = readOnlySample();
     run("d15\r\x1b ");
     // Waits: command, "1", "5", Enter, the redraw's command, the message.
     ASSERT_EQ(s.keys.waits(), 6u);
@@ -190,9 +204,7 @@ TEST_F(EditorTest, FailedSaveSaysWhyAndKeepsTheEditUntilASaveWorks)
     EXPECT_EQ(attributeRow(s.pc(), 16), std::string(80, '\x1f'));
     EXPECT_TRUE(s.pc().cursorHidden());
     EXPECT_TRUE(s.p().editor.unsavedChanges);
-    EXPECT_EQ(table().asOfDay, 15);
-    EXPECT_EQ(dir().read("pbond.dat"), old);
-    EXPECT_EQ(dir().names(), (std::set<std::string>{"pbond.dat"}));
+    expectEditOnlyInMemory(old);
 
     ASSERT_EQ(0, chmod("pbond.dat", 0644));
     MarketTable changed = sampleTable();
@@ -215,16 +227,12 @@ TEST_F(EditorTest, FailedSaveSaysWhyAndKeepsTheEditUntilASaveWorks)
 // only in memory and the old file whole.
 TEST_F(EditorTest, StopAtTheSaveMessageEndsTheRun)
 {
-    const std::string old = marketFileImage(sampleTable());
-    dir().write("pbond.dat", old);
-    ASSERT_EQ(0, chmod("pbond.dat", 0444));
+    const std::string old = readOnlySample();
     run("d15\r\x1b");
     EXPECT_TRUE(s.con().stopping);
     EXPECT_EQ(s.keys.waits(), 6u);
     EXPECT_TRUE(s.anyScreenShows("pbond.dat not saved: permission denied"));
-    EXPECT_EQ(table().asOfDay, 15);
-    EXPECT_EQ(dir().read("pbond.dat"), old);
-    EXPECT_EQ(dir().names(), (std::set<std::string>{"pbond.dat"}));
+    expectEditOnlyInMemory(old);
 }
 
 TEST_F(EditorTest, ShowMarketTableOnRowsThreeToEleven)
