@@ -25,6 +25,12 @@ constexpr const char* noticeSecondLine = "and bonds compared with bills";
 
 constexpr std::uint8_t keyDigitOne = '1';
 
+// Every key the menu reads clicks, Esc included.
+void clickKey(Console& con)
+{
+    soundTone(con, 400, 10);
+}
+
 // Asked on the title page, below the entries, when Esc would leave changes
 // that a save could not write.
 constexpr const char* leaveUnsavedQuestion = " not saved: Esc again leaves without saving";
@@ -107,7 +113,7 @@ bool leaveWithoutSaving(Program& p)
     if (con.stopping) {
         return false;
     }
-    soundTone(con, 400, 10);
+    clickKey(con);
     return code == keyEscape;
 }
 
@@ -145,7 +151,7 @@ void showMainMenu(Program& p)
             if (con.stopping) {
                 return;
             }
-            soundTone(con, 400, 10);
+            clickKey(con);
             setColour(con, 15, 1);
             if (code == keyEnter) {
                 code = static_cast<std::uint8_t>(keyDigitOne - 1 + p.shell.menuSelection);
