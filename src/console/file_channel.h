@@ -53,9 +53,10 @@ struct FileChannel {
     char temporaryPath[channelPathBytes + 32] = {};
     std::uint32_t saveCount = 0;   // makes each temporary name of this run new
     std::uint8_t writeFailure = 0; // first failing status of this save; 0 while all is well
-    // The system's own error (errno) of the first step of the last save that
-    // failed: the create, a write, the flush, the close or the rename. Kept
-    // after the close, so the caller can say why; 0 when the save went through.
+    // The system's own error (errno) behind the first failing step of the
+    // last save: the create, a write, the flush, the close or the rename.
+    // Kept after the close, so the caller can say why; 0 when the save went
+    // through.
     int saveError = 0;
     // Reads go through this buffer: the readers take one byte at a time, and a
     // system call per byte made a large file take minutes.
