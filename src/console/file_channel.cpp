@@ -11,47 +11,56 @@
 
 namespace {
 
-// The DOS error numbers that stand in for the failures of the system calls.
+// The DOS error numbers that stand in for the failures of the system calls,
+// and what each failure means in plain words, for a message that says why.
 // Callers only tell 0 from not 0 (the market table load also lets 1 through),
 // so the table aims at the nearest DOS meaning, not at exactness.
 struct ErrnoMapping {
     int error;
     std::uint8_t dosCode;
+    const char* words;
 };
 constexpr ErrnoMapping errnoTable[] = {
-    {ENOENT, fileStatus::fileNotFound},  // 3 when the directory part is missing, see below
-    {ENOTDIR, fileStatus::pathNotFound}, // a component is not a directory
-    {ENAMETOOLONG, fileStatus::pathNotFound},
-    {ELOOP, fileStatus::pathNotFound},
-    {EMFILE, fileStatus::tooManyOpenFiles},
-    {ENFILE, fileStatus::tooManyOpenFiles},
-    {EACCES, fileStatus::accessDenied},
-    {EPERM, fileStatus::accessDenied},
-    {EROFS, fileStatus::accessDenied},
-    {EISDIR, fileStatus::accessDenied},
-    {ETXTBSY, fileStatus::accessDenied},
-    {EBUSY, fileStatus::accessDenied},
-    {EBADF, fileStatus::invalidHandle},
-    {ENOMEM, fileStatus::insufficientMemory},
-    {EINVAL, fileStatus::invalidAccess},
-    {ENXIO, fileStatus::invalidDrive},
-    {ENODEV, fileStatus::invalidDrive},
-    {EXDEV, fileStatus::notSameDevice},
-    {EIO, fileStatus::generalFailure},
-    {EEXIST, fileStatus::fileExists},
-    {ENOSPC, fileStatus::diskFull},
-    {EDQUOT, fileStatus::diskFull},
-    {EFBIG, fileStatus::diskFull},
+    // 3 when the directory part is missing, see below.
+    {ENOENT, fileStatus::fileNotFound, "file or directory not found"},
+    {ENOTDIR, fileStatus::pathNotFound, "not a directory"},
+    {ENAMETOOLONG, fileStatus::pathNotFound, "name too long"},
+    {ELOOP, fileStatus::pathNotFound, "too many symbolic links"},
+    {EMFILE, fileStatus::tooManyOpenFiles, "too many open files"},
+    {ENFILE, fileStatus::tooManyOpenFiles, "too many open files"},
+    {EACCES, fileStatus::accessDenied, "permission denied"},
+    {EPERM, fileStatus::accessDenied, "not permitted"},
+    {EROFS, fileStatus::accessDenied, "read-only file system"},
+    {EISDIR, fileStatus::accessDenied, "a directory is in the way"},
+    {ETXTBSY, fileStatus::accessDenied, "file in use"},
+    {EBUSY, fileStatus::accessDenied, "file in use"},
+    {EBADF, fileStatus::invalidHandle, "bad file handle"},
+    {ENOMEM, fileStatus::insufficientMemory, "out of memory"},
+    {EINVAL, fileStatus::invalidAccess, "invalid request"},
+    {ENXIO, fileStatus::invalidDrive, "no such device"},
+    {ENODEV, fileStatus::invalidDrive, "no such device"},
+    {EXDEV, fileStatus::notSameDevice, "not on the same device"},
+    {EIO, fileStatus::generalFailure, "input/output error"},
+    {EEXIST, fileStatus::fileExists, "file exists"},
+    {ENOSPC, fileStatus::diskFull, "disk full"},
+    {EDQUOT, fileStatus::diskFull, "disk quota exceeded"},
+    {EFBIG, fileStatus::diskFull, "file too large"},
 };
 
-std::uint8_t dosCodeOf(int error)
+const ErrnoMapping* mappingOf(int error)
 {
     for (const ErrnoMapping& m : errnoTable) {
         if (m.error == error) {
-            return m.dosCode;
+            return &m;
         }
     }
-    return fileStatus::generalFailure;
+    return nullptr;
+}
+
+std::uint8_t dosCodeOf(int error)
+{
+    const ErrnoMapping* m = mappingOf(error);
+    return m != nullptr ? m->dosCode : std::uint8_t{fileStatus::generalFailure};
 }
 
 void setStatus(FileChannel& c, std::uint8_t code)
@@ -176,6 +185,21 @@ void releaseDescriptor(FileChannel& c)
     c.fileMode = FileMode::closed;
 }
 
+// The first system error of a save is kept, to say why it failed.
+void noteSaveError(FileChannel& c, int error)
+{
+    if (c.saveError == 0) {
+        c.saveError = error;
+    }
+}
+
+// A step of a save failed with this system error and status code.
+void failSaveStep(FileChannel& c, int error, std::uint8_t code)
+{
+    noteSaveError(c, error);
+    setStatus(c, code);
+}
+
 // Ends a save that cannot be committed: the temporary file goes, the old
 // target stays as it was.
 void discardSave(FileChannel& c, std::uint8_t code)
@@ -186,6 +210,13 @@ void discardSave(FileChannel& c, std::uint8_t code)
     ::unlink(c.temporaryPath);
     releaseDescriptor(c);
     setStatus(c, code);
+}
+
+// The flush, close or rename of a save failed: nothing replaces the target.
+void abandonSave(FileChannel& c, int error)
+{
+    noteSaveError(c, error);
+    discardSave(c, dosCodeOf(error));
 }
 
 // Best effort: makes the rename itself durable.
@@ -248,10 +279,11 @@ void createForWriting(FileChannel& c, const TextLine& name)
         setStatus(c, fileStatus::alreadyOpen);
         return;
     }
+    c.saveError = 0;
     char path[TextLine::capacity + 1];
     nameToPath(name, path);
     if (!resolveTarget(c, path)) {
-        setStatus(c, fileStatus::pathNotFound);
+        failSaveStep(c, ENAMETOOLONG, fileStatus::pathNotFound);
         return;
     }
 
@@ -263,16 +295,16 @@ void createForWriting(FileChannel& c, const TextLine& name)
     if (stat(c.targetPath, &st) == 0) {
         targetExists = true;
         if (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0) {
-            setStatus(c, fileStatus::accessDenied);
+            failSaveStep(c, S_ISDIR(st.st_mode) ? EISDIR : EACCES, fileStatus::accessDenied);
             return;
         }
         if (access(c.targetPath, W_OK) != 0) {
-            setStatus(c, dosCodeOf(errno));
+            failSaveStep(c, errno, dosCodeOf(errno));
             return;
         }
         mode = st.st_mode & 07777;
     } else if (errno != ENOENT) {
-        setStatus(c, openFailureCode(c.targetPath, errno));
+        failSaveStep(c, errno, openFailureCode(c.targetPath, errno));
         return;
     }
 
@@ -291,7 +323,7 @@ void createForWriting(FileChannel& c, const TextLine& name)
     }
     if (fd < 0) {
         c.temporaryPath[0] = '\0';
-        setStatus(c, openFailureCode(c.targetPath, error));
+        failSaveStep(c, error, openFailureCode(c.targetPath, error));
         return;
     }
     // The old file's permissions carry over; a new file gets 0666 less the umask.
@@ -341,7 +373,9 @@ void writeBytes(FileChannel& c, const void* source, std::size_t count)
             continue;
         }
         if (n <= 0) {
-            setStatus(c, n == 0 ? std::uint8_t{fileStatus::diskFull} : dosCodeOf(errno));
+            // Nothing written and no error: the disk can take no more.
+            const int error = n == 0 ? ENOSPC : errno;
+            failSaveStep(c, error, dosCodeOf(error));
             break;
         }
         done += static_cast<std::size_t>(n);
@@ -432,20 +466,26 @@ void closeFile(FileChannel& c)
         return;
     }
     if (::fsync(c.descriptor) != 0) {
-        discardSave(c, dosCodeOf(errno));
+        abandonSave(c, errno);
         return;
     }
     const int result = ::close(c.descriptor);
     c.descriptor = -1;
     if (result != 0 && errno != EINTR) {
-        discardSave(c, dosCodeOf(errno));
+        abandonSave(c, errno);
         return;
     }
     if (::rename(c.temporaryPath, c.targetPath) != 0) {
-        discardSave(c, dosCodeOf(errno));
+        abandonSave(c, errno);
         return;
     }
     syncDirectoryOf(c.targetPath);
     c.temporaryPath[0] = '\0';
     releaseDescriptor(c);
+}
+
+const char* systemErrorWords(int error)
+{
+    const ErrnoMapping* m = mappingOf(error);
+    return m != nullptr ? m->words : nullptr;
 }

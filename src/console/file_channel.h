@@ -53,6 +53,11 @@ struct FileChannel {
     char temporaryPath[channelPathBytes + 32] = {};
     std::uint32_t saveCount = 0;   // makes each temporary name of this run new
     std::uint8_t writeFailure = 0; // first failing status of this save; 0 while all is well
+    // The system's own error (errno) behind the first failing step of the
+    // last save: the create, a write, the flush, the close or the rename.
+    // Kept after the close, so the caller can say why; 0 when the save went
+    // through.
+    int saveError = 0;
     // Reads go through this buffer: the readers take one byte at a time, and a
     // system call per byte made a large file take minutes.
     unsigned char readBuffer[4096] = {};
@@ -70,7 +75,8 @@ void openPathForReading(FileChannel& channel, const char* path);
 // Writes to a temporary file beside `name`; closeFile flushes it to disk and
 // renames it over `name`. A failure anywhere leaves the old file as it was and
 // no temporary file. A target without any write permission bit is read-only
-// for every user, root included: the create fails with 5.
+// for every user, root included: the create fails with 5, as permission
+// denied (EACCES in saveError).
 void createForWriting(FileChannel& channel, const TextLine& name);
 void readBytes(FileChannel& channel, void* destination, std::size_t count);
 void writeBytes(FileChannel& channel, const void* source, std::size_t count);
@@ -83,3 +89,7 @@ void readTextLine(FileChannel& channel, TextLine& destination);
 // renaming discards the temporary file and leaves its code; the channel is
 // closed either way, since the descriptor is gone once close(2) is called.
 void closeFile(FileChannel& channel);
+// What a system error (an errno value such as saveError) means, in plain
+// lower-case words: "permission denied", "disk full"... Null for an error the
+// channel has no words for.
+const char* systemErrorWords(int error);

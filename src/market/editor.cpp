@@ -10,6 +10,9 @@ constexpr const char* columnPrompt = "Enter Column to change 1-3 ";
 constexpr const char* rowPrompt = "Enter Row to change 1-8    ";
 constexpr std::int16_t editorClickHalfPeriod = 400;
 constexpr std::int16_t editorClickCycles = 20;
+// The row between the table and the command line, empty on every editor
+// screen.
+constexpr std::int16_t saveFailureRow = 16;
 
 // "Title", then each column's heading flush right above its figures, which
 // end in columns 40, 59 and 78.
@@ -160,12 +163,40 @@ Outcome dispatch(const Editing& e, std::uint8_t code)
     return con.stopping ? Outcome::leave : Outcome::redraw;
 }
 
+// Why the save failed, in the channel's words, or the error's number.
+TextLine saveFailureReason(const FileChannel& files)
+{
+    if (const char* words = systemErrorWords(files.saveError); words != nullptr) {
+        return TextLine(words);
+    }
+    return TextLine("system error ").append(integerText(static_cast<std::int16_t>(files.saveError)).trimmedLeft());
+}
+
+// Saves the table. When that fails, one row says so and why, and the edits
+// stay marked as unsaved until a save works.
+void saveOrTellWhy(Console& con, FileChannel& files, const MarketTable& table, EditorState& state)
+{
+    state.unsavedChanges = !saveMarketTable(files, table);
+    if (!state.unsavedChanges) {
+        return;
+    }
+    TextLine message(marketFileName);
+    message.append(" not saved: ").append(saveFailureReason(files)).append(" - edits kept, press a key");
+    placeCursor(con, saveFailureRow, 0);
+    printText(con, message.padTo(TextLine::capacity));
+    hideCursor(con);
+    waitKey(con);
+}
+
 } // namespace
 
-void runMarketDataEditor(Console& con, FileChannel& files, MarketTable& table, ReportState& reports)
+void runMarketDataEditor(Console& con, FileChannel& files, MarketTable& table, ReportState& reports, EditorState& state)
 {
     const Editing editing{con, files, table, reports};
-    loadMarketTable(files, table);
+    // Reading the file again would throw away what a failed save kept.
+    if (!state.unsavedChanges) {
+        loadMarketTable(files, table);
+    }
     while (!con.stopping && !con.exited) {
         drawEditor(con, table);
         const std::uint8_t code = readCommandKey(con);
@@ -175,7 +206,7 @@ void runMarketDataEditor(Console& con, FileChannel& files, MarketTable& table, R
         if (dispatch(editing, code) == Outcome::leave) {
             // A stop is no request to leave: only a real Esc saves.
             if (!con.stopping) {
-                saveMarketTable(files, table);
+                saveOrTellWhy(con, files, table, state);
             }
             return;
         }

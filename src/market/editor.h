@@ -4,11 +4,15 @@
 
 #include "console/console.h"
 #include "console/file_channel.h"
+#include "market/editor_state.h"
 #include "market/market_table.h"
 #include "reports/report_state.h"
 
 // Loads pbond.dat into the table, edits it (by hand, or from the report
-// files through the import), and saves it on Esc.
-void runMarketDataEditor(Console& con, FileChannel& files, MarketTable& table, ReportState& reports);
+// files through the import), and saves it on Esc. A save that fails says why
+// and waits for a key; the table keeps the edits, and the next run shows
+// them instead of loading the file.
+void runMarketDataEditor(Console& con, FileChannel& files, MarketTable& table, ReportState& reports,
+                         EditorState& state);
 // The header and the eight series lines from row 3 (the results screen).
 void showMarketTable(Console& con, const MarketTable& table);

@@ -4,8 +4,6 @@
 
 namespace {
 
-const TextLine marketFileName("pbond.dat");
-
 // Each field goes through a byte buffer in file order, least significant byte
 // first, whatever the host's own order. A load starts the buffer from the
 // field's present value, so a field cut by the end of the file keeps its
@@ -73,7 +71,7 @@ template <class Table, class Visit> void forEachField(Table& table, Visit visit)
 
 void loadMarketTable(FileChannel& channel, MarketTable& table)
 {
-    openForReading(channel, marketFileName);
+    openForReading(channel, TextLine(marketFileName));
     if (*channel.errorStatus > 1) {
         return;
     }
@@ -82,10 +80,14 @@ void loadMarketTable(FileChannel& channel, MarketTable& table)
     closeFile(channel);
 }
 
-void saveMarketTable(FileChannel& channel, const MarketTable& table)
+bool saveMarketTable(FileChannel& channel, const MarketTable& table)
 {
-    // No status is looked at: a failed save keeps the old file and is silent.
-    createForWriting(channel, marketFileName);
+    // Every step runs whatever the one before it gave, so a failed create
+    // still leaves 97 and 95 behind; the save worked when both the create and
+    // the close did.
+    createForWriting(channel, TextLine(marketFileName));
+    const bool created = *channel.errorStatus == fileStatus::ok;
     forEachField(table, [&channel](const auto& field) { saveField(channel, field); });
     closeFile(channel);
+    return created && *channel.errorStatus == fileStatus::ok;
 }

@@ -3,6 +3,7 @@
 #include "calculator/bond_calculator.h"
 #include "chart/accuracy_chart.h"
 #include "market/editor.h"
+#include "market/market_file.h"
 #include "models/results_screen.h"
 #include "shell/program.h"
 #include "viewer/document_viewer.h"
@@ -23,6 +24,18 @@ constexpr const char* noticeFirstLine = "From eight market series over three mon
 constexpr const char* noticeSecondLine = "and bonds compared with bills";
 
 constexpr std::uint8_t keyDigitOne = '1';
+
+// Every key the menu reads clicks, Esc included.
+void clickKey(Console& con)
+{
+    soundTone(con, 400, 10);
+}
+
+// Asked on the title page, below the entries, when Esc would leave changes
+// that a save could not write.
+constexpr const char* leaveUnsavedQuestion = " not saved: Esc again leaves without saving";
+constexpr std::int16_t leaveUnsavedRow = 17;
+constexpr std::int16_t leaveUnsavedColumn = 14;
 
 void drawTitlePage(Program& p)
 {
@@ -70,7 +83,7 @@ bool runEntry(Program& p, std::uint8_t code)
         return true;
     case '2':
         p.shell.tableRetrieved = true;
-        runMarketDataEditor(p.console, p.files, p.table, p.reports);
+        runMarketDataEditor(p.console, p.files, p.table, p.reports, p.editor);
         return true;
     case '3':
         showAccuracyChart(p.console);
@@ -87,6 +100,21 @@ bool runEntry(Program& p, std::uint8_t code)
     default:
         return false;
     }
+}
+
+// Esc on the menu while the table holds changes a save could not write: a
+// second Esc leaves without them, any other key (or a stop) does not.
+bool leaveWithoutSaving(Program& p)
+{
+    Console& con = p.console;
+    printLineAt(con, leaveUnsavedRow, leaveUnsavedColumn, TextLine(marketFileName).append(leaveUnsavedQuestion));
+    hideCursor(con);
+    const std::uint8_t code = waitKey(con);
+    if (con.stopping) {
+        return false;
+    }
+    clickKey(con);
+    return code == keyEscape;
 }
 
 } // namespace
@@ -123,14 +151,19 @@ void showMainMenu(Program& p)
             if (con.stopping) {
                 return;
             }
-            soundTone(con, 400, 10);
+            clickKey(con);
             setColour(con, 15, 1);
             if (code == keyEnter) {
                 code = static_cast<std::uint8_t>(keyDigitOne - 1 + p.shell.menuSelection);
             }
             if (code == keyEscape) {
-                exitProgram(con);
-                return;
+                if (!p.editor.unsavedChanges || leaveWithoutSaving(p)) {
+                    exitProgram(con);
+                    return;
+                }
+                // Back to the menu, drawn again without the question.
+                redraw = true;
+                continue;
             }
             if (code >= '1' && code <= '6') {
                 redraw = runEntry(p, code);

@@ -11,6 +11,7 @@
 #include "console/console.h"
 #include "console/file_channel.h"
 #include "frontend/front_end.h"
+#include "market/editor_state.h"
 #include "market/market_table.h"
 #include "pc/pc_model.h"
 #include "reports/report_state.h"
@@ -35,6 +36,7 @@ struct Program {
     FileChannel files;
     ShellState shell;
     MarketTable table;
+    EditorState editor;
     ReportState reports;
     ViewerState viewer;
     CalculatorState calculator;

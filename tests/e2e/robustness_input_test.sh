@@ -30,8 +30,9 @@ source "$E2E_HERE/robustness_screens.sh"
 robustness_saved_table "$E2E_DIR/pbond.saved"
 
 # Keys to reach a screen and a text that the last key's output holds (the
-# raw output of curses, which skips what is already on the screen): the
-# hang-up needs a pty of our own, so tmux cannot help here.
+# raw output of curses, which skips what is already on the screen), and
+# whether pbond.dat is read-only: the hang-up needs a pty of our own, so tmux
+# cannot help here.
 hangup_cases=(
     "menu||Treasury Bond Models"
     "editor|2|Enter Column to change"
@@ -41,11 +42,14 @@ hangup_cases=(
     "chart|3|Green is Positive"
     "manual|5|Users Manual"
     "calculator-prompt|6,1,1|1"
+    "save-failed|2,d,9,\r,\x1b|not saved|read-only"
+    "unsaved-question|2,\x1b, ,\x1b|Esc again leaves|read-only"
 )
 
 for case in "${hangup_cases[@]}"; do
-    IFS='|' read -r name keys wait <<<"$case"
-    cp "$E2E_DIR/pbond.saved" "$E2E_WORK/pbond.dat"
+    IFS='|' read -r name keys wait file <<<"$case"
+    robustness_restore_table
+    [[ $file == read-only ]] && chmod a-w "$E2E_WORK/pbond.dat"
     result=$(cd "$E2E_WORK" && python3 - "$E2E_BIN" "$keys" "$wait" <<'PYTHON'
 import fcntl, os, select, struct, subprocess, sys, termios, time
 

@@ -29,7 +29,7 @@ colours()
 robustness_saved_table "$E2E_DIR/pbond.saved"
 for screen in "${robustness_screens[@]}"; do
     name=${screen%%|*}
-    cp "$E2E_DIR/pbond.saved" "$E2E_WORK/pbond.dat"
+    robustness_restore_table
     e2e_start
     e2e_wait_for "1) Treasury Bond Models"
     robustness_go "$screen"
@@ -56,6 +56,7 @@ done
 
 # Keys after the resizes still act: an unsaved edit survives them and Esc
 # saves it.
+robustness_restore_table
 e2e_start
 e2e_wait_for "1) Treasury Bond Models"
 robustness_go "${robustness_screens[2]}"

@@ -1,6 +1,7 @@
 # Shared by the robustness scripts: how to reach each screen from the title
 # page, and a saved pbond.dat to guard. Steps are separated by "|":
 #   k:KEYS  tmux key names     t:TEXT  literal text     w:TEXT  wait for text
+#   r:FILE  make a file of the work folder read-only
 
 # name and steps, one screen a line
 robustness_screens=(
@@ -17,6 +18,8 @@ robustness_screens=(
     "calculator|k:6|w:(c)alculate"
     "calculator-prompt|k:6|w:(c)alculate|t:1|w:?|t:1|w:?1"
     "calculator-result|k:6|w:(c)alculate|t:c|w:13.21900"
+    "save-failed|r:pbond.dat|k:2|w:Enter Column to change 1-3|t:d|w:?|t:9|k:Enter|w:day        9|w:Enter Column to change 1-3|k:Escape|w:pbond.dat not saved"
+    "unsaved-question|r:pbond.dat|k:2|w:Enter Column to change 1-3|k:Escape|w:pbond.dat not saved|k:Space|w:1) Treasury Bond Models|k:Escape|w:Esc again leaves without saving"
 )
 
 # Runs the steps of one screen line in the running program.
@@ -29,6 +32,7 @@ robustness_go()
         k:*) e2e_keys "${step#k:}" ;;
         t:*) e2e_type "${step#t:}" ;;
         w:*) e2e_wait_for "${step#w:}" ;;
+        r:*) chmod a-w "$E2E_WORK/${step#r:}" ;;
         *) e2e_fail "unknown step $step" ;;
         esac
     done
@@ -45,6 +49,14 @@ robustness_saved_table()
             printf "\\x$(printf %02x $((i * 7)))\\x$(printf %02x $((i * 3 + 1)))\\x0b\\x00\\x00\\x00\\x00\\x00"
         done
     } >"$1"
+}
+
+# Puts the saved table in the work folder, in place of one a screen made
+# read-only.
+robustness_restore_table()
+{
+    rm -f "$E2E_WORK/pbond.dat"
+    cp "$E2E_DIR/pbond.saved" "$E2E_WORK/pbond.dat"
 }
 
 # The work folder holds the saved table unchanged and nothing else.

@@ -9,7 +9,7 @@ robustness_saved_table "$E2E_DIR/pbond.saved"
 for screen in "${robustness_screens[@]}"; do
     name=${screen%%|*}
     for signal in INT:130 TERM:143 HUP:129; do
-        cp "$E2E_DIR/pbond.saved" "$E2E_WORK/pbond.dat"
+        robustness_restore_table
         e2e_start
         e2e_wait_for "1) Treasury Bond Models"
         robustness_go "$screen"

@@ -1,5 +1,6 @@
 #include "console/file_channel.h"
 
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -211,6 +212,7 @@ TEST_F(FileChannelTest, ReadOnlyTargetRefusedForEveryUser)
     EXPECT_EQ(status, 97);
     closeFile(channel);
     EXPECT_EQ(status, 95);
+    EXPECT_EQ(channel.saveError, EACCES) << "the create's error, not the later steps' codes";
     EXPECT_EQ(dir.read("pbond.dat"), "kept");
     EXPECT_EQ(dir.names(), (std::set<std::string>{"pbond.dat"}));
 }
@@ -219,7 +221,36 @@ TEST_F(FileChannelTest, SaveIntoMissingDirectory)
 {
     createForWriting(channel, name("nowhere/pbond.dat"));
     EXPECT_EQ(status, 3);
+    EXPECT_EQ(channel.saveError, ENOENT);
     EXPECT_EQ(channel.fileMode, FileMode::closed);
+}
+
+// The target turns into a directory between the create and the close: the
+// rename fails, the directory keeps what is in it, the temporary file goes,
+// and the error says why. The next save starts with no error.
+TEST_F(FileChannelTest, FailedRenameLeavesTheTargetAndNoTemporary)
+{
+    dir.write("pbond.dat", "old");
+    createForWriting(channel, name("pbond.dat"));
+    ASSERT_EQ(status, 0);
+    writeBytes(channel, "new", 3);
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(0, unlink(dir.file("pbond.dat").c_str()));
+    ASSERT_EQ(0, mkdir(dir.file("pbond.dat").c_str(), 0700));
+    dir.write("pbond.dat/inside", "kept");
+    closeFile(channel);
+    EXPECT_EQ(status, 5);
+    EXPECT_EQ(channel.saveError, EISDIR);
+    EXPECT_EQ(channel.fileMode, FileMode::closed);
+    EXPECT_EQ(dir.names(), (std::set<std::string>{"pbond.dat"}));
+    EXPECT_EQ(dir.read("pbond.dat/inside"), "kept");
+
+    createForWriting(channel, name("other.dat"));
+    writeBytes(channel, "new", 3);
+    closeFile(channel);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(channel.saveError, 0);
+    EXPECT_EQ(dir.read("other.dat"), "new");
 }
 
 // Runs `child` in a forked process and returns its wait status.
@@ -249,7 +280,9 @@ TEST_F(FileChannelTest, FailedWriteLeavesOldFileAndNoTemporary)
         writeBytes(channel, fresh.data(), fresh.size());
         const std::uint8_t writeStatus = status;
         closeFile(channel);
-        _exit(writeStatus == 255 && status == 255 && channel.fileMode == FileMode::closed ? 0 : 1);
+        _exit(writeStatus == 255 && status == 255 && channel.saveError == EFBIG && channel.fileMode == FileMode::closed
+                  ? 0
+                  : 1);
     });
     ASSERT_TRUE(WIFEXITED(waitStatus));
     EXPECT_EQ(WEXITSTATUS(waitStatus), 0);

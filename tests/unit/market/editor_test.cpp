@@ -1,6 +1,7 @@
 #include "market/editor.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "market/market_file.h"
 #include "market/market_test_support.h"
@@ -19,6 +20,22 @@ struct EditorTest : ::testing::Test {
     std::string rowAtWait(std::size_t n, int r) const
     {
         return s.keys.screensAtWaits.at(n).substr(static_cast<std::size_t>(r) * 81, 80);
+    }
+    // pbond.dat holding the sample table, read-only; its bytes.
+    std::string readOnlySample()
+    {
+        const std::string bytes = marketFileImage(sampleTable());
+        dir().write("pbond.dat", bytes);
+        EXPECT_EQ(0, chmod("pbond.dat", 0444));
+        return bytes;
+    }
+    // After day 15 was typed and the save failed: the edit is in memory
+    // only, and the old file is whole with nothing beside it.
+    void expectEditOnlyInMemory(const std::string& oldFile)
+    {
+        EXPECT_EQ(table().asOfDay, 15);
+        EXPECT_EQ(dir().read("pbond.dat"), oldFile);
+        EXPECT_EQ(dir().names(), (std::set<std::string>{"pbond.dat"}));
     }
 };
 
@@ -166,6 +183,56 @@ TEST_F(EditorTest, FileYearWinsOverMemoryAndMissingFileKeepsIt)
     run("\x1b");
     EXPECT_EQ(table().asOfYear, 1994);
     EXPECT_EQ(rowAtWait(1, 6), padded("year    1994"));
+}
+
+// A save that fails says so on row 16 and waits for a key; the table keeps
+// the edit, and the next run shows it instead of reading the file again, even
+// a file that has changed since. A save that works ends that: the run after
+// it reads the file.
+TEST_F(EditorTest, FailedSaveSaysWhyAndKeepsTheEditUntilASaveWorks)
+{
+    const std::string old = readOnlySample();
+    run("d15\r\x1b ");
+    // Waits: command, "1", "5", Enter, the redraw's command, the message.
+    ASSERT_EQ(s.keys.waits(), 6u);
+    EXPECT_EQ(rowAtWait(5, 16), padded("pbond.dat not saved: permission denied - edits kept, press a key"));
+    for (int r = 0; r < 25; ++r) {
+        if (r != 16) {
+            EXPECT_EQ(rowAtWait(5, r), rowAtWait(4, r)) << "only the message row changes, row " << r;
+        }
+    }
+    EXPECT_EQ(attributeRow(s.pc(), 16), std::string(80, '\x1f'));
+    EXPECT_TRUE(s.pc().cursorHidden());
+    EXPECT_TRUE(s.p().editor.unsavedChanges);
+    expectEditOnlyInMemory(old);
+
+    ASSERT_EQ(0, chmod("pbond.dat", 0644));
+    MarketTable changed = sampleTable();
+    changed.asOfDay = 20;
+    dir().write("pbond.dat", marketFileImage(changed));
+    run("\x1b");
+    EXPECT_EQ(rowAtWait(6, 4), padded("day       15"));
+    EXPECT_FALSE(s.p().editor.unsavedChanges);
+    EXPECT_EQ(s.keys.waits(), 7u) << "no message after a save that works";
+    MarketTable saved = sampleTable();
+    saved.asOfDay = 15;
+    EXPECT_EQ(dir().read("pbond.dat"), marketFileImage(saved));
+
+    dir().write("pbond.dat", marketFileImage(changed));
+    run("\x1b");
+    EXPECT_EQ(rowAtWait(7, 4), padded("day       20"));
+}
+
+// No key will come while the message waits: the run ends there, the edit
+// only in memory and the old file whole.
+TEST_F(EditorTest, StopAtTheSaveMessageEndsTheRun)
+{
+    const std::string old = readOnlySample();
+    run("d15\r\x1b");
+    EXPECT_TRUE(s.con().stopping);
+    EXPECT_EQ(s.keys.waits(), 6u);
+    EXPECT_TRUE(s.anyScreenShows("pbond.dat not saved: permission denied"));
+    expectEditOnlyInMemory(old);
 }
 
 TEST_F(EditorTest, ShowMarketTableOnRowsThreeToEleven)

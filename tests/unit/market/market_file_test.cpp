@@ -1,5 +1,6 @@
 #include "market/market_file.h"
 
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -19,7 +20,7 @@ struct MarketFileTest : ::testing::Test {
 TEST_F(MarketFileTest, RoundTripMatchesTheLayoutByteForByte)
 {
     const MarketTable saved = sampleTable();
-    saveMarketTable(channel, saved);
+    EXPECT_TRUE(saveMarketTable(channel, saved));
     const std::string bytes = dir().read("pbond.dat");
     ASSERT_EQ(bytes.size(), 198u);
     // Day 31, month 5, year 1994, then 7.25 and -7.25.
@@ -107,8 +108,9 @@ TEST_F(MarketFileTest, ReadOnlyFileLoadsButIsNeverOverwritten)
     EXPECT_TRUE(sameData(table, inFile));
 
     table.asOfDay = 1;
-    saveMarketTable(channel, table);
+    EXPECT_FALSE(saveMarketTable(channel, table));
     EXPECT_EQ(status, 95); // the close of a channel that never opened
+    EXPECT_EQ(channel.saveError, EACCES);
     EXPECT_EQ(channel.fileMode, FileMode::closed);
     EXPECT_EQ(table.asOfDay, 1);
     EXPECT_EQ(dir().read("pbond.dat"), marketFileImage(inFile));

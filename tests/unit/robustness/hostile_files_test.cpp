@@ -25,6 +25,7 @@
 #include "market/market_test_support.h"
 #include "reports/report_files.h"
 #include "shell/main_menu.h"
+#include "support/full_disk.h"
 #include "support/program_fixture.h"
 #include "viewer/document_viewer.h"
 
@@ -290,7 +291,7 @@ TEST_F(HostileFiles, FullDiskAtSaveKeepsTheOldFile)
 {
     const std::string mountPoint = dir().file("disk");
     ASSERT_EQ(0, mkdir(mountPoint.c_str(), 0700));
-    if (mount("pbond-full", mountPoint.c_str(), "tmpfs", 0, "size=64k") != 0) {
+    if (!mountSmallDisk(mountPoint)) {
         GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
     }
     ASSERT_EQ(0, chdir(mountPoint.c_str()));
@@ -298,17 +299,9 @@ TEST_F(HostileFiles, FullDiskAtSaveKeepsTheOldFile)
     {
         std::ofstream(mountPoint + "/pbond.dat", std::ios::binary) << old;
     }
-    // Fill every free block.
-    const int filler = open("filler", O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    ASSERT_GE(filler, 0);
-    const std::string block(4096, 'f');
-    while (write(filler, block.data(), block.size()) > 0) {
-    }
-    while (write(filler, block.data(), 1) > 0) {
-    }
-    close(filler);
+    ASSERT_TRUE(fillFreeSpace("filler"));
 
-    editor("d15\r\x1b");
+    editor("d15\r\x1b "); // a key for the message that the save failed
     EXPECT_EQ(s.p().table.asOfDay, 15);
     std::ifstream in(mountPoint + "/pbond.dat", std::ios::binary);
     const std::string now{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -141,6 +141,45 @@ TEST_F(MenuTest, EscEndsTheRunOnALightGreyScreen)
     EXPECT_EQ(s.keys.keysLeft(), 0u);
 }
 
+// Changes a save could not write: Esc asks once below the entries; any other
+// key brings the title page back as it was, a second Esc leaves with status
+// 0, and a stop while the question waits ends the run without leaving.
+TEST_F(MenuTest, EscWithUnsavedChangesAsksForASecondEsc)
+{
+    const std::string question = "pbond.dat not saved: Esc again leaves without saving";
+    s.p().editor.unsavedChanges = true;
+    s.keys.type("\x1bx\x1b\x1b");
+    EXPECT_EQ(startUp(s.p()), 0);
+    EXPECT_TRUE(s.con().exited);
+    EXPECT_EQ(s.keys.keysLeft(), 0u);
+    EXPECT_EQ(s.pc().toneCount, 4u) << "the answers click like every menu key";
+    // Waits: the menu, the question, the menu drawn again, the question.
+    ASSERT_EQ(s.keys.screensAtWaits.size(), 4u);
+    const std::string& titlePage = s.keys.screensAtWaits[0];
+    const std::string& asked = s.keys.screensAtWaits[1];
+    const std::size_t at = 17 * 81 + 14;
+    EXPECT_EQ(asked.substr(at, question.size()), question);
+    EXPECT_EQ(asked[at - 1], '\xB2');
+    EXPECT_EQ(asked.substr(0, at) + asked.substr(at + question.size()),
+              titlePage.substr(0, at) + titlePage.substr(at + question.size()))
+        << "nothing else changes";
+    EXPECT_EQ(s.keys.screensAtWaits[2], titlePage);
+    EXPECT_EQ(s.keys.screensAtWaits[3], asked);
+
+    ScriptedProgram stopped;
+    stopped.p().editor.unsavedChanges = true;
+    stopped.keys.type("\x1b");
+    EXPECT_EQ(startUp(stopped.p()), 0);
+    EXPECT_TRUE(stopped.con().stopping);
+    EXPECT_FALSE(stopped.con().exited);
+    EXPECT_EQ(stopped.keys.waits(), 2u);
+    // The question as the stop left it: white on blue like the title.
+    EXPECT_EQ(stopped.attr(17, 13), 9);
+    EXPECT_EQ(stopped.attr(17, 14), 31);
+    EXPECT_EQ(stopped.attr(17, 13 + static_cast<int>(question.size())), 31);
+    EXPECT_EQ(stopped.attr(17, 14 + static_cast<int>(question.size())), 9);
+}
+
 TEST_F(MenuTest, AfterAnEntryTheMenuIsDrawnAnewOnEntryOne)
 {
     s.keys.press(scan::down).press(scan::down).type("3x"); // any key leaves the chart
