@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# Makes sure the Debian packages the build and the tests need are present.
-# Installs the missing ones when it can (root with apt-get), otherwise stops
-# and names exactly what is missing.
+# Makes sure the Debian packages a task needs are present. Installs the
+# missing ones when it can (root with apt-get), otherwise stops and names
+# exactly what is missing.
+#   deps.sh run        building and running pbond
+#   deps.sh test       and the tests (the default)
+#   deps.sh package    and the Debian package
+#   deps.sh fuzz       and the fuzz targets (clang)
 set -euo pipefail
 
 # command or file to look for, and the package that provides it
@@ -9,18 +13,30 @@ needs=(
   "cmd:cmake:cmake"
   "cmd:g++:g++"
   "cmd:ninja:ninja-build"
-  "cmd:tmux:tmux"
-  "cmd:pkg-config:pkg-config"
-  "cmd:python3:python3"
-  "file:/usr/bin/time:time"
   "file:/usr/include/ncursesw/ncurses.h:libncurses-dev"
   "file:/usr/include/alsa/asoundlib.h:libasound2-dev"
-  "file:/usr/include/gtest/gtest.h:libgtest-dev"
-  "file:/usr/include/vterm.h:libvterm-dev"
 )
-if [[ "${PBOND_NEED_CLANG:-0}" == 1 ]]; then
-  needs+=("cmd:clang++:clang" "clangrt:libclang_rt.fuzzer-$(uname -m).a:libclang-rt-14-dev")
-fi
+case "${1:-test}" in
+run) ;;
+test)
+  needs+=(
+    "cmd:tmux:tmux"
+    "cmd:pkg-config:pkg-config"
+    "cmd:python3:python3"
+    "file:/usr/bin/time:time"
+    "file:/usr/include/gtest/gtest.h:libgtest-dev"
+    "file:/usr/include/vterm.h:libvterm-dev"
+    "cmd:scdoc:scdoc"
+    "cmd:man:man-db"
+  )
+  ;;
+package) needs+=("cmd:scdoc:scdoc" "cmd:dpkg-shlibdeps:dpkg-dev" "cmd:lintian:lintian") ;;
+fuzz) needs+=("cmd:clang++:clang" "clangrt:libclang_rt.fuzzer-$(uname -m).a:libclang-rt-14-dev") ;;
+*)
+  echo "usage: deps.sh [run | test | package | fuzz]" >&2
+  exit 2
+  ;;
+esac
 
 missing=()
 for need in "${needs[@]}"; do

@@ -10,7 +10,7 @@ top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${PBOND_FUZZ_BUILD_DIR:-$top/build-fuzz}"
 seconds="${FUZZ_SECONDS:-60}"
 
-PBOND_NEED_CLANG=1 "$top/scripts/deps.sh"
+"$top/scripts/deps.sh" fuzz
 werror=OFF
 [[ "${CI:-}" == true ]] && werror=ON
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPBOND_WERROR=$werror \

@@ -4,10 +4,11 @@
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${PBOND_BUILD_DIR:-$top/build}"
-"$top/scripts/deps.sh"
+"$top/scripts/deps.sh" test
 werror=OFF
 [[ "${CI:-}" == true ]] && werror=ON
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPBOND_WERROR=$werror ${PBOND_CMAKE_ARGS:-}
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPBOND_WERROR=$werror -DPBOND_TESTS=ON \
+  ${PBOND_CMAKE_ARGS:-}
 cmake --build "$build"
 cd "$build"
 ctest --output-on-failure -j"$(nproc)" "$@"
