@@ -110,13 +110,31 @@ std::ptrdiff_t lastSlashBefore(const char* text, std::ptrdiff_t end)
     return end - 1;
 }
 
+// The running binary's real path, and its length (0 or less: unknown).
+ssize_t executablePath(std::array<char, 4096>& exe)
+{
+    return readlink("/proc/self/exe", exe.data(), exe.size() - 1);
+}
+
+// Whether the running binary lies in the build tree it was built in: only
+// such a binary may fall back on the source tree's documents, so that an
+// installed copy never shows them in place of its own.
+bool runsFromBuildTree()
+{
+    std::array<char, 4096> exe{};
+    const ssize_t n = executablePath(exe);
+    const std::size_t treeLength = std::strlen(PBOND_BUILD_DIR);
+    return n > 0 && static_cast<std::size_t>(n) > treeLength &&
+           std::strncmp(exe.data(), PBOND_BUILD_DIR, treeLength) == 0 && exe[treeLength] == '/';
+}
+
 // share/pbond beside the installed binary's bin folder, so that an installed
 // tree moved elsewhere still finds its documents. The link names the binary
 // by its real path, so the folder above bin is that path cut at a slash.
 bool tryBesideExecutable(FileChannel& files, DocumentSearch& search, const char* name)
 {
     std::array<char, 4096> exe{};
-    const ssize_t n = readlink("/proc/self/exe", exe.data(), exe.size() - 1);
+    const ssize_t n = executablePath(exe);
     if (n <= 0) {
         return false;
     }
@@ -169,7 +187,7 @@ void openDocument(FileChannel& files, const ViewerState& viewer, const char* nam
         found = tryFolder(files, search, folder, name);
     } else {
         found = tryBesideExecutable(files, search, name) || tryFolder(files, search, PBOND_DATA_INSTALL_DIR, name) ||
-                tryFolder(files, search, PBOND_SOURCE_DATA_DIR, name);
+                (runsFromBuildTree() && tryFolder(files, search, PBOND_SOURCE_DATA_DIR, name));
     }
     if (!found) {
         *files.errorStatus = notFound; // the failure of the open by bare name
