@@ -700,7 +700,9 @@ bool isSubcommandWord(const char* argument)
     return argument != nullptr && argument[0] != '-';
 }
 
-int runSubcommand(std::span<const char* const> arguments, std::ostream& out, std::ostream& err)
+namespace {
+
+int runNamed(std::span<const char* const> arguments, std::ostream& out, std::ostream& err)
 {
     if (arguments.empty()) {
         return usageError(err, nullptr, "no command");
@@ -723,4 +725,18 @@ int runSubcommand(std::span<const char* const> arguments, std::ostream& out, std
         return runHelp(rest, out, err);
     }
     return usageError(err, nullptr, "unknown command \"" + std::string(name) + "\"");
+}
+
+} // namespace
+
+int runSubcommand(std::span<const char* const> arguments, std::ostream& out, std::ostream& err)
+{
+    const int status = runNamed(arguments, out, err);
+    // Output that never arrived (a full disk, a closed pipe) is a failure,
+    // whatever the command did.
+    if (!out.flush()) {
+        err << "pbond: cannot write the output\n";
+        return 1;
+    }
+    return status;
 }

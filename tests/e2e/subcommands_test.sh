@@ -148,6 +148,15 @@ for bad in "forecast --csv" "price --coupon" "table --json --csv" "import --from
     grep -q 'pbond help' "$err" || e2e_fail "\"$bad\" does not point to pbond help: $(cat "$err")"
     [[ ! -s "$out" ]] || e2e_fail "\"$bad\" wrote to stdout"
 done
+# Output that cannot be written is a failure.
+if [[ -w /dev/full ]]; then
+    set +e
+    "$E2E_BIN" table >/dev/full 2>"$err"
+    status=$?
+    set -e
+    e2e_expect_eq "$status" 1 "status of table into a full disk"
+    e2e_expect_eq "$(cat "$err")" "pbond: cannot write the output" "message of table into a full disk"
+fi
 run help price
 e2e_expect_eq "$status" 0 "help price status"
 grep -q '^usage: pbond price --maturity' "$out" || e2e_fail "help price: $(cat "$out")"
