@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -546,7 +547,8 @@ bool parseFigure(const std::string& text, Decimal& value)
     return status == 0;
 }
 
-std::string inThirtySeconds(Decimal price, std::int16_t n)
+// A price as the calculator shows it in 32nds or 16ths: "80.5".
+std::string pointsAndParts(Decimal price, std::int16_t n)
 {
     const FractionalPrice parts = fractionalPrice(price, n);
     return std::to_string(parts.points) + "." + std::to_string(parts.parts);
@@ -559,10 +561,10 @@ void printPriceJson(const CouponPeriod& period, const BondPrices& prices, std::o
         << ", \"paymentsRemaining\": " << period.paymentsRemaining
         << ", \"conventional\": {\"withAccrued\": " << number(prices.dirtyPrice)
         << ", \"withoutAccrued\": " << number(prices.cleanPrice)
-        << ", \"withAccrued32nds\": " << quoted(inThirtySeconds(prices.dirtyPrice, 32))
-        << ", \"withoutAccrued32nds\": " << quoted(inThirtySeconds(prices.cleanPrice, 32))
+        << ", \"withAccrued32nds\": " << quoted(pointsAndParts(prices.dirtyPrice, 32))
+        << ", \"withoutAccrued32nds\": " << quoted(pointsAndParts(prices.cleanPrice, 32))
         << "}, \"zero\": {\"price\": " << number(prices.zeroPrice)
-        << ", \"sixteenths\": " << quoted(inThirtySeconds(prices.zeroPrice, 16)) << "}}\n";
+        << ", \"sixteenths\": " << quoted(pointsAndParts(prices.zeroPrice, 16)) << "}}\n";
 }
 
 int runPrice(std::span<const char* const> args, std::ostream& out, std::ostream& err)

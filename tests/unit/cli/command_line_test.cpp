@@ -187,10 +187,17 @@ TEST(TableCommand, CsvRoundTripChangesOnlyTheEditedCell)
     std::string edited = csv.out;
     edited.replace(edited.find("PRIME RATE,7.75000"), 18, "PRIME RATE,8.5");
     here.dir.write("edited.csv", edited);
-    const Outcome load = run({"table", "--load-csv", "edited.csv", "--table", "copy.dat"});
+    std::filesystem::create_directory(here.dir.file("sub"));
+    const Outcome load = run({"table", "--load-csv", "edited.csv", "--table", "sub/copy.dat"});
     EXPECT_EQ(load.status, 0) << load.err;
     table.presentColumn[4] = fromStored(850000);
-    EXPECT_EQ(here.dir.read("copy.dat"), marketFileImage(table));
+    EXPECT_EQ(here.dir.read("sub/copy.dat"), marketFileImage(table));
+    // Saved through a folder, with no temporary file left beside it.
+    std::set<std::string> inSub;
+    for (const auto& entry : std::filesystem::directory_iterator(here.dir.file("sub"))) {
+        inSub.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(inSub, std::set<std::string>{"copy.dat"});
 }
 
 TEST(TableCommand, BadCsvNamesItsLineAndChangesNothing)
