@@ -22,6 +22,7 @@ layers=(
   "files|market/market_file.* reports/report_reader.*"
   "screens|market/* reports/* models/* chart/* viewer/* calculator/*"
   "shell|shell/*"
+  "command line|cli/*"
   "entry point|main.cpp"
 )
 

@@ -3,9 +3,12 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 #include <memory>
+#include <span>
 #include <unistd.h>
 
+#include "cli/command_line.h"
 #include "frontend/terminal/terminal_front_end.h"
 #include "shell/main_menu.h"
 #include "shell/program.h"
@@ -36,6 +39,11 @@ void printHelp()
 
 int main(int argc, char** argv)
 {
+    // pbond COMMAND ...: a subcommand, which never takes the terminal over.
+    if (argc >= 2 && isSubcommandWord(argv[1])) {
+        return runSubcommand(std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)), std::cout,
+                             std::cerr);
+    }
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
         printHelp();
         return 0;

@@ -274,14 +274,19 @@ void openPathForReading(FileChannel& c, const char* path)
 
 void createForWriting(FileChannel& c, const TextLine& name)
 {
+    char path[TextLine::capacity + 1];
+    nameToPath(name, path);
+    createPathForWriting(c, path);
+}
+
+void createPathForWriting(FileChannel& c, const char* path)
+{
     setStatus(c, fileStatus::ok);
     if (c.fileMode != FileMode::closed) {
         setStatus(c, fileStatus::alreadyOpen);
         return;
     }
     c.saveError = 0;
-    char path[TextLine::capacity + 1];
-    nameToPath(name, path);
     if (!resolveTarget(c, path)) {
         failSaveStep(c, ENAMETOOLONG, fileStatus::pathNotFound);
         return;

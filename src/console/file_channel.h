@@ -78,6 +78,9 @@ void openPathForReading(FileChannel& channel, const char* path);
 // for every user, root included: the create fails with 5, as permission
 // denied (EACCES in saveError).
 void createForWriting(FileChannel& channel, const TextLine& name);
+// createForWriting for a path of any length, through other directories too
+// (the command line's table file): the temporary file goes beside it.
+void createPathForWriting(FileChannel& channel, const char* path);
 void readBytes(FileChannel& channel, void* destination, std::size_t count);
 void writeBytes(FileChannel& channel, const void* source, std::size_t count);
 void readCharacter(FileChannel& channel, TextLine& destination);

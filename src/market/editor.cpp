@@ -57,11 +57,7 @@ void printTableLines(Console& con, const MarketTable& table)
 void drawEditor(Console& con, const MarketTable& table)
 {
     clearScreen(con);
-    placeCursor(con, 4, 0);
-    printLine(con, TextLine("day   ").append(integerText(table.asOfDay)));
-    printLine(con, TextLine("month ").append(integerText(table.asOfMonth)));
-    printLine(con, TextLine("year  ").append(integerText(table.asOfYear)));
-    printTableLines(con, table);
+    showEditorTable(con, table);
     printLine(con, TextLine());
     printLine(con, commandLine);
     printText(con, columnPrompt);
@@ -163,15 +159,6 @@ Outcome dispatch(const Editing& e, std::uint8_t code)
     return con.stopping ? Outcome::leave : Outcome::redraw;
 }
 
-// Why the save failed, in the channel's words, or the error's number.
-TextLine saveFailureReason(const FileChannel& files)
-{
-    if (const char* words = systemErrorWords(files.saveError); words != nullptr) {
-        return TextLine(words);
-    }
-    return TextLine("system error ").append(integerText(static_cast<std::int16_t>(files.saveError)).trimmedLeft());
-}
-
 // Saves the table. When that fails, one row says so and why, and the edits
 // stay marked as unsaved until a save works.
 void saveOrTellWhy(Console& con, FileChannel& files, const MarketTable& table, EditorState& state)
@@ -211,6 +198,15 @@ void runMarketDataEditor(Console& con, FileChannel& files, MarketTable& table, R
             return;
         }
     }
+}
+
+void showEditorTable(Console& con, const MarketTable& table)
+{
+    placeCursor(con, 4, 0);
+    printLine(con, TextLine("day   ").append(integerText(table.asOfDay)));
+    printLine(con, TextLine("month ").append(integerText(table.asOfMonth)));
+    printLine(con, TextLine("year  ").append(integerText(table.asOfYear)));
+    printTableLines(con, table);
 }
 
 void showMarketTable(Console& con, const MarketTable& table)

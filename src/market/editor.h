@@ -14,5 +14,8 @@
 // them instead of loading the file.
 void runMarketDataEditor(Console& con, FileChannel& files, MarketTable& table, ReportState& reports,
                          EditorState& state);
+// Rows 4 to 15 of the editor: the as-of date and the table (the command
+// line's table, too).
+void showEditorTable(Console& con, const MarketTable& table);
 // The header and the eight series lines from row 3 (the results screen).
 void showMarketTable(Console& con, const MarketTable& table);

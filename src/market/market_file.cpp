@@ -69,25 +69,34 @@ template <class Table, class Visit> void forEachField(Table& table, Visit visit)
 
 } // namespace
 
-void loadMarketTable(FileChannel& channel, MarketTable& table)
+bool loadMarketTable(FileChannel& channel, MarketTable& table, const char* path)
 {
-    openForReading(channel, TextLine(marketFileName));
+    openPathForReading(channel, path);
     if (*channel.errorStatus > 1) {
-        return;
+        return false;
     }
     // The reads' statuses are not looked at: a short file fills what it reaches.
     forEachField(table, [&channel](auto& field) { loadField(channel, field); });
     closeFile(channel);
+    return true;
 }
 
-bool saveMarketTable(FileChannel& channel, const MarketTable& table)
+bool saveMarketTable(FileChannel& channel, const MarketTable& table, const char* path)
 {
     // Every step runs whatever the one before it gave, so a failed create
     // still leaves 97 and 95 behind; the save worked when both the create and
     // the close did.
-    createForWriting(channel, TextLine(marketFileName));
+    createPathForWriting(channel, path);
     const bool created = *channel.errorStatus == fileStatus::ok;
     forEachField(table, [&channel](const auto& field) { saveField(channel, field); });
     closeFile(channel);
     return created && *channel.errorStatus == fileStatus::ok;
+}
+
+TextLine saveFailureReason(const FileChannel& channel)
+{
+    if (const char* words = systemErrorWords(channel.saveError); words != nullptr) {
+        return TextLine(words);
+    }
+    return TextLine("system error ").append(integerText(static_cast<std::int16_t>(channel.saveError)).trimmedLeft());
 }

@@ -7,7 +7,11 @@
 constexpr std::size_t marketFileBytes = 198;
 inline constexpr const char* marketFileName = "pbond.dat";
 
-void loadMarketTable(FileChannel& channel, MarketTable& table);
-// True when pbond.dat now holds the table. Otherwise the old file is as it
-// was, and the channel's saveError says why.
-bool saveMarketTable(FileChannel& channel, const MarketTable& table);
+// The table from pbond.dat, or from another path (the command line's
+// --table). False when the file could not be opened: the table is as it was.
+bool loadMarketTable(FileChannel& channel, MarketTable& table, const char* path = marketFileName);
+// True when pbond.dat (or `path`) now holds the table. Otherwise the old file
+// is as it was, and the channel's saveError says why.
+bool saveMarketTable(FileChannel& channel, const MarketTable& table, const char* path = marketFileName);
+// Why the last save failed, in the channel's words, or the error's number.
+TextLine saveFailureReason(const FileChannel& channel);

@@ -1,9 +1,21 @@
 #include "reports/report_reader.h"
 
+#include <cstdio>
+
 void openReportFile(FileChannel& files, ReportState& reports, const TextLine& name)
 {
     reports.reportFileName = name;
-    openForReading(files, name);
+    if (reports.reportDirectory == nullptr) {
+        openForReading(files, name);
+        return;
+    }
+    char path[channelPathBytes];
+    if (std::snprintf(path, sizeof path, "%s/%.*s", reports.reportDirectory,
+                      static_cast<int>(name.size()), name.data()) >=
+        static_cast<int>(sizeof path)) {
+        path[0] = '\0'; // too long to exist: the read says it cannot
+    }
+    openPathForReading(files, path);
 }
 
 void closeReportFile(FileChannel& files)

@@ -11,6 +11,9 @@ enum class ImportMode { holtfill, leftholt };
 
 struct ReportState {
     TextLine reportFileName;
+    // Where the report files are read: the current directory when null (the
+    // editor), the command line's --from otherwise. Must outlive the import.
+    const char* reportDirectory = nullptr;
     TextLine reportLine;
     std::int16_t progressStep = 0;
 };

@@ -1,0 +1,744 @@
+#include "cli/command_line.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calculator/bond_prices.h"
+#include "calculator/coupon_dates.h"
+#include "calculator/result_block.h"
+#include "frontend/script_front_end.h"
+#include "market/editor.h"
+#include "market/market_file.h"
+#include "models/forecast_models.h"
+#include "models/results_screen.h"
+#include "reports/import.h"
+#include "shell/program.h"
+
+namespace {
+
+// The front end of a run nobody watches: no key ever comes, so a screen that
+// waits (the import's failure) goes on at once.
+class NoKeys : public FrontEnd {
+public:
+    bool awaitKey(PcModel&) override { return false; }
+};
+
+// A program whose screens draw into its machine only; the subcommand reads
+// the rows back.
+struct Offscreen {
+    NoKeys keys;
+    std::unique_ptr<Program> program = std::make_unique<Program>(keys);
+
+    Program& p() { return *program; }
+    Console& con() { return program->console; }
+    // A row from `column` on, without its trailing blanks.
+    std::string row(int r, int column = 0) const
+    {
+        std::string text = screenText(program->pc, r, column, 80 - column);
+        text.erase(text.find_last_not_of(' ') + 1);
+        return text;
+    }
+    void printRows(std::ostream& out, int first, int last) const
+    {
+        for (int r = first; r <= last; ++r) {
+            out << row(r) << '\n';
+        }
+    }
+};
+
+struct Command {
+    const char* name;
+    const char* usage;
+    const char* brief; // its line in "pbond help"
+    const char* summary;
+};
+
+constexpr std::array<Command, 5> commands{{
+    {"forecast", "pbond forecast [--json] [--table FILE]", "the two models' forecasts",
+     "Both models' forecasts and holdings, as the results screen shows them."},
+    {"price", "pbond price --maturity Y-M-D --coupon PCT --today Y-M-D --yield PCT [--json]",
+     "a bond's prices from its yield",
+     "A bond's prices from its yield, as the calculator shows them."},
+    {"import", "pbond import [--left] [--from DIR] [--table FILE]", "the table from the report files",
+     "Fills the table from holt1.txt to holt3.txt (--left: the present column\n"
+     "from holt1.txt only), as the editor's h and l do, saves it and prints it."},
+    {"table", "pbond table [--json | --csv] [--table FILE]\n       pbond table --load-csv FILE [--table FILE]",
+     "the market table, or a CSV of it saved as the table",
+     "Prints the as-of date and the table as the editor shows them, or as JSON\n"
+     "or CSV; --load-csv reads that CSV back and saves it."},
+    {"help", "pbond help [COMMAND]", "how to use a command", "Shows how to use pbond or one of its commands."},
+}};
+
+constexpr const char* tableOption = "  --table FILE     the market table file (default pbond.dat)\n";
+
+const Command* findCommand(std::string_view name)
+{
+    for (const Command& c : commands) {
+        if (name == c.name) {
+            return &c;
+        }
+    }
+    return nullptr;
+}
+
+void printCommandHelp(std::ostream& out, const Command& c)
+{
+    out << "usage: " << c.usage << "\n\n" << c.summary << '\n';
+    const std::string_view name = c.name;
+    if (name == "forecast") {
+        out << "\n  --json           one JSON object instead of the screen's lines\n" << tableOption;
+    } else if (name == "price") {
+        out << "\n  --maturity Y-M-D  the maturity date\n"
+               "  --coupon PCT      the coupon yield, in percent\n"
+               "  --today Y-M-D     today's date\n"
+               "  --yield PCT       the market yield, in percent\n"
+               "  --json            one JSON object instead of the screen's lines\n";
+    } else if (name == "import") {
+        out << "\n  --left           only the present column, from holt1.txt\n"
+               "  --from DIR       where the report files are (default the current directory)\n"
+            << tableOption;
+    } else if (name == "table") {
+        out << "\n  --json           one JSON object\n"
+               "  --csv            a header line, one line per series, then as_of,DAY,MONTH,YEAR\n"
+               "  --load-csv FILE  read that CSV and save it as the table\n"
+            << tableOption;
+    }
+}
+
+void printOverview(std::ostream& out)
+{
+    out << "usage: pbond [--quiet]           the full-screen program\n";
+    for (const Command& c : commands) {
+        out << "       " << c.usage << '\n';
+    }
+    out << "       pbond COMMAND --help\n"
+           "       pbond --version\n\n";
+    for (const Command& c : commands) {
+        out << "  " << c.name << std::string(10 - std::strlen(c.name), ' ');
+        out << c.brief << '\n';
+    }
+}
+
+// A usage error: what is wrong, the command's usage, where to read more.
+int usageError(std::ostream& err, const Command* c, const std::string& problem)
+{
+    err << "pbond: " << (c != nullptr ? std::string(c->name) + ": " : std::string()) << problem << '\n';
+    if (c != nullptr) {
+        err << "usage: " << c->usage << '\n' << "Run \"pbond help " << c->name << "\" for more.\n";
+    } else {
+        err << "usage: pbond COMMAND [OPTIONS]\nRun \"pbond help\" for the commands.\n";
+    }
+    return 2;
+}
+
+int failure(std::ostream& err, const std::string& message)
+{
+    err << "pbond: " << message << '\n';
+    return 1;
+}
+
+// The options of one command: flags, and options that take a value
+// ("--table FILE" or "--table=FILE").
+struct Options {
+    std::vector<std::string> flags;
+    std::vector<std::pair<std::string, std::string>> values;
+    bool help = false;
+
+    bool has(std::string_view flag) const
+    {
+        for (const std::string& f : flags) {
+            if (f == flag) {
+                return true;
+            }
+        }
+        return false;
+    }
+    const std::string* value(std::string_view name) const
+    {
+        for (const auto& [n, v] : values) {
+            if (n == name) {
+                return &v;
+            }
+        }
+        return nullptr;
+    }
+};
+
+bool listed(std::string_view word, std::initializer_list<const char*> names)
+{
+    for (const char* n : names) {
+        if (word == n) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Parses the options after the command's name; a problem is left in
+// `problem` and makes it return false.
+bool parseOptions(std::span<const char* const> args, std::initializer_list<const char*> flagNames,
+                  std::initializer_list<const char*> valueNames, Options& options, std::string& problem)
+{
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string word = args[i];
+        if (word == "--help" || word == "-h") {
+            options.help = true;
+            continue;
+        }
+        std::string attached;
+        bool hasAttached = false;
+        if (const std::size_t equals = word.find('='); word.starts_with("--") && equals != std::string::npos) {
+            attached = word.substr(equals + 1);
+            word.resize(equals);
+            hasAttached = true;
+        }
+        if (listed(word, flagNames) && !hasAttached) {
+            if (options.has(word)) {
+                problem = word + " given twice";
+                return false;
+            }
+            options.flags.push_back(word);
+        } else if (listed(word, valueNames)) {
+            if (options.value(word) != nullptr) {
+                problem = word + " given twice";
+                return false;
+            }
+            if (!hasAttached) {
+                if (i + 1 >= args.size()) {
+                    problem = word + " needs a value";
+                    return false;
+                }
+                attached = args[++i];
+            }
+            options.values.emplace_back(word, attached);
+        } else if (word.starts_with("-")) {
+            problem = "unknown option \"" + std::string(args[i]) + "\"";
+            return false;
+        } else {
+            problem = "unexpected argument \"" + word + "\"";
+            return false;
+        }
+    }
+    return true;
+}
+
+const char* tablePath(const Options& options)
+{
+    const std::string* path = options.value("--table");
+    return path != nullptr ? path->c_str() : marketFileName;
+}
+
+// JSON texts: a Decimal with its own five decimals, never through a binary
+// float; a string with its quotes and escapes.
+std::string number(Decimal value)
+{
+    return std::string(decimalToText(value).trimmedLeft().view());
+}
+
+std::string quoted(std::string_view text)
+{
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            constexpr const char* hex = "0123456789abcdef";
+            out += "\\u00";
+            out += hex[(c >> 4) & 0xf];
+            out += hex[c & 0xf];
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::string trimmed(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
+std::string title(const MarketTable& table, std::size_t series)
+{
+    return trimmed(table.seriesTitles[series].view());
+}
+
+std::string asOfJson(const MarketTable& table)
+{
+    return "{\"day\": " + std::to_string(table.asOfDay) + ", \"month\": " + std::to_string(table.asOfMonth) +
+           ", \"year\": " + std::to_string(table.asOfYear) + "}";
+}
+
+// The table a reading command works on: the file must be there.
+bool loadTableOrSay(Offscreen& screen, const char* path, std::ostream& err)
+{
+    if (!loadMarketTable(screen.p().files, screen.p().table, path)) {
+        failure(err, std::string(path) + " cannot be read");
+        return false;
+    }
+    return true;
+}
+
+// ---- table ----
+
+void printTableText(Offscreen& screen, std::ostream& out)
+{
+    clearScreen(screen.con());
+    showEditorTable(screen.con(), screen.p().table);
+    screen.printRows(out, 4, 15);
+}
+
+void printTableJson(const MarketTable& table, std::ostream& out)
+{
+    out << "{\"asOf\": " << asOfJson(table) << ", \"series\": [";
+    for (std::size_t i = 1; i <= seriesCount; ++i) {
+        out << (i > 1 ? ", " : "") << "{\"title\": " << quoted(title(table, i))
+            << ", \"present\": " << number(table.presentColumn[i])
+            << ", \"oneMonthBack\": " << number(table.oneMonthBackColumn[i])
+            << ", \"twoMonthsBack\": " << number(table.twoMonthsBackColumn[i]) << '}';
+    }
+    out << "]}\n";
+}
+
+constexpr const char* csvHeader = "title,present,one_month_back,two_months_back";
+
+void printTableCsv(const MarketTable& table, std::ostream& out)
+{
+    out << csvHeader << '\n';
+    for (std::size_t i = 1; i <= seriesCount; ++i) {
+        out << title(table, i) << ',' << number(table.presentColumn[i]) << ','
+            << number(table.oneMonthBackColumn[i]) << ',' << number(table.twoMonthsBackColumn[i]) << '\n';
+    }
+    out << "as_of," << table.asOfDay << ',' << table.asOfMonth << ',' << table.asOfYear << '\n';
+}
+
+std::vector<std::string> splitFields(std::string_view line)
+{
+    std::vector<std::string> fields;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t comma = line.find(',', from);
+        fields.emplace_back(line.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from));
+        if (comma == std::string_view::npos) {
+            return fields;
+        }
+        from = comma + 1;
+    }
+}
+
+// One CSV line into the work table; the problem, or empty when it is good.
+std::string readCsvLine(std::size_t lineNumber, std::string_view line, MarketTable& work)
+{
+    const std::vector<std::string> fields = splitFields(line);
+    if (lineNumber == 1) {
+        return line == csvHeader ? std::string() : std::string("not the header \"") + csvHeader + "\"";
+    }
+    if (fields.size() != 4) {
+        return "has " + std::to_string(fields.size()) + " fields, not 4";
+    }
+    if (lineNumber == seriesCount + 2) {
+        if (fields[0] != "as_of") {
+            return "not \"as_of,DAY,MONTH,YEAR\"";
+        }
+        std::array<std::int16_t*, 3> date{&work.asOfDay, &work.asOfMonth, &work.asOfYear};
+        for (std::size_t k = 0; k < date.size(); ++k) {
+            if (!parsePromptInteger(TextLine(fields[k + 1]), *date[k])) {
+                return "\"" + fields[k + 1] + "\" is not a whole number";
+            }
+        }
+        return {};
+    }
+    const std::size_t series = lineNumber - 1;
+    if (fields[0] != title(work, series)) {
+        return "\"" + fields[0] + "\" is not \"" + title(work, series) + "\"";
+    }
+    for (int column = presentMonth; column <= columnCount; ++column) {
+        const std::string& text = fields[static_cast<std::size_t>(column)];
+        std::uint8_t status = 0;
+        const Decimal value = decimalFromText(TextLine(text), status);
+        if (status != 0 || text.empty() || text.size() > TextLine::capacity) {
+            return "\"" + text + "\" is not a number";
+        }
+        tableColumn(work, column)[series] = value;
+    }
+    return {};
+}
+
+int loadCsv(Offscreen& screen, const std::string& csvPath, const char* path, std::ostream& err)
+{
+    FileChannel& files = screen.p().files;
+    MarketTable work = screen.p().table;
+    openPathForReading(files, csvPath.c_str());
+    if (*files.errorStatus != fileStatus::ok) {
+        return failure(err, csvPath + " cannot be read");
+    }
+    constexpr std::size_t lineCount = seriesCount + 2;
+    std::size_t lineNumber = 0;
+    std::string problem;
+    for (bool atEnd = false; !atEnd && problem.empty();) {
+        TextLine line;
+        readTextLine(files, line);
+        const std::uint8_t status = *files.errorStatus;
+        atEnd = status == fileStatus::endOfFile;
+        if (atEnd && line.empty()) {
+            break;
+        }
+        ++lineNumber;
+        if (status == fileStatus::lineCut) {
+            problem = "longer than 79 characters";
+        } else if (status != fileStatus::ok && !atEnd) {
+            problem = "cannot be read";
+        } else if (lineNumber > lineCount) {
+            problem = "more lines than the table's " + std::to_string(lineCount);
+        } else {
+            problem = readCsvLine(lineNumber, line.view(), work);
+        }
+    }
+    closeFile(files);
+    if (!problem.empty()) {
+        return failure(err, csvPath + ": line " + std::to_string(lineNumber) + ": " + problem);
+    }
+    if (lineNumber < lineCount) {
+        return failure(err, csvPath + ": line " + std::to_string(lineNumber + 1) + ": missing");
+    }
+    if (!saveMarketTable(files, work, path)) {
+        return failure(err, std::string(path) + " not saved: " + std::string(saveFailureReason(files).view()));
+    }
+    return 0;
+}
+
+int runTable(std::span<const char* const> args, std::ostream& out, std::ostream& err)
+{
+    const Command* c = findCommand("table");
+    Options options;
+    std::string problem;
+    if (!parseOptions(args, {"--json", "--csv"}, {"--table", "--load-csv"}, options, problem)) {
+        return usageError(err, c, problem);
+    }
+    if (options.help) {
+        printCommandHelp(out, *c);
+        return 0;
+    }
+    const std::string* csv = options.value("--load-csv");
+    if (int(options.has("--json")) + int(options.has("--csv")) + int(csv != nullptr) > 1) {
+        return usageError(err, c, "--json, --csv and --load-csv go one at a time");
+    }
+    Offscreen screen;
+    if (csv != nullptr) {
+        return loadCsv(screen, *csv, tablePath(options), err);
+    }
+    if (!loadTableOrSay(screen, tablePath(options), err)) {
+        return 1;
+    }
+    if (options.has("--json")) {
+        printTableJson(screen.p().table, out);
+    } else if (options.has("--csv")) {
+        printTableCsv(screen.p().table, out);
+    } else {
+        printTableText(screen, out);
+    }
+    return 0;
+}
+
+// ---- forecast ----
+
+struct ModelReading {
+    const ForecastModel* model;
+    int headingRow; // "MODEL #n" on the results screen
+};
+constexpr std::array<ModelReading, 2> modelReadings{{{&model1, 13}, {&model2, 19}}};
+
+// A date label of the results screen, between its word and the figure at
+// column 50.
+std::string labelOnRow(const Offscreen& screen, int row)
+{
+    return trimmed(screenText(screen.program->pc, row, 7, 50 - 7));
+}
+
+void printForecastJson(Offscreen& screen, std::ostream& out)
+{
+    const MarketTable& table = screen.p().table;
+    std::uint8_t status = 0;
+    out << "{\"asOf\": " << asOfJson(table) << ", \"models\": [";
+    for (std::size_t m = 0; m < modelReadings.size(); ++m) {
+        const ModelReading& reading = modelReadings[m];
+        const Decimal forecast = evaluateForecast(*reading.model, table, status);
+        const Decimal bondYield = table.presentColumn[1];
+        const HoldingComparison h = compareHoldings(bondYield, table.presentColumn[2], forecast, status);
+        out << (m > 0 ? ", " : "") << "{\"model\": " << m + 1
+            << ", \"predictDate\": " << quoted(labelOnRow(screen, reading.headingRow + 1))
+            << ", \"presentDate\": " << quoted(labelOnRow(screen, reading.headingRow + 2))
+            << ", \"predicted\": " << number(forecast) << ", \"present\": " << number(bondYield)
+            << ", \"bonds\": {\"yield\": " << number(h.bondYield) << ", \"return\": " << number(h.bondReturn)
+            << "}, \"bills\": {\"yield\": " << number(h.billYield) << ", \"return\": " << number(h.billReturn)
+            << "}}";
+    }
+    out << "]}\n";
+}
+
+int runForecast(std::span<const char* const> args, std::ostream& out, std::ostream& err)
+{
+    const Command* c = findCommand("forecast");
+    Options options;
+    std::string problem;
+    if (!parseOptions(args, {"--json"}, {"--table"}, options, problem)) {
+        return usageError(err, c, problem);
+    }
+    if (options.help) {
+        printCommandHelp(out, *c);
+        return 0;
+    }
+    Offscreen screen;
+    if (!loadTableOrSay(screen, tablePath(options), err)) {
+        return 1;
+    }
+    // The results screen as the menu draws it: the table, then the models.
+    clearScreen(screen.con());
+    showMarketTable(screen.con(), screen.p().table);
+    showModelResults(screen.con(), screen.p().table);
+    if (options.has("--json")) {
+        printForecastJson(screen, out);
+    } else {
+        screen.printRows(out, 13, 23);
+    }
+    return 0;
+}
+
+// ---- price ----
+
+// "Y-M-D", each part a whole number as the calculator's prompt takes it.
+bool parseDate(const std::string& text, CalendarDate& date)
+{
+    const std::vector<std::string> parts = [&text] {
+        std::vector<std::string> p;
+        std::size_t from = 0;
+        for (;;) {
+            const std::size_t dash = text.find('-', from);
+            p.push_back(text.substr(from, dash == std::string::npos ? std::string::npos : dash - from));
+            if (dash == std::string::npos) {
+                return p;
+            }
+            from = dash + 1;
+        }
+    }();
+    return parts.size() == 3 && parsePromptInteger(TextLine(parts[0]), date.year) &&
+           parsePromptInteger(TextLine(parts[1]), date.month) && parsePromptInteger(TextLine(parts[2]), date.day);
+}
+
+bool parseFigure(const std::string& text, Decimal& value)
+{
+    std::uint8_t status = 0;
+    if (text.size() > TextLine::capacity - 1) {
+        return false;
+    }
+    value = decimalFromText(TextLine(text), status);
+    return status == 0;
+}
+
+// A price as the calculator shows it in 32nds or 16ths: "80.5".
+std::string pointsAndParts(Decimal price, std::int16_t n)
+{
+    const FractionalPrice parts = fractionalPrice(price, n);
+    return std::to_string(parts.points) + "." + std::to_string(parts.parts);
+}
+
+void printPriceJson(const CouponPeriod& period, const BondPrices& prices, std::ostream& out)
+{
+    out << "{\"daysSinceCoupon\": " << period.daysSinceCoupon << ", \"daysToNextCoupon\": " << period.daysToNextCoupon
+        << ", \"daysInPeriod\": " << period.daysInPeriod << ", \"accrued\": " << number(period.accruedInterest)
+        << ", \"paymentsRemaining\": " << period.paymentsRemaining
+        << ", \"conventional\": {\"withAccrued\": " << number(prices.dirtyPrice)
+        << ", \"withoutAccrued\": " << number(prices.cleanPrice)
+        << ", \"withAccrued32nds\": " << quoted(pointsAndParts(prices.dirtyPrice, 32))
+        << ", \"withoutAccrued32nds\": " << quoted(pointsAndParts(prices.cleanPrice, 32))
+        << "}, \"zero\": {\"price\": " << number(prices.zeroPrice)
+        << ", \"sixteenths\": " << quoted(pointsAndParts(prices.zeroPrice, 16)) << "}}\n";
+}
+
+int runPrice(std::span<const char* const> args, std::ostream& out, std::ostream& err)
+{
+    const Command* c = findCommand("price");
+    Options options;
+    std::string problem;
+    if (!parseOptions(args, {"--json"}, {"--maturity", "--coupon", "--today", "--yield"}, options, problem)) {
+        return usageError(err, c, problem);
+    }
+    if (options.help) {
+        printCommandHelp(out, *c);
+        return 0;
+    }
+    for (const char* required : {"--maturity", "--coupon", "--today", "--yield"}) {
+        if (options.value(required) == nullptr) {
+            return usageError(err, c, std::string(required) + " is missing");
+        }
+    }
+    CalendarDate maturity;
+    CalendarDate today;
+    CalculatorState inputs;
+    if (!parseDate(*options.value("--maturity"), maturity)) {
+        return usageError(err, c, "--maturity \"" + *options.value("--maturity") + "\" is not a date Y-M-D");
+    }
+    if (!parseDate(*options.value("--today"), today)) {
+        return usageError(err, c, "--today \"" + *options.value("--today") + "\" is not a date Y-M-D");
+    }
+    for (const auto& [name, field] : {std::pair{"--coupon", &inputs.couponYield}, {"--yield", &inputs.marketYield}}) {
+        if (!parseFigure(*options.value(name), *field)) {
+            return usageError(err, c, std::string(name) + " \"" + *options.value(name) + "\" is not a number");
+        }
+    }
+    inputs.maturityMonth = maturity.month;
+    inputs.maturityDay = maturity.day;
+    inputs.maturityYear = maturity.year;
+    inputs.todayMonth = today.month;
+    inputs.todayDay = today.day;
+
+    // The calculator's result block, as its c draws it from row 11.
+    Offscreen screen;
+    placeCursor(screen.con(), 11, 0);
+    calculateBond(screen.con(), inputs, today.year);
+
+    // The same steps again for the figures, and to tell a fault from a price.
+    std::uint8_t status = 0;
+    const CouponPeriod period = findCouponPeriod(maturity, today, inputs.couponYield, status);
+    BondPrices prices;
+    if (period.fault == BondFault::none) {
+        prices = computeBondPrices(inputs.couponYield, inputs.marketYield, maturity, today, period, status);
+    }
+    if (period.fault != BondFault::none || prices.fault != BondFault::none) {
+        return failure(err, screen.row(11));
+    }
+    if (options.has("--json")) {
+        printPriceJson(period, prices, out);
+    } else {
+        screen.printRows(out, 11, 22);
+    }
+    return 0;
+}
+
+// ---- import ----
+
+// The import's failure message, from the rows it wrote under its progress:
+// one or two rows, then "Table unchanged". Empty when it went through.
+std::string importFailure(const Offscreen& screen)
+{
+    constexpr int column = 25;
+    std::string message;
+    for (int row = 7; row <= 9; ++row) {
+        const std::string text = screen.row(row, column);
+        if (text == "Table unchanged - press a key") {
+            return message;
+        }
+        message += (message.empty() ? "" : " ") + trimmed(text);
+    }
+    return {};
+}
+
+int runImport(std::span<const char* const> args, std::ostream& out, std::ostream& err)
+{
+    const Command* c = findCommand("import");
+    Options options;
+    std::string problem;
+    if (!parseOptions(args, {"--left"}, {"--from", "--table"}, options, problem)) {
+        return usageError(err, c, problem);
+    }
+    if (options.help) {
+        printCommandHelp(out, *c);
+        return 0;
+    }
+    Offscreen screen;
+    Program& p = screen.p();
+    const char* path = tablePath(options);
+    // As the editor: the table starts from the file, where there is one.
+    loadMarketTable(p.files, p.table, path);
+    if (const std::string* from = options.value("--from")) {
+        p.reports.reportDirectory = from->c_str();
+    }
+    clearScreen(screen.con());
+    importReports(screen.con(), p.files, p.reports, p.table,
+                  options.has("--left") ? ImportMode::leftholt : ImportMode::holtfill);
+    if (const std::string message = importFailure(screen); !message.empty()) {
+        return failure(err, message);
+    }
+    if (!saveMarketTable(p.files, p.table, path)) {
+        return failure(err, std::string(path) + " not saved: " + std::string(saveFailureReason(p.files).view()));
+    }
+    printTableText(screen, out);
+    return 0;
+}
+
+int runHelp(std::span<const char* const> args, std::ostream& out, std::ostream& err)
+{
+    if (args.empty()) {
+        printOverview(out);
+        return 0;
+    }
+    const Command* c = findCommand(args[0]);
+    if (c == nullptr) {
+        return usageError(err, nullptr, "no command \"" + std::string(args[0]) + "\" to help with");
+    }
+    if (args.size() > 1) {
+        return usageError(err, findCommand("help"), "unexpected argument \"" + std::string(args[1]) + "\"");
+    }
+    printCommandHelp(out, *c);
+    return 0;
+}
+
+} // namespace
+
+bool isSubcommandWord(const char* argument)
+{
+    return argument != nullptr && argument[0] != '-';
+}
+
+namespace {
+
+int runNamed(std::span<const char* const> arguments, std::ostream& out, std::ostream& err)
+{
+    if (arguments.empty()) {
+        return usageError(err, nullptr, "no command");
+    }
+    const std::string_view name = arguments[0];
+    const std::span<const char* const> rest = arguments.subspan(1);
+    if (name == "table") {
+        return runTable(rest, out, err);
+    }
+    if (name == "forecast") {
+        return runForecast(rest, out, err);
+    }
+    if (name == "price") {
+        return runPrice(rest, out, err);
+    }
+    if (name == "import") {
+        return runImport(rest, out, err);
+    }
+    if (name == "help") {
+        return runHelp(rest, out, err);
+    }
+    return usageError(err, nullptr, "unknown command \"" + std::string(name) + "\"");
+}
+
+} // namespace
+
+int runSubcommand(std::span<const char* const> arguments, std::ostream& out, std::ostream& err)
+{
+    const int status = runNamed(arguments, out, err);
+    // Output that never arrived (a full disk, a closed pipe) is a failure,
+    // whatever the command did.
+    if (!out.flush()) {
+        err << "pbond: cannot write the output\n";
+        return 1;
+    }
+    return status;
+}
