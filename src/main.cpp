@@ -16,7 +16,8 @@
 
 namespace {
 
-constexpr const char* usageLine = "usage: pbond [--quiet] [--help | --version]\n";
+constexpr const char* usageLine = "usage: pbond [--quiet] [--help | --version]\n"
+                                  "       pbond COMMAND ...   (forecast, price, import, table; pbond help)\n";
 
 void printHelp()
 {
@@ -27,12 +28,15 @@ void printHelp()
                 "The table is kept in pbond.dat in the current directory.\n"
                 "\n"
                 "  --quiet    no key clicks: plays nothing, opens no sound device\n"
-                "  --help     show this text and exit\n"
+                "  --help, -h show this text and exit\n"
                 "  --version  show the version and exit\n"
                 "\n"
                 "On the menu: Up and Down to choose, Enter or a digit to run an entry,\n"
                 "Esc to leave. Every key clicks through the system's sound, where\n"
-                "there is any.\n");
+                "there is any.\n"
+                "\n"
+                "Without the screen, a command prints the same figures: pbond forecast,\n"
+                "pbond price, pbond import, pbond table. pbond help tells more.\n");
 }
 
 } // namespace
@@ -44,7 +48,7 @@ int main(int argc, char** argv)
         return runSubcommand(std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)), std::cout,
                              std::cerr);
     }
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         printHelp();
         return 0;
     }

@@ -23,7 +23,11 @@ run --version
 e2e_expect_eq "$status" 0 "--version status"
 grep -qE '^pbond [0-9]+\.[0-9]+\.[0-9]+$' "$out" || e2e_fail "--version printed: $(cat "$out")"
 
-for bad in --nonsense -h extra "--help --version"; do
+run -h
+e2e_expect_eq "$status" 0 "-h status"
+grep -q '^usage: pbond' "$out" || e2e_fail "-h shows no usage line"
+
+for bad in --nonsense -x extra "--help --version"; do
     # shellcheck disable=SC2086 # the last case is two arguments on purpose
     run $bad
     e2e_expect_eq "$status" 2 "status for \"$bad\""
