@@ -58,7 +58,7 @@ struct Painter {
                     continue;
                 }
                 // Without Unicode the block is already its ASCII stand-in.
-                const BlockCell block = blockCell(cellHalves(pc, row, column), look.unicode);
+                const BlockCell block = blockCell(cellQuarters(pc, row, column), look.unicode);
                 place(row, column, block.glyph, static_cast<char>(block.glyph), block.attribute);
             }
         }
