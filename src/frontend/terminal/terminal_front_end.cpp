@@ -40,6 +40,25 @@ void appendCapability(char* out, std::size_t size, const char* name)
     std::strncat(out, value, size - used - 1);
 }
 
+// Bracketed paste, which xterm-like terminals and the multiplexers know
+// and others pass over as an unknown private mode.
+constexpr const char* bracketedPasteOn = "\033[?2004h";
+constexpr const char* bracketedPasteOff = "\033[?2004l";
+
+// Straight to the terminal, between ncurses' updates (ncurses has flushed).
+void writeAll(const char* text)
+{
+    std::size_t left = std::strlen(text);
+    while (left > 0) {
+        const ssize_t written = write(STDOUT_FILENO, text, left);
+        if (written <= 0) {
+            return;
+        }
+        text += written;
+        left -= static_cast<std::size_t>(written);
+    }
+}
+
 cchar_t cursesCell(const FrameCell& cell)
 {
     const wchar_t text[2] = {cell.glyph, L'\0'};
@@ -90,6 +109,7 @@ bool TerminalFrontEnd::start()
     for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"}) {
         appendCapability(reset, sizeof reset, name);
     }
+    std::strncat(reset, bracketedPasteOff, sizeof reset - std::strlen(reset) - 1);
     if (haveModes) {
         saveTerminalReset(reset, modes);
     }
@@ -100,6 +120,8 @@ bool TerminalFrontEnd::start()
     // it in its running state at the first update, which takes the terminal
     // over again; from then on an update is one write.
     endwin();
+    // Pasted text comes marked, so it is never taken for keys.
+    writeAll(bracketedPasteOn);
     redrawAll_ = true;
     return true;
 }
@@ -110,6 +132,7 @@ void TerminalFrontEnd::stop()
         return;
     }
     endwin();
+    writeAll(bracketedPasteOff);
     removeTerminalSignals();
     started_ = false;
 }
@@ -162,8 +185,41 @@ bool TerminalFrontEnd::awaitKey(PcModel& pc)
             redrawAll_ = true;
             continue;
         }
-        const std::optional<Keystroke> key =
-            kind == KEY_CODE_YES ? keystrokeForKeyCode(code) : keystrokeForTypedCharacter(code, look_.unicode);
+        std::optional<Keystroke> key;
+        if (kind == OK && code == 27) {
+            const KeySequenceReader::Result sequence = readAfterEscape();
+            if (sequence == KeySequenceReader::Result::pasteStart) {
+                pasting_ = true;
+                pasteLineEnded_ = false;
+                continue;
+            }
+            if (sequence == KeySequenceReader::Result::pasteEnd) {
+                pasting_ = false;
+                continue;
+            }
+            if (sequence == KeySequenceReader::Result::loneEscape) {
+                key = keystrokeForTypedCharacter(code, look_.unicode);
+            } else if (sequence == KeySequenceReader::Result::key) {
+                key = sequences_.key();
+            }
+            // Nothing inside a paste is a key.
+            if (pasting_) {
+                continue;
+            }
+        } else if (pasting_) {
+            // Pasted text is typed only into a line being entered, up to its
+            // first line end; anywhere else a paste would act as keys.
+            if (kind != OK || code == L'\r' || code == L'\n') {
+                pasteLineEnded_ = pasteLineEnded_ || kind == OK;
+                continue;
+            }
+            if (!pc.lineInputOpen || pasteLineEnded_ || code < 32 || code == 127) {
+                continue;
+            }
+            key = keystrokeForTypedCharacter(code, look_.unicode);
+        } else {
+            key = kind == KEY_CODE_YES ? keystrokeForKeyCode(code) : keystrokeForTypedCharacter(code, look_.unicode);
+        }
         // Keys typed while the screen cannot be seen would act blindly.
         if (!key || tooSmall_) {
             continue;
@@ -171,6 +227,31 @@ bool TerminalFrontEnd::awaitKey(PcModel& pc)
         pushKey(pc, *key);
         return true;
     }
+}
+
+KeySequenceReader::Result TerminalFrontEnd::readAfterEscape()
+{
+    // ncurses has already waited the escape delay after the Esc, or has
+    // read on until the sequence matched none it knows: what belongs to the
+    // Esc is there at once. Later characters of a sequence get the delay.
+    sequences_.begin();
+    KeySequenceReader::Result result = KeySequenceReader::Result::more;
+    wtimeout(stdscr, 0);
+    while (result == KeySequenceReader::Result::more) {
+        wint_t next = 0;
+        const int kind = wget_wch(stdscr, &next);
+        if (kind == ERR) {
+            result = sequences_.timedOut();
+        } else if (kind == KEY_CODE_YES) {
+            // A key ncurses knows cut the sequence short; it is dropped too.
+            result = KeySequenceReader::Result::ignored;
+        } else {
+            result = sequences_.feed(static_cast<char32_t>(next));
+        }
+        wtimeout(stdscr, escapeDelayMs);
+    }
+    wtimeout(stdscr, keyPollMs);
+    return result;
 }
 
 void TerminalFrontEnd::present(const PcModel& pc)

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "frontend/front_end.h"
+#include "frontend/terminal/key_sequences.h"
 #include "frontend/terminal/terminal_frame.h"
 #include "sound/sound_player.h"
 
@@ -40,6 +41,8 @@ private:
     void sendFrame(bool blankFirst, const FrameCell& background);
     short pairFor(int foreground, int background) override;
     bool inputEnded() const;
+    // The rest of a sequence that ncurses handed over as an Esc.
+    KeySequenceReader::Result readAfterEscape();
 
     bool started_ = false;
     TerminalLook look_;
@@ -48,6 +51,9 @@ private:
     bool redrawAll_ = true;
     std::uint64_t shownRevision_ = 0;
     TerminalFrame frame_;
+    KeySequenceReader sequences_;
+    bool pasting_ = false;        // between the marks around pasted text
+    bool pasteLineEnded_ = false; // the paste's first line end has passed
     // Colour pairs made so far, by ANSI foreground + 16 x background.
     short pairs_[256]{};
     short nextPair_ = 1;
