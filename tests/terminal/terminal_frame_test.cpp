@@ -186,4 +186,38 @@ TEST_F(TerminalFrameTest, ClearingFirstOnlyForAWholeNewScreen)
     EXPECT_FALSE(frame.clearingPays(background)) << "the text wiped off the form";
 }
 
+TEST_F(TerminalFrameTest, TopRowUniformOnlyWhenOneCellRepeated)
+{
+    // A terminal one row short leaves the top row out only when nothing is
+    // lost: a shade or a blank, the same glyph in the same colours all along.
+    const struct {
+        const char* name;
+        int column;             // where a different cell goes, or -1
+        std::uint8_t character; // that cell's
+        std::uint8_t attribute;
+        bool uniform;
+    } cases[] = {
+        {"a row of shade", -1, 0, 0, true},
+        {"a letter at the end", 79, 'x', 0x19, false},
+        {"another colour at the start", 0, 178, 0x1A, false},
+        {"a blank in the shade", 40, ' ', 0x19, false},
+    };
+    for (const auto& c : cases) {
+        for (int column = 0; column < PcModel::columns; ++column) {
+            put(0, column, 178, 0x19);
+        }
+        if (c.column >= 0) {
+            put(0, c.column, c.character, c.attribute);
+        }
+        draw();
+        EXPECT_EQ(frame.rowIsUniform(0), c.uniform) << c.name;
+    }
+    setVideoMode(*pc, VideoMode::graphics640x350);
+    draw();
+    EXPECT_TRUE(frame.rowIsUniform(0)) << "a black graphics row";
+    fillCell(0, 5, 4, 4);
+    draw();
+    EXPECT_FALSE(frame.rowIsUniform(0)) << "a graphics row with a block";
+}
+
 } // namespace

@@ -133,6 +133,16 @@ bool TerminalFrame::clearingPays(FrameCell& background) const
     return clearBytes + 2 * keptCells < 6 * rowsToErase;
 }
 
+bool TerminalFrame::rowIsUniform(int row) const
+{
+    for (int column = 1; column < PcModel::columns; ++column) {
+        if (!(at(row, column) == at(row, 0))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void TerminalFrame::markShown()
 {
     shown_ = frame_;

@@ -49,6 +49,9 @@ public:
     // blank, which it then names. Never before a frame has been shown, as
     // what the terminal shows is not known.
     bool clearingPays(FrameCell& background) const;
+    // Whether every cell of the row is the same, so a terminal one row short
+    // loses nothing when it leaves the row out.
+    bool rowIsUniform(int row) const;
     // The terminal now shows the frame.
     void markShown();
 

@@ -1,7 +1,9 @@
 #define NCURSES_WIDECHAR 1
 #include "frontend/terminal/terminal_front_end.h"
 
+#include <algorithm>
 #include <clocale>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -83,6 +85,7 @@ bool TerminalFrontEnd::start()
     }
     std::setlocale(LC_ALL, "");
     look_.unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    insideTmux_ = std::getenv("TMUX") != nullptr;
 
     termios modes{};
     const bool haveModes = tcgetattr(STDIN_FILENO, &modes) == 0;
@@ -220,7 +223,11 @@ bool TerminalFrontEnd::awaitKey(PcModel& pc)
         } else {
             key = kind == KEY_CODE_YES ? keystrokeForKeyCode(code) : keystrokeForTypedCharacter(code, look_.unicode);
         }
-        // Keys typed while the screen cannot be seen would act blindly.
+        // Keys typed while the screen cannot be seen would act blindly; q
+        // ends the run as a hang-up does, without saving.
+        if (tooSmall_ && key && (key->character == 'q' || key->character == 'Q')) {
+            return false;
+        }
         if (!key || tooSmall_) {
             continue;
         }
@@ -256,49 +263,47 @@ KeySequenceReader::Result TerminalFrontEnd::readAfterEscape()
 
 void TerminalFrontEnd::present(const PcModel& pc)
 {
-    int height = 0;
-    int width = 0;
-    getmaxyx(stdscr, height, width);
-    if (height < PcModel::rows || width < PcModel::columns) {
-        if (!tooSmall_ || redrawAll_) {
-            drawTooSmallNotice(height, width);
-        }
-        tooSmall_ = true;
-        redrawAll_ = false;
-        return;
-    }
-    if (tooSmall_) {
-        tooSmall_ = false;
-        redrawAll_ = true;
-    }
     if (!redrawAll_ && pc.revision == shownRevision_) {
         return;
     }
+    int height = 0;
+    int width = 0;
+    getmaxyx(stdscr, height, width);
     frame_.draw(pc, look_, *this);
+    // One row short (80x24, or tmux's status line on 80x25): the top row
+    // goes, where it holds nothing but one cell repeated (as on every screen
+    // in use).
+    const bool fits = height >= PcModel::rows && width >= PcModel::columns;
+    const int topRow = !fits && height == PcModel::rows - 1 && width >= PcModel::columns && frame_.rowIsUniform(0) ? 1 : 0;
+    const bool tooSmall = !fits && topRow == 0;
+    if (tooSmall != tooSmall_ || topRow != topRow_) {
+        redrawAll_ = true;
+    }
+    tooSmall_ = tooSmall;
+    topRow_ = topRow;
     // A new screen whose cells nearly all change goes out faster as a blank
     // screen and then its other cells.
     FrameCell background;
-    const bool blankFirst = !redrawAll_ && frame_.clearingPays(background);
+    const bool blankFirst = !redrawAll_ && !tooSmall && frame_.clearingPays(background);
     if (redrawAll_) {
         // Clears what lies beyond the 80x25 screen; ncurses still sends only
         // the cells that end up different.
         werase(stdscr);
     }
     sendFrame(blankFirst, background);
-    if (pc.mode == VideoMode::graphics640x350) {
-        leaveok(stdscr, TRUE);
-        curs_set(0);
-    } else {
-        const bool visible =
-            !pc.cursorHidden() && pc.cursorRow >= 0 && pc.cursorColumn >= 0 && pc.cursorColumn < PcModel::columns;
-        if (visible) {
-            wmove(stdscr, pc.cursorRow, pc.cursorColumn);
-        }
-        // A hidden cursor may stay wherever the update leaves it, which
-        // spares a move to it after every update.
-        leaveok(stdscr, visible ? FALSE : TRUE);
-        curs_set(visible ? 1 : 0);
+    if (tooSmall) {
+        // As much of the screen as fits, and over it how to go on.
+        drawTooSmallNotice(height, width);
     }
+    const bool cursorShown = !tooSmall && pc.mode != VideoMode::graphics640x350 && !pc.cursorHidden() &&
+                             pc.cursorRow >= topRow && pc.cursorColumn >= 0 && pc.cursorColumn < PcModel::columns;
+    if (cursorShown) {
+        wmove(stdscr, pc.cursorRow - topRow, pc.cursorColumn);
+    }
+    // A hidden cursor may stay wherever the update leaves it, which spares
+    // a move to it after every update.
+    leaveok(stdscr, cursorShown ? FALSE : TRUE);
+    curs_set(cursorShown ? 1 : 0);
     wnoutrefresh(stdscr);
     doupdate();
     frame_.markShown();
@@ -308,23 +313,35 @@ void TerminalFrontEnd::present(const PcModel& pc)
 
 void TerminalFrontEnd::drawTooSmallNotice(int height, int width)
 {
-    werase(stdscr);
     wattrset(stdscr, A_NORMAL);
-    char lines[2][80];
-    std::snprintf(lines[0], sizeof lines[0], "pbond needs a terminal of at least %dx%d", PcModel::columns,
+    char lines[4][80];
+    int count = 0;
+    std::snprintf(lines[count++], sizeof lines[0], "pbond needs a terminal of at least %dx%d", PcModel::columns,
                   PcModel::rows);
-    std::snprintf(lines[1], sizeof lines[1], "please enlarge it (now %dx%d)", width, height);
-    for (int i = 0; i < 2; ++i) {
+    std::snprintf(lines[count++], sizeof lines[0], "please enlarge it (now %dx%d)", width, height);
+    std::snprintf(lines[count++], sizeof lines[0], "Ctrl-C or q: quit without saving");
+    if (insideTmux_) {
+        std::snprintf(lines[count++], sizeof lines[0], "in tmux: set status off, or a larger window");
+    }
+    int longest = 0;
+    for (int i = 0; i < count; ++i) {
+        longest = std::max(longest, static_cast<int>(std::strlen(lines[i])));
+    }
+    // A box of blanks round the lines, so the screen behind cannot mingle.
+    const int boxWidth = std::min(width, longest + 2);
+    const int column = (width - boxWidth) / 2;
+    const int firstRow = std::max(0, (height - count) / 2 - 1);
+    for (int row = firstRow; row < std::min(height, firstRow + count + 2); ++row) {
+        mvwhline(stdscr, row, column, ' ', boxWidth);
+    }
+    for (int i = 0; i < count; ++i) {
+        const int row = firstRow + 1 + i;
         const int length = static_cast<int>(std::strlen(lines[i]));
-        const int row = height / 2 - 1 + i;
-        const int column = width > length ? (width - length) / 2 : 0;
-        if (row >= 0 && row < height) {
-            mvwaddnstr(stdscr, row, column, lines[i], width - column);
+        const int start = width > length ? (width - length) / 2 : 0;
+        if (row < height) {
+            mvwaddnstr(stdscr, row, start, lines[i], width - start);
         }
     }
-    curs_set(0);
-    wnoutrefresh(stdscr);
-    doupdate();
 }
 
 short TerminalFrontEnd::pairFor(int foreground, int background)
@@ -352,21 +369,22 @@ void TerminalFrontEnd::sendFrame(bool blankFirst, const FrameCell& background)
         // do the same in one go, but leaves ncurses unable to see the next
         // scroll as one.)
         const cchar_t blank = cursesCell(background);
-        for (int row = 0; row < PcModel::rows; ++row) {
+        for (int row = topRow_; row < PcModel::rows; ++row) {
             for (int column = 0; column < PcModel::columns; ++column) {
-                mvwadd_wchnstr(stdscr, row, column, &blank, 1);
+                mvwadd_wchnstr(stdscr, row - topRow_, column, &blank, 1);
             }
         }
         leaveok(stdscr, TRUE);
         wnoutrefresh(stdscr);
         doupdate();
     }
-    for (int row = 0; row < PcModel::rows; ++row) {
+    // Cells beyond a smaller terminal's edge are refused, and so left out.
+    for (int row = topRow_; row < PcModel::rows; ++row) {
         for (int column = 0; column < PcModel::columns; ++column) {
             const cchar_t cell = cursesCell(frame_.at(row, column));
             // A cell write that does not move the cursor, so the bottom right
             // corner of an exactly 80x25 terminal is written like any other.
-            mvwadd_wchnstr(stdscr, row, column, &cell, 1);
+            mvwadd_wchnstr(stdscr, row - topRow_, column, &cell, 1);
         }
     }
 }

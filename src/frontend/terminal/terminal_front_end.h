@@ -48,6 +48,8 @@ private:
     TerminalLook look_;
     bool normalIsScreenColour_ = false; // pair 0 is the screens' white on blue
     bool tooSmall_ = false;
+    int topRow_ = 0; // the first PC row shown: 1 on a terminal one row short
+    bool insideTmux_ = false;
     bool redrawAll_ = true;
     std::uint64_t shownRevision_ = 0;
     TerminalFrame frame_;
