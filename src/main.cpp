@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr const char* usageLine = "usage: pbond [--quiet] [--help | --version]\n";
+constexpr const char* usageLine = "usage: pbond [--quiet] [--colours=pc|terminal] [--help | --version]\n";
 
 void printHelp()
 {
@@ -24,6 +24,8 @@ void printHelp()
                 "The table is kept in pbond.dat in the current directory.\n"
                 "\n"
                 "  --quiet    no key clicks: plays nothing, opens no sound device\n"
+                "  --colours=terminal  the terminal theme's 16 colours, not the PC's\n"
+                "             (also PBOND_COLOURS=terminal)\n"
                 "  --help     show this text and exit\n"
                 "  --version  show the version and exit\n"
                 "\n"
@@ -36,6 +38,19 @@ void printHelp()
 
 int main(int argc, char** argv)
 {
+    // --colours=terminal (or PBOND_COLOURS=terminal): the theme's 16 colours
+    // rather than the PC's own; --colours=pc is the default. Taken out of
+    // the arguments before the rest are looked at.
+    bool themeColours = false;
+    for (int i = 1; i < argc; ++i) {
+        const bool terminal = std::strcmp(argv[i], "--colours=terminal") == 0;
+        if (terminal || std::strcmp(argv[i], "--colours=pc") == 0) {
+            themeColours = terminal;
+            std::memmove(argv + i, argv + i + 1, sizeof *argv * static_cast<std::size_t>(argc - i));
+            --argc;
+            --i;
+        }
+    }
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
         printHelp();
         return 0;
@@ -56,6 +71,7 @@ int main(int argc, char** argv)
 
     SoundPlayer sound;
     TerminalFrontEnd frontEnd;
+    frontEnd.useThemeColours(themeColours);
     if (!frontEnd.start()) {
         std::fprintf(stderr, "pbond: cannot use this terminal (TERM=%s)\n", getenv("TERM") ? getenv("TERM") : "");
         return 1;

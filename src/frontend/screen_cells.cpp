@@ -23,6 +23,10 @@ static_assert(sizeof lowAscii == 33);
 static_assert(sizeof highAscii == 129);
 
 constexpr std::array<int, 16> pcToAnsi{0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+// The cube's levels are 0, 95, 135, 175, 215, 255 (index 16 + 36r + 6g + b);
+// the PC's AA is nearest 175 and its 55 nearest 95. The two greys (AAAAAA,
+// 555555) are nearer the grey ramp's 168 and 88 than the cube's 175 and 95.
+constexpr std::array<int, 16> pcToFixed{16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
 
 } // namespace
 
@@ -73,12 +77,20 @@ int ansiColour(int pcColour)
     return pcToAnsi[static_cast<std::size_t>(pcColour & 15)];
 }
 
+int fixedColour(int pcColour)
+{
+    return pcToFixed[static_cast<std::size_t>(pcColour & 15)];
+}
+
 TerminalColours terminalColours(std::uint8_t attribute, int colourCount)
 {
     const int foreground = attribute & 15;
     const int background = (attribute >> 4) & 15;
     TerminalColours out;
-    if (colourCount >= 16) {
+    if (colourCount >= 256) {
+        out.foreground = fixedColour(foreground);
+        out.background = fixedColour(background);
+    } else if (colourCount >= 16) {
         out.foreground = ansiColour(foreground);
         out.background = ansiColour(background);
     } else {
@@ -94,6 +106,20 @@ CellQuarters cellQuarters(const PcModel& pc, int row, int column)
     constexpr int width = PcModel::cellPixelWidth / 2;
     constexpr int height = PcModel::cellPixelHeight / 2;
     const auto quarter = [&](int x0, int y0) {
+        // Most quarters are one colour (the chart's black, a bar's inside).
+        const auto first = static_cast<std::uint8_t>(pixelAt(pc, x0, y0) & 15);
+        bool uniform = true;
+        for (int y = 0; y < height && uniform; ++y) {
+            for (int x = 0; x < width; ++x) {
+                if ((pixelAt(pc, x0 + x, y0 + y) & 15) != first) {
+                    uniform = false;
+                    break;
+                }
+            }
+        }
+        if (uniform) {
+            return first;
+        }
         std::array<int, 16> pixels{};
         std::array<std::uint8_t, 16> columns{}; // one bit per pixel column
         std::array<std::uint8_t, 16> rows{};    // one bit per pixel row

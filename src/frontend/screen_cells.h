@@ -18,13 +18,18 @@ std::uint8_t unicodeToCp437(char32_t glyph);
 // PC colour 0-15 to ANSI colour 0-15 (the PC numbers blue 1, ANSI red 1).
 int ansiColour(int pcColour);
 
+// PC colour 0-15 as the nearest entry of the 256-colour cube or grey ramp,
+// which no theme changes: light blue 5555FF is 63, blue 0000AA 19.
+int fixedColour(int pcColour);
+
 struct TerminalColours {
-    int foreground = 7; // ANSI colour
-    int background = 0; // ANSI colour
+    int foreground = 7; // ANSI colour, or a fixed one on 256 colours
+    int background = 0;
     bool bold = false;  // bright foreground on a terminal of 8 colours
 };
 // A text attribute (foreground in bits 0-3, background in bits 4-7) on a
-// terminal of `colourCount` colours. With fewer than 16 the bright half of
+// terminal of `colourCount` colours. With 256 or more the PC's own colours
+// are sent as fixed ones; with 16 the theme's; with fewer the bright half of
 // the background is dropped and a bright foreground becomes bold.
 TerminalColours terminalColours(std::uint8_t attribute, int colourCount);
 

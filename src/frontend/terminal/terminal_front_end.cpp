@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <iterator>
 #include <langinfo.h>
 #include <ncursesw/curses.h>
 #include <poll.h>
@@ -14,6 +15,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "frontend/screen_cells.h"
 #include "frontend/terminal/terminal_keys.h"
 #include "frontend/terminal/terminal_signals.h"
 
@@ -25,12 +27,11 @@ constexpr int escapeDelayMs = 25;
 // How often the key wait looks for a stop signal or closed input.
 constexpr int keyPollMs = 100;
 
-// The white on blue of every text screen (attribute 31) in terminal colours.
-// It becomes ncurses' pair 0, the "normal" look that ncurses returns the
-// terminal to after every update: then an update in white on blue, a typed
-// character say, needs no colour change before it nor a reset after it.
-constexpr short screenForeground = 15;
-constexpr short screenBackground = 4;
+// The white on blue of every text screen, in terminal colours, becomes
+// ncurses' pair 0, the "normal" look that ncurses returns the terminal to
+// after every update: then an update in white on blue, a typed character
+// say, needs no colour change before it nor a reset after it.
+constexpr std::uint8_t screenAttribute = 31;
 
 void appendCapability(char* out, std::size_t size, const char* name)
 {
@@ -59,6 +60,32 @@ void writeAll(const char* text)
         text += written;
         left -= static_cast<std::size_t>(written);
     }
+}
+
+// ncurses goes back to its normal look (pair 0, the screens' white on blue)
+// by the attribute reset, then the terminal's original colours ("op", as
+// 39;49), then the two colours: the middle step is spent, as the reset
+// before it has already restored the original colours where the terminal
+// follows ECMA-48 (xterm and those that copy it). With the fixed colours'
+// longer sequences it alone tipped a highlight's move over its byte budget.
+// The terminal description's text is ncurses' own copy for this run.
+bool dropRedundantColourReset()
+{
+    const char* reset = tigetstr("sgr0");
+    char* original = tigetstr("op");
+    if (reset == nullptr || reset == reinterpret_cast<char*>(-1) || original == nullptr ||
+        original == reinterpret_cast<char*>(-1)) {
+        return false;
+    }
+    // Only where the reset is the ECMA-48 one and the colours the usual.
+    if (std::strstr(reset, "\033[m") == nullptr && std::strstr(reset, "\033[0m") == nullptr) {
+        return false;
+    }
+    if (std::strcmp(original, "\033[39;49m") != 0) {
+        return false;
+    }
+    original[0] = '\0';
+    return true;
 }
 
 cchar_t cursesCell(const FrameCell& cell)
@@ -101,10 +128,8 @@ bool TerminalFrontEnd::start()
     intrflush(stdscr, FALSE);
     set_escdelay(escapeDelayMs);
     wtimeout(stdscr, keyPollMs);
-    if (has_colors() && start_color() == OK) {
-        look_.colourCount = COLORS >= 16 ? 16 : 8;
-        normalIsScreenColour_ =
-            look_.colourCount == 16 && assume_default_colors(screenForeground, screenBackground) == OK;
+    if (const char* choice = std::getenv("PBOND_COLOURS"); choice != nullptr && std::strcmp(choice, "terminal") == 0) {
+        themeColours_ = true; // the option of the environment, for every run
     }
 
     // What endwin would send, kept for a handler that cannot call it.
@@ -123,6 +148,21 @@ bool TerminalFrontEnd::start()
     // it in its running state at the first update, which takes the terminal
     // over again; from then on an update is one write.
     endwin();
+    // Colours only once the screen is back: ncurses resets the user's whole
+    // palette (xterm's OSC 104) when it takes a screen with colours back,
+    // though pbond never changes the palette.
+    doupdate();
+    if (has_colors() && start_color() == OK) {
+        look_.colourCount = COLORS >= 256 && !themeColours_ ? 256 : COLORS >= 16 ? 16 : 8;
+        const TerminalColours screen = terminalColours(screenAttribute, look_.colourCount);
+        screenForeground_ = static_cast<short>(screen.foreground);
+        screenBackground_ = static_cast<short>(screen.background);
+        normalIsScreenColour_ =
+            look_.colourCount >= 16 && assume_default_colors(screenForeground_, screenBackground_) == OK;
+        // ncurses' endwin() then leaves the screens' colours set, so stop()
+        // resets them itself.
+        resetColoursAtEnd_ = normalIsScreenColour_ && dropRedundantColourReset();
+    }
     // Pasted text comes marked, so it is never taken for keys.
     writeAll(bracketedPasteOn);
     redrawAll_ = true;
@@ -135,6 +175,9 @@ void TerminalFrontEnd::stop()
         return;
     }
     endwin();
+    if (resetColoursAtEnd_) {
+        writeAll("\033[m");
+    }
     writeAll(bracketedPasteOff);
     removeTerminalSignals();
     started_ = false;
@@ -346,18 +389,19 @@ void TerminalFrontEnd::drawTooSmallNotice(int height, int width)
 
 short TerminalFrontEnd::pairFor(int foreground, int background)
 {
-    if (normalIsScreenColour_ && foreground == screenForeground && background == screenBackground) {
+    if (normalIsScreenColour_ && foreground == screenForeground_ && background == screenBackground_) {
         return 0;
     }
-    const auto index = static_cast<std::size_t>(foreground + 16 * background);
-    if (pairs_[index] != 0) {
-        return pairs_[index];
+    for (int i = 0; i < pairCount_; ++i) {
+        if (pairs_[i].foreground == foreground && pairs_[i].background == background) {
+            return pairs_[i].pair;
+        }
     }
-    if (nextPair_ >= COLOR_PAIRS ||
+    if (pairCount_ >= static_cast<int>(std::size(pairs_)) || nextPair_ >= COLOR_PAIRS ||
         init_pair(nextPair_, static_cast<short>(foreground), static_cast<short>(background)) == ERR) {
         return 0;
     }
-    pairs_[index] = nextPair_;
+    pairs_[pairCount_++] = MadePair{static_cast<short>(foreground), static_cast<short>(background), nextPair_};
     return nextPair_++;
 }
 

@@ -19,6 +19,9 @@ public:
     TerminalFrontEnd(const TerminalFrontEnd&) = delete;
     TerminalFrontEnd& operator=(const TerminalFrontEnd&) = delete;
 
+    // The terminal's own 16 colours, as its theme sets them, even where the
+    // PC's could be sent. Before start().
+    void useThemeColours(bool theme) { themeColours_ = theme; }
     // Takes over the terminal on standard input and output. False (with
     // nothing changed) when the terminal type is unknown.
     bool start();
@@ -56,7 +59,17 @@ private:
     KeySequenceReader sequences_;
     bool pasting_ = false;        // between the marks around pasted text
     bool pasteLineEnded_ = false; // the paste's first line end has passed
-    // Colour pairs made so far, by ANSI foreground + 16 x background.
-    short pairs_[256]{};
+    // Colour pairs made so far; a screen uses a few dozen at most.
+    struct MadePair {
+        short foreground;
+        short background;
+        short pair;
+    };
+    MadePair pairs_[256]{};
+    int pairCount_ = 0;
     short nextPair_ = 1;
+    short screenForeground_ = 0; // the white on blue that pair 0 stands for
+    short screenBackground_ = 0;
+    bool themeColours_ = false;
+    bool resetColoursAtEnd_ = false; // endwin() no longer resets them
 };

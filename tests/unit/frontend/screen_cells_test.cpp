@@ -60,6 +60,47 @@ TEST(ScreenCells, PcColoursToAnsi)
     }
 }
 
+TEST(ScreenCells, FixedColoursAreTheNearestOfTheCubeAndGreys)
+{
+    // The PC's colours as RGB, against every entry 16-255 of the 256-colour
+    // palette as xterm defines it.
+    const int pcRgb[16][3] = {{0, 0, 0},       {0, 0, 170},    {0, 170, 0},    {0, 170, 170},
+                              {170, 0, 0},     {170, 0, 170},  {170, 85, 0},   {170, 170, 170},
+                              {85, 85, 85},    {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
+                              {255, 85, 85},   {255, 85, 255}, {255, 255, 85}, {255, 255, 255}};
+    const auto rgbOf = [](int index, int (&rgb)[3]) {
+        if (index >= 232) {
+            rgb[0] = rgb[1] = rgb[2] = 8 + 10 * (index - 232);
+            return;
+        }
+        const int levels[6] = {0, 95, 135, 175, 215, 255};
+        const int cube = index - 16;
+        rgb[0] = levels[cube / 36];
+        rgb[1] = levels[cube / 6 % 6];
+        rgb[2] = levels[cube % 6];
+    };
+    for (int pc = 0; pc < 16; ++pc) {
+        int best = 16;
+        int bestDistance = 1 << 30;
+        for (int index = 16; index < 256; ++index) {
+            int rgb[3];
+            rgbOf(index, rgb);
+            int distance = 0;
+            for (int k = 0; k < 3; ++k) {
+                distance += (rgb[k] - pcRgb[pc][k]) * (rgb[k] - pcRgb[pc][k]);
+            }
+            if (distance < bestDistance) {
+                best = index;
+                bestDistance = distance;
+            }
+        }
+        EXPECT_EQ(fixedColour(pc), best) << "PC colour " << pc;
+    }
+    EXPECT_EQ(fixedColour(9), 63);
+    EXPECT_EQ(fixedColour(1), 19);
+    EXPECT_EQ(fixedColour(3), 37);
+}
+
 TEST(ScreenCells, AttributesOnSixteenAndEightColours)
 {
     const struct {
@@ -76,6 +117,10 @@ TEST(ScreenCells, AttributesOnSixteenAndEightColours)
         {9, 8, 4, 0, true},                               // bright through bold
         {63, 8, 7, 6, true},       {0x9E, 8, 3, 4, true}, // and the bright background dropped
         {7, 8, 7, 0, false},
+        {9, 256, 63, 16, false},                          // fixed colours, bright without bold
+        {31, 256, 231, 19, false},
+        {63, 256, 231, 37, false},
+        {0x9E, 256, 227, 63, false},
     };
     for (const auto& c : cases) {
         const TerminalColours got = terminalColours(c.attribute, c.colourCount);
