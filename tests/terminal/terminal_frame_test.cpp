@@ -85,11 +85,15 @@ TEST_F(TerminalFrameTest, TextCellsTakeGlyphAndColourFromTheScreen)
     expectCells(frame, ascii8,
                 {{0, 0, L'A', pairOf(7, 4), bold}, {3, 10, L'-', pairOf(3, 1), bold}, {24, 79, L'o', pairOf(7, 0), 0}});
 
-    // No colours: a coloured background shows reversed, a bright foreground bold.
+    // No colours: a background other than the screens' blue or black shows
+    // reversed, a bright foreground bold. The menu's highlight (white on
+    // cyan) so stands out from the entries (white on blue).
+    put(9, 13, '1', 0x3F);
     const TerminalLook plain{true, 0};
     draw(plain);
     expectCells(frame, plain,
-                {{0, 0, L'A', 0, bold | reverse}, {3, 10, L'─', 0, bold | reverse}, {24, 79, L'☺', 0, 0}});
+                {{0, 0, L'A', 0, bold}, {9, 13, L'1', 0, bold | reverse}, {3, 10, L'─', 0, bold | reverse},
+                 {24, 79, L'☺', 0, 0}});
 }
 
 TEST_F(TerminalFrameTest, GraphicsCellsAsBlocksAndText)

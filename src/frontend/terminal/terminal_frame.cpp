@@ -22,9 +22,11 @@ struct Painter {
             cell.flags = colours.bold ? FrameCell::bold : 0;
             return;
         }
-        // No colours at all: light on dark stays plain, anything on a
-        // coloured background shows reversed.
-        if ((attribute & 0x70) != 0) {
+        // No colours at all: the screens' own blue and the black stay plain,
+        // so only what stands out on the PC (the highlight, a warning)
+        // shows reversed.
+        const int background = (attribute >> 4) & 7;
+        if (background != 0 && background != 1) {
             cell.flags |= FrameCell::reverse;
         }
         if ((attribute & 8) != 0) {

@@ -43,10 +43,33 @@ void appendCapability(char* out, std::size_t size, const char* name)
     std::strncat(out, value, size - used - 1);
 }
 
-// Bracketed paste, which xterm-like terminals and the multiplexers know
-// and others pass over as an unknown private mode.
+// Bracketed paste, for terminals that name it or are xterm-like.
 constexpr const char* bracketedPasteOn = "\033[?2004h";
 constexpr const char* bracketedPasteOff = "\033[?2004l";
+
+// The window's title kept and set, and the cursor an underline, as the
+// PC's was; then the title given back and the terminal's own cursor shape.
+constexpr const char* xtermHello = "\033[22;0t\033]2;pbond\007\033[4 q";
+constexpr const char* xtermGoodbye = "\033[0 q\033[23;0t";
+
+// Terminals that know xterm's title stack and cursor shapes, or pass over
+// what they do not know without showing it.
+bool isXtermLike(const char* type)
+{
+    for (const char* family : {"xterm", "tmux", "screen", "rxvt", "alacritty", "foot", "kitty", "wezterm", "vte",
+                               "gnome", "konsole", "st-", "contour"}) {
+        if (std::strncmp(type, family, std::strlen(family)) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool hasCapability(const char* name)
+{
+    const char* value = tigetstr(name);
+    return value != nullptr && value != reinterpret_cast<const char*>(-1) && *value != '\0';
+}
 
 // Straight to the terminal, between ncurses' updates (ncurses has flushed).
 void writeAll(const char* text)
@@ -116,9 +139,23 @@ bool TerminalFrontEnd::start()
 
     termios modes{};
     const bool haveModes = tcgetattr(STDIN_FILENO, &modes) == 0;
-    if (newterm(nullptr, stdout, stdin) == nullptr) {
+    const char* type = std::getenv("TERM");
+    if (type == nullptr || *type == '\0' || std::strcmp(type, "dumb") == 0) {
         return false;
     }
+    SCREEN* terminal = newterm(nullptr, stdout, stdin);
+    if (terminal == nullptr) {
+        return false;
+    }
+    // A terminal that cannot place the cursor cannot show a screen.
+    if (!hasCapability("cup")) {
+        endwin();
+        delscreen(terminal);
+        return false;
+    }
+    xtermLike_ = isXtermLike(type);
+    hasAlternateScreen_ = hasCapability("smcup");
+    bracketedPaste_ = xtermLike_ || hasCapability("BE");
     started_ = true;
     cbreak(); // keeps Ctrl-C as SIGINT
     noecho();
@@ -137,7 +174,15 @@ bool TerminalFrontEnd::start()
     for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"}) {
         appendCapability(reset, sizeof reset, name);
     }
-    std::strncat(reset, bracketedPasteOff, sizeof reset - std::strlen(reset) - 1);
+    if (bracketedPaste_) {
+        std::strncat(reset, bracketedPasteOff, sizeof reset - std::strlen(reset) - 1);
+    }
+    if (xtermLike_) {
+        std::strncat(reset, xtermGoodbye, sizeof reset - std::strlen(reset) - 1);
+    }
+    if (!hasAlternateScreen_) {
+        appendCapability(reset, sizeof reset, "clear");
+    }
     if (haveModes) {
         saveTerminalReset(reset, modes);
     }
@@ -164,7 +209,12 @@ bool TerminalFrontEnd::start()
         resetColoursAtEnd_ = normalIsScreenColour_ && dropRedundantColourReset();
     }
     // Pasted text comes marked, so it is never taken for keys.
-    writeAll(bracketedPasteOn);
+    if (bracketedPaste_) {
+        writeAll(bracketedPasteOn);
+    }
+    if (xtermLike_) {
+        writeAll(xtermHello);
+    }
     redrawAll_ = true;
     return true;
 }
@@ -174,11 +224,23 @@ void TerminalFrontEnd::stop()
     if (!started_) {
         return;
     }
+    // Without an alternate screen the program's screen would stay behind.
+    if (!hasAlternateScreen_) {
+        werase(stdscr);
+        wattrset(stdscr, A_NORMAL);
+        clearok(curscr, TRUE);
+        wrefresh(stdscr);
+    }
     endwin();
     if (resetColoursAtEnd_) {
         writeAll("\033[m");
     }
-    writeAll(bracketedPasteOff);
+    if (bracketedPaste_) {
+        writeAll(bracketedPasteOff);
+    }
+    if (xtermLike_) {
+        writeAll(xtermGoodbye);
+    }
     removeTerminalSignals();
     started_ = false;
 }

@@ -23,7 +23,8 @@ public:
     // PC's could be sent. Before start().
     void useThemeColours(bool theme) { themeColours_ = theme; }
     // Takes over the terminal on standard input and output. False (with
-    // nothing changed) when the terminal type is unknown.
+    // nothing changed) when the terminal type is unknown or unset, dumb, or
+    // cannot place the cursor.
     bool start();
     // Gives the terminal back; safe to call more than once.
     void stop();
@@ -71,5 +72,8 @@ private:
     short screenForeground_ = 0; // the white on blue that pair 0 stands for
     short screenBackground_ = 0;
     bool themeColours_ = false;
+    bool xtermLike_ = false;          // title stack and cursor shapes
+    bool hasAlternateScreen_ = false; // else the screen is cleared at the end
+    bool bracketedPaste_ = false;
     bool resetColoursAtEnd_ = false; // endwin() no longer resets them
 };
