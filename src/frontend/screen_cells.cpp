@@ -133,7 +133,8 @@ CellQuarters cellQuarters(const PcModel& pc, int row, int column)
         }
         std::uint8_t best = 0;
         for (std::size_t colour = 1; colour < pixels.size(); ++colour) {
-            const bool covers = 2 * std::popcount(columns[colour]) >= width && 2 * std::popcount(rows[colour]) >= height;
+            const bool covers =
+                2 * std::popcount(columns[colour]) >= width && 2 * std::popcount(rows[colour]) >= height;
             if (covers && (best == 0 || pixels[colour] > pixels[best])) {
                 best = static_cast<std::uint8_t>(colour);
             }

@@ -25,7 +25,7 @@ int fixedColour(int pcColour);
 struct TerminalColours {
     int foreground = 7; // ANSI colour, or a fixed one on 256 colours
     int background = 0;
-    bool bold = false;  // bright foreground on a terminal of 8 colours
+    bool bold = false; // bright foreground on a terminal of 8 colours
 };
 // A text attribute (foreground in bits 0-3, background in bits 4-7) on a
 // terminal of `colourCount` colours. With 256 or more the PC's own colours

@@ -92,7 +92,9 @@ TEST_F(TerminalFrameTest, TextCellsTakeGlyphAndColourFromTheScreen)
     const TerminalLook plain{true, 0};
     draw(plain);
     expectCells(frame, plain,
-                {{0, 0, L'A', 0, bold}, {9, 13, L'1', 0, bold | reverse}, {3, 10, L'─', 0, bold | reverse},
+                {{0, 0, L'A', 0, bold},
+                 {9, 13, L'1', 0, bold | reverse},
+                 {3, 10, L'─', 0, bold | reverse},
                  {24, 79, L'☺', 0, 0}});
 }
 

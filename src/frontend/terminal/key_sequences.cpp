@@ -14,18 +14,18 @@ struct KnownSequence {
 // them in either cursor key mode, where the terminal description names
 // another form (TERM set for one terminal, used in another).
 constexpr KnownSequence csiKeys[] = {
-    {"", 'A', scan::up},        {"", 'B', scan::down},       {"", 'C', scan::right},   {"", 'D', scan::left},
-    {"", 'H', scan::home},      {"", 'F', scan::end},        {"1", '~', scan::home},   {"2", '~', scan::insert},
-    {"3", '~', scan::del},      {"4", '~', scan::end},       {"5", '~', scan::pageUp}, {"6", '~', scan::pageDown},
-    {"7", '~', scan::home},     {"8", '~', scan::end},       {"11", '~', scan::f1},    {"12", '~', scan::f1 + 1},
-    {"13", '~', scan::f1 + 2},  {"14", '~', scan::f1 + 3},   {"15", '~', scan::f1 + 4}, {"17", '~', scan::f1 + 5},
-    {"18", '~', scan::f1 + 6},  {"19", '~', scan::f1 + 7},   {"20", '~', scan::f1 + 8}, {"21", '~', scan::f1 + 9},
-    {"[A", '\0', scan::f1},     {"[B", '\0', scan::f1 + 1},  {"[C", '\0', scan::f1 + 2}, {"[D", '\0', scan::f1 + 3},
+    {"", 'A', scan::up},        {"", 'B', scan::down},      {"", 'C', scan::right},     {"", 'D', scan::left},
+    {"", 'H', scan::home},      {"", 'F', scan::end},       {"1", '~', scan::home},     {"2", '~', scan::insert},
+    {"3", '~', scan::del},      {"4", '~', scan::end},      {"5", '~', scan::pageUp},   {"6", '~', scan::pageDown},
+    {"7", '~', scan::home},     {"8", '~', scan::end},      {"11", '~', scan::f1},      {"12", '~', scan::f1 + 1},
+    {"13", '~', scan::f1 + 2},  {"14", '~', scan::f1 + 3},  {"15", '~', scan::f1 + 4},  {"17", '~', scan::f1 + 5},
+    {"18", '~', scan::f1 + 6},  {"19", '~', scan::f1 + 7},  {"20", '~', scan::f1 + 8},  {"21", '~', scan::f1 + 9},
+    {"[A", '\0', scan::f1},     {"[B", '\0', scan::f1 + 1}, {"[C", '\0', scan::f1 + 2}, {"[D", '\0', scan::f1 + 3},
     {"[E", '\0', scan::f1 + 4},
 };
 constexpr KnownSequence ss3Keys[] = {
-    {"", 'A', scan::up},    {"", 'B', scan::down}, {"", 'C', scan::right},      {"", 'D', scan::left},
-    {"", 'H', scan::home},  {"", 'F', scan::end},  {"", 'P', scan::f1},         {"", 'Q', scan::f1 + 1},
+    {"", 'A', scan::up},     {"", 'B', scan::down},   {"", 'C', scan::right}, {"", 'D', scan::left},
+    {"", 'H', scan::home},   {"", 'F', scan::end},    {"", 'P', scan::f1},    {"", 'Q', scan::f1 + 1},
     {"", 'R', scan::f1 + 2}, {"", 'S', scan::f1 + 3},
 };
 

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <clocale>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <iterator>
@@ -379,7 +379,8 @@ void TerminalFrontEnd::present(const PcModel& pc)
     // goes, where it holds nothing but one cell repeated (as on every screen
     // in use).
     const bool fits = height >= PcModel::rows && width >= PcModel::columns;
-    const int topRow = !fits && height == PcModel::rows - 1 && width >= PcModel::columns && frame_.rowIsUniform(0) ? 1 : 0;
+    const int topRow =
+        !fits && height == PcModel::rows - 1 && width >= PcModel::columns && frame_.rowIsUniform(0) ? 1 : 0;
     const bool tooSmall = !fits && topRow == 0;
     if (tooSmall != tooSmall_ || topRow != topRow_) {
         redrawAll_ = true;

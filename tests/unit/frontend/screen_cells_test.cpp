@@ -64,11 +64,11 @@ TEST(ScreenCells, FixedColoursAreTheNearestOfTheCubeAndGreys)
 {
     // The PC's colours as RGB, against every entry 16-255 of the 256-colour
     // palette as xterm defines it.
-    const int pcRgb[16][3] = {{0, 0, 0},       {0, 0, 170},    {0, 170, 0},    {0, 170, 170},
-                              {170, 0, 0},     {170, 0, 170},  {170, 85, 0},   {170, 170, 170},
-                              {85, 85, 85},    {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
-                              {255, 85, 85},   {255, 85, 255}, {255, 255, 85}, {255, 255, 255}};
-    const auto rgbOf = [](int index, int (&rgb)[3]) {
+    const int pcRgb[16][3] = {{0, 0, 0},     {0, 0, 170},    {0, 170, 0},    {0, 170, 170},
+                              {170, 0, 0},   {170, 0, 170},  {170, 85, 0},   {170, 170, 170},
+                              {85, 85, 85},  {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
+                              {255, 85, 85}, {255, 85, 255}, {255, 255, 85}, {255, 255, 255}};
+    const auto rgbOf = [](int index, int(&rgb)[3]) {
         if (index >= 232) {
             rgb[0] = rgb[1] = rgb[2] = 8 + 10 * (index - 232);
             return;
@@ -110,17 +110,14 @@ TEST(ScreenCells, AttributesOnSixteenAndEightColours)
         int background;
         bool bold;
     } cases[] = {
-        {9, 16, 12, 0, false},                            // light blue on black
-        {31, 16, 15, 4, false},                           // white on blue
-        {63, 16, 15, 6, false},                           // white on cyan
-        {0x9E, 16, 11, 12, false},                        // a bright background is kept
-        {9, 8, 4, 0, true},                               // bright through bold
-        {63, 8, 7, 6, true},       {0x9E, 8, 3, 4, true}, // and the bright background dropped
-        {7, 8, 7, 0, false},
-        {9, 256, 63, 16, false},                          // fixed colours, bright without bold
-        {31, 256, 231, 19, false},
-        {63, 256, 231, 37, false},
-        {0x9E, 256, 227, 63, false},
+        {9, 16, 12, 0, false},                              // light blue on black
+        {31, 16, 15, 4, false},                             // white on blue
+        {63, 16, 15, 6, false},                             // white on cyan
+        {0x9E, 16, 11, 12, false},                          // a bright background is kept
+        {9, 8, 4, 0, true},                                 // bright through bold
+        {63, 8, 7, 6, true},       {0x9E, 8, 3, 4, true},   // and the bright background dropped
+        {7, 8, 7, 0, false},       {9, 256, 63, 16, false}, // fixed colours, bright without bold
+        {31, 256, 231, 19, false}, {63, 256, 231, 37, false}, {0x9E, 256, 227, 63, false},
     };
     for (const auto& c : cases) {
         const TerminalColours got = terminalColours(c.attribute, c.colourCount);
@@ -154,18 +151,13 @@ TEST_F(CellQuartersTest, BarReducedToQuarters)
         int column;
         std::array<int, 4> quarters;
     } cases[] = {
-        {10, 27, {0, 0, 0, 0}}, // above the bar
-        {11, 27, {0, 0, 4, 4}}, // y 154-160 holds one red row of seven, y 161-167 all red
-        {12, 27, {4, 4, 4, 4}},
-        {14, 27, {4, 4, 0, 0}}, // y 196-200 red (five of seven), below the baseline black
-        {15, 27, {0, 0, 0, 0}},
-        {12, 26, {0, 4, 0, 4}}, // x 212-215: the right half only
-        {14, 26, {0, 4, 0, 0}}, // the bar's corner: no foot narrower than the bar
-        {11, 26, {0, 0, 0, 4}},
-        {12, 29, {4, 0, 4, 0}}, // x 232-236: the left half, and one of four columns
-        {14, 29, {4, 0, 0, 0}},
-        {12, 25, {0, 0, 0, 0}},
-        {12, 30, {0, 0, 0, 0}},
+        {10, 27, {0, 0, 0, 0}},                         // above the bar
+        {11, 27, {0, 0, 4, 4}},                         // y 154-160 holds one red row of seven, y 161-167 all red
+        {12, 27, {4, 4, 4, 4}}, {14, 27, {4, 4, 0, 0}}, // y 196-200 red (five of seven), below the baseline black
+        {15, 27, {0, 0, 0, 0}}, {12, 26, {0, 4, 0, 4}}, // x 212-215: the right half only
+        {14, 26, {0, 4, 0, 0}},                         // the bar's corner: no foot narrower than the bar
+        {11, 26, {0, 0, 0, 4}}, {12, 29, {4, 0, 4, 0}}, // x 232-236: the left half, and one of four columns
+        {14, 29, {4, 0, 0, 0}}, {12, 25, {0, 0, 0, 0}}, {12, 30, {0, 0, 0, 0}},
     };
     for (const auto& c : cases) {
         const CellQuarters got = cellQuarters(*pc, c.row, c.column);
@@ -259,24 +251,17 @@ TEST(ScreenCells, BlockCellsStandOnBlackWhereTheyCan)
         char32_t glyph;
         std::uint8_t attribute;
     } cases[] = {
-        {{{0, 0, 0, 0}}, true, U' ', 15},
-        {{{4, 4, 4, 4}}, true, U'\u2588', 4},
-        {{{4, 4, 0, 0}}, true, U'\u2580', 4},
-        {{{0, 0, 2, 2}}, true, U'\u2584', 2},
-        {{{12, 12, 0, 0}}, true, U'\u2580', 12}, // bright stays a foreground
-        {{{4, 4, 2, 2}}, true, U'\u2580', 0x24},
-        {{{0, 4, 0, 4}}, true, U'\u2590', 4}, // a bar's left edge
-        {{{4, 0, 4, 0}}, true, U'\u258C', 4}, // its right edge
-        {{{0, 4, 0, 0}}, true, U'\u259D', 4}, // and its corners
-        {{{0, 0, 0, 4}}, true, U'\u2597', 4},
-        {{{4, 0, 0, 0}}, true, U'\u2598', 4},
-        {{{0, 0, 4, 0}}, true, U'\u2596', 4},
-        {{{4, 4, 4, 0}}, true, U'\u259B', 4},
-        {{{0, 4, 4, 4}}, true, U'\u259F', 4},
-        {{{4, 0, 0, 4}}, true, U'\u259A', 4},
+        {{{0, 0, 0, 0}}, true, U' ', 15},        {{{4, 4, 4, 4}}, true, U'\u2588', 4},
+        {{{4, 4, 0, 0}}, true, U'\u2580', 4},    {{{0, 0, 2, 2}}, true, U'\u2584', 2},
+        {{{12, 12, 0, 0}}, true, U'\u2580', 12},                                       // bright stays a foreground
+        {{{4, 4, 2, 2}}, true, U'\u2580', 0x24}, {{{0, 4, 0, 4}}, true, U'\u2590', 4}, // a bar's left edge
+        {{{4, 0, 4, 0}}, true, U'\u258C', 4},                                          // its right edge
+        {{{0, 4, 0, 0}}, true, U'\u259D', 4},                                          // and its corners
+        {{{0, 0, 0, 4}}, true, U'\u2597', 4},    {{{4, 0, 0, 0}}, true, U'\u2598', 4},
+        {{{0, 0, 4, 0}}, true, U'\u2596', 4},    {{{4, 4, 4, 0}}, true, U'\u259B', 4},
+        {{{0, 4, 4, 4}}, true, U'\u259F', 4},    {{{4, 0, 0, 4}}, true, U'\u259A', 4},
         {{{4, 2, 0, 2}}, true, U'\u2598', 0x24}, // a third colour (black) takes the second's place
-        {{{0, 0, 0, 0}}, false, U' ', 15},
-        {{{4, 4, 2, 2}}, false, U'#', 4},
+        {{{0, 0, 0, 0}}, false, U' ', 15},       {{{4, 4, 2, 2}}, false, U'#', 4},
         {{{0, 0, 0, 2}}, false, U'#', 2},
     };
     for (const auto& c : cases) {
