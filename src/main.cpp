@@ -41,11 +41,11 @@ int main(int argc, char** argv)
     // --colours=terminal (or PBOND_COLOURS=terminal): the theme's 16 colours
     // rather than the PC's own; --colours=pc is the default. Taken out of
     // the arguments before the rest are looked at.
-    bool themeColours = false;
+    int themeColours = -1; // -1: as the environment says
     for (int i = 1; i < argc; ++i) {
         const bool terminal = std::strcmp(argv[i], "--colours=terminal") == 0;
         if (terminal || std::strcmp(argv[i], "--colours=pc") == 0) {
-            themeColours = terminal;
+            themeColours = terminal ? 1 : 0;
             std::memmove(argv + i, argv + i + 1, sizeof *argv * static_cast<std::size_t>(argc - i));
             --argc;
             --i;
@@ -71,7 +71,9 @@ int main(int argc, char** argv)
 
     SoundPlayer sound;
     TerminalFrontEnd frontEnd;
-    frontEnd.useThemeColours(themeColours);
+    if (themeColours >= 0) {
+        frontEnd.useThemeColours(themeColours == 1);
+    }
     if (!frontEnd.start()) {
         std::fprintf(stderr, "pbond: cannot use this terminal (TERM=%s)\n", getenv("TERM") ? getenv("TERM") : "");
         return 1;

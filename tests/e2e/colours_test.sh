@@ -2,8 +2,9 @@
 # On a terminal of 256 colours the PC's colours go out as fixed ones, the
 # same whatever the theme, bright ones without bold: white on blue as 231 on
 # 19, the title page's light blue shade as 63. --colours=terminal and
-# PBOND_COLOURS=terminal keep the theme's 16 (97 on 44, 94). The chart's bars
-# take their fixed colours too.
+# PBOND_COLOURS=terminal keep the theme's 16 (97 on 44, 94), --colours=pc
+# the PC's whatever the environment says. The chart's bars take their fixed
+# colours too.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$1"
 export E2E_RAW_COLOURS=1
 
@@ -31,4 +32,7 @@ e2e_start --colours=terminal
 check "--colours=terminal" "97 44" "94 40" "32 40"
 e2e_start_in "$E2E_WORK" /usr/bin/env PBOND_COLOURS=terminal "$E2E_BIN"
 check "PBOND_COLOURS=terminal" "97 44" "94 40" "32 40"
+# The command line wins over the environment.
+e2e_start_in "$E2E_WORK" /usr/bin/env PBOND_COLOURS=terminal "$E2E_BIN" --colours=pc
+check "--colours=pc over PBOND_COLOURS" "38;5;231 48;5;19" "38;5;63 48;5;16" "38;5;34 48;5;16"
 echo "PASS"

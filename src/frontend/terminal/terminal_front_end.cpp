@@ -165,8 +165,8 @@ bool TerminalFrontEnd::start()
     intrflush(stdscr, FALSE);
     set_escdelay(escapeDelayMs);
     wtimeout(stdscr, keyPollMs);
-    if (const char* choice = std::getenv("PBOND_COLOURS"); choice != nullptr && std::strcmp(choice, "terminal") == 0) {
-        themeColours_ = true; // the option of the environment, for every run
+    if (const char* choice = std::getenv("PBOND_COLOURS"); !coloursChosen_ && choice != nullptr) {
+        themeColours_ = std::strcmp(choice, "terminal") == 0; // the environment's choice, for every run
     }
 
     // What endwin would send, kept for a handler that cannot call it.

@@ -20,8 +20,13 @@ public:
     TerminalFrontEnd& operator=(const TerminalFrontEnd&) = delete;
 
     // The terminal's own 16 colours, as its theme sets them, even where the
-    // PC's could be sent. Before start().
-    void useThemeColours(bool theme) { themeColours_ = theme; }
+    // PC's could be sent; without this choice, PBOND_COLOURS=terminal in the
+    // environment makes it. Before start().
+    void useThemeColours(bool theme)
+    {
+        themeColours_ = theme;
+        coloursChosen_ = true;
+    }
     // Takes over the terminal on standard input and output. False (with
     // nothing changed) when the terminal type is unknown or unset, dumb, or
     // cannot place the cursor.
@@ -72,6 +77,7 @@ private:
     short screenForeground_ = 0; // the white on blue that pair 0 stands for
     short screenBackground_ = 0;
     bool themeColours_ = false;
+    bool coloursChosen_ = false;
     bool xtermLike_ = false;          // title stack and cursor shapes
     bool hasAlternateScreen_ = false; // else the screen is cleared at the end
     bool bracketedPaste_ = false;
