@@ -21,14 +21,26 @@ ScreenCheck shows(int row, std::string text)
     return [row, text](const Screen&, const Screen& after) { return rowHas(after, row, text); };
 }
 
-bool penIs(const Cell& cell, std::uint32_t foreground, std::uint32_t background)
+// An ANSI colour 0-15 as pbond sends it on 256 colours: the fixed colour of
+// the same PC colour (white 15 is 231, blue 4 is 19).
+std::uint32_t fixedOf(std::uint32_t ansi)
 {
-    return cell.pen.foreground == Colour{Colour::indexed, foreground} &&
-           cell.pen.background == Colour{Colour::indexed, background};
+    constexpr std::uint32_t fixed[16] = {16, 124, 34, 130, 19, 127, 37, 248, 240, 203, 83, 227, 63, 207, 87, 231};
+    return fixed[ansi & 15];
 }
 
-// The screens' colours as an xterm with 16 colours shows them: white on
-// blue, the highlight white on cyan, the shade light blue on black.
+// A cell's pen in ANSI colours, in either form: the theme's 16 or the PC's
+// fixed ones.
+bool penIs(const Cell& cell, std::uint32_t foreground, std::uint32_t background)
+{
+    const auto is = [](const Colour& colour, std::uint32_t ansi) {
+        return colour == Colour{Colour::indexed, ansi} || colour == Colour{Colour::indexed, fixedOf(ansi)};
+    };
+    return is(cell.pen.foreground, foreground) && is(cell.pen.background, background);
+}
+
+// The screens' colours in ANSI numbers: white on blue, the highlight white
+// on cyan, the shade light blue on black.
 bool screenColours(const Screen& screen, int row, int column)
 {
     return penIs(screen.at(row, column), 15, 4);

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr const char* usageLine = "usage: pbond [--quiet] [--help | --version]\n"
+constexpr const char* usageLine = "usage: pbond [--quiet] [--colours=pc|terminal] [--help | --version]\n"
                                   "       pbond COMMAND ...   (forecast, price, import, table; pbond help)\n";
 
 void printHelp()
@@ -28,6 +28,8 @@ void printHelp()
                 "The table is kept in pbond.dat in the current directory.\n"
                 "\n"
                 "  --quiet    no key clicks: plays nothing, opens no sound device\n"
+                "  --colours=terminal  the terminal theme's 16 colours, not the PC's\n"
+                "             (also PBOND_COLOURS=terminal)\n"
                 "  --help, -h show this text and exit\n"
                 "  --version  show the version and exit\n"
                 "\n"
@@ -47,6 +49,19 @@ int main(int argc, char** argv)
     if (argc >= 2 && isSubcommandWord(argv[1])) {
         return runSubcommand(std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)), std::cout,
                              std::cerr);
+    }
+    // --colours=terminal (or PBOND_COLOURS=terminal): the theme's 16 colours
+    // rather than the PC's own; --colours=pc is the default. Taken out of
+    // the arguments before the rest are looked at.
+    int themeColours = -1; // -1: as the environment says
+    for (int i = 1; i < argc; ++i) {
+        const bool terminal = std::strcmp(argv[i], "--colours=terminal") == 0;
+        if (terminal || std::strcmp(argv[i], "--colours=pc") == 0) {
+            themeColours = terminal ? 1 : 0;
+            std::memmove(argv + i, argv + i + 1, sizeof *argv * static_cast<std::size_t>(argc - i));
+            --argc;
+            --i;
+        }
     }
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         printHelp();
@@ -68,6 +83,9 @@ int main(int argc, char** argv)
 
     SoundPlayer sound;
     TerminalFrontEnd frontEnd;
+    if (themeColours >= 0) {
+        frontEnd.useThemeColours(themeColours == 1);
+    }
     if (!frontEnd.start()) {
         std::fprintf(stderr, "pbond: cannot use this terminal (TERM=%s)\n", getenv("TERM") ? getenv("TERM") : "");
         return 1;

@@ -125,6 +125,13 @@ TextLine readBufferedLine(Console& con)
 {
     PcModel& pc = *con.pc;
     flushKeys(pc);
+    struct LineInput {
+        PcModel& pc;
+        explicit LineInput(PcModel& model) : pc(model) { pc.lineInputOpen = true; }
+        ~LineInput() { pc.lineInputOpen = false; }
+        LineInput(const LineInput&) = delete;
+        LineInput& operator=(const LineInput&) = delete;
+    } open(pc);
     TextLine line;
     while (awaitKeystroke(con)) {
         const Keystroke key = takeKey(pc);

@@ -1,6 +1,7 @@
 #include "frontend/screen_cells.h"
 
 #include <array>
+#include <bit>
 
 namespace {
 
@@ -22,6 +23,10 @@ static_assert(sizeof lowAscii == 33);
 static_assert(sizeof highAscii == 129);
 
 constexpr std::array<int, 16> pcToAnsi{0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+// The cube's levels are 0, 95, 135, 175, 215, 255 (index 16 + 36r + 6g + b);
+// the PC's AA is nearest 175 and its 55 nearest 95. The two greys (AAAAAA,
+// 555555) are nearer the grey ramp's 168 and 88 than the cube's 175 and 95.
+constexpr std::array<int, 16> pcToFixed{16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
 
 } // namespace
 
@@ -72,12 +77,20 @@ int ansiColour(int pcColour)
     return pcToAnsi[static_cast<std::size_t>(pcColour & 15)];
 }
 
+int fixedColour(int pcColour)
+{
+    return pcToFixed[static_cast<std::size_t>(pcColour & 15)];
+}
+
 TerminalColours terminalColours(std::uint8_t attribute, int colourCount)
 {
     const int foreground = attribute & 15;
     const int background = (attribute >> 4) & 15;
     TerminalColours out;
-    if (colourCount >= 16) {
+    if (colourCount >= 256) {
+        out.foreground = fixedColour(foreground);
+        out.background = fixedColour(background);
+    } else if (colourCount >= 16) {
         out.foreground = ansiColour(foreground);
         out.background = ansiColour(background);
     } else {
@@ -88,47 +101,83 @@ TerminalColours terminalColours(std::uint8_t attribute, int colourCount)
     return out;
 }
 
-CellHalves cellHalves(const PcModel& pc, int row, int column)
+CellQuarters cellQuarters(const PcModel& pc, int row, int column)
 {
-    constexpr int halfHeight = PcModel::cellPixelHeight / 2;
-    const auto dominant = [&](int firstPixelRow) {
-        std::array<int, 16> counts{};
-        for (int y = firstPixelRow; y < firstPixelRow + halfHeight; ++y) {
-            for (int x = column * PcModel::cellPixelWidth; x < (column + 1) * PcModel::cellPixelWidth; ++x) {
-                ++counts[pixelAt(pc, x, y) & 15];
+    constexpr int width = PcModel::cellPixelWidth / 2;
+    constexpr int height = PcModel::cellPixelHeight / 2;
+    const auto quarter = [&](int x0, int y0) {
+        // Most quarters are one colour (the chart's black, a bar's inside).
+        const auto first = static_cast<std::uint8_t>(pixelAt(pc, x0, y0) & 15);
+        bool uniform = true;
+        for (int y = 0; y < height && uniform; ++y) {
+            for (int x = 0; x < width; ++x) {
+                if ((pixelAt(pc, x0 + x, y0 + y) & 15) != first) {
+                    uniform = false;
+                    break;
+                }
             }
         }
-        // Black wins only when it covers strictly more than any colour.
-        std::size_t best = 0;
-        for (std::size_t colour = 1; colour < counts.size(); ++colour) {
-            if (counts[colour] > 0 && counts[colour] >= counts[best] && (best == 0 || counts[colour] > counts[best])) {
-                best = colour;
+        if (uniform) {
+            return first;
+        }
+        std::array<int, 16> pixels{};
+        std::array<std::uint8_t, 16> columns{}; // one bit per pixel column
+        std::array<std::uint8_t, 16> rows{};    // one bit per pixel row
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const auto colour = static_cast<std::size_t>(pixelAt(pc, x0 + x, y0 + y) & 15);
+                ++pixels[colour];
+                columns[colour] = static_cast<std::uint8_t>(columns[colour] | 1U << x);
+                rows[colour] = static_cast<std::uint8_t>(rows[colour] | 1U << y);
             }
         }
-        return static_cast<std::uint8_t>(best);
+        std::uint8_t best = 0;
+        for (std::size_t colour = 1; colour < pixels.size(); ++colour) {
+            const bool covers =
+                2 * std::popcount(columns[colour]) >= width && 2 * std::popcount(rows[colour]) >= height;
+            if (covers && (best == 0 || pixels[colour] > pixels[best])) {
+                best = static_cast<std::uint8_t>(colour);
+            }
+        }
+        return best;
     };
-    const int top = row * PcModel::cellPixelHeight;
-    return CellHalves{dominant(top), dominant(top + halfHeight)};
+    const int x = column * PcModel::cellPixelWidth;
+    const int y = row * PcModel::cellPixelHeight;
+    return CellQuarters{{quarter(x, y), quarter(x + width, y), quarter(x, y + height), quarter(x + width, y + height)}};
 }
 
-BlockCell blockCell(CellHalves halves, bool unicode)
+BlockCell blockCell(const CellQuarters& quarters, bool unicode)
 {
-    const std::uint8_t top = halves.top & 15;
-    const std::uint8_t bottom = halves.bottom & 15;
-    if (top == 0 && bottom == 0) {
+    // The glyph for the quarters lit in the foreground: bit 0 upper left,
+    // 1 upper right, 2 lower left, 3 lower right.
+    constexpr char32_t glyphs[16] = {U' ',      U'\u2598', U'\u259D', U'\u2580', U'\u2596', U'\u258C',
+                                     U'\u259E', U'\u259B', U'\u2597', U'\u259A', U'\u2590', U'\u259C',
+                                     U'\u2584', U'\u2599', U'\u259F', U'\u2588'};
+    std::uint8_t first = 0;
+    std::uint8_t second = 0;
+    for (const std::uint8_t q : quarters.colour) {
+        const auto colour = static_cast<std::uint8_t>(q & 15);
+        if (colour == 0 || colour == first || colour == second) {
+            continue;
+        }
+        if (first == 0) {
+            first = colour;
+        } else if (second == 0) {
+            second = colour;
+        }
+    }
+    if (first == 0) {
         return BlockCell{};
     }
     if (!unicode) {
-        return BlockCell{U'#', top != 0 ? top : bottom};
+        return BlockCell{U'#', first};
     }
-    if (top == bottom) {
-        return BlockCell{U'\u2588', top};
+    // One colour on black, or the first colour on the second (a third
+    // colour, or black beside two, counts as the second).
+    unsigned lit = 0;
+    for (unsigned i = 0; i < 4; ++i) {
+        lit |= (quarters.colour[i] & 15) == first ? 1U << i : 0U;
     }
-    if (bottom == 0) {
-        return BlockCell{U'\u2580', top};
-    }
-    if (top == 0) {
-        return BlockCell{U'\u2584', bottom};
-    }
-    return BlockCell{U'\u2580', static_cast<std::uint8_t>(top | bottom << 4)};
+    const auto attribute = static_cast<std::uint8_t>(first | second << 4);
+    return BlockCell{glyphs[lit], attribute};
 }

@@ -93,6 +93,9 @@ struct PcModel {
     std::array<Keystroke, queueCapacity> queue{};
     std::size_t queueHead = 0;
     std::size_t queueCount = 0;
+    // Set while DOS's buffered line input reads keys: the one place where
+    // pasted text may be typed.
+    bool lineInputOpen = false;
 
     // Speaker: every request is counted, the last one kept, and passed on to
     // the speaker if there is one. It must outlive the model's use.

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # How the terminal shows a graphics screen (entry 3's chart) around its
 # pixels: text cells in their colour on black, no cursor, and back in text
-# mode the whole text screen drawn again. The pixels themselves, in full and
-# half blocks cell by cell, are checked in chart_test.sh.
+# mode the whole text screen drawn again. The pixels themselves, in blocks,
+# halves and quadrants cell by cell, are checked in chart_test.sh.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$1"
 
 e2e_start

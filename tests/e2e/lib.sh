@@ -102,7 +102,10 @@ e2e_row() { e2e_screen | sed -n "$(($1 + 1))p"; }
 # Colours are SGR numbers as tmux writes them: 30-37 and 90-97 for the
 # foreground, 40-47 and 100-107 for the background, 38;5;N / 48;5;N and
 # 38;2;R;G;B / 48;2;R;G;B for the longer forms, "default" where none is set
-# ("97 46" is bright white on cyan). Other attributes are left out.
+# ("97 46" is bright white on cyan). Other attributes are left out. The
+# fixed colours pbond sends for the PC's 16 on a terminal of 256 (38;5;63
+# for light blue) are written as the 16-colour numbers of the same PC colour
+# (94), so one expectation holds for either; E2E_RAW_COLOURS=1 keeps them.
 e2e_cells() { e2e_tmux capture-pane -p -e -N -t "$E2E_SESSION" | e2e_decode_cells; }
 
 # The decoder itself, from a capture-pane -p -e on its input. tmux writes a
@@ -113,7 +116,17 @@ e2e_decode_cells()
 {
     # Read as bytes, as every awk can: a character's UTF-8 continuation bytes
     # (0x80-0xbf) join its first byte.
-    LC_ALL=C awk '
+    LC_ALL=C awk -v raw="${E2E_RAW_COLOURS:-}" '
+        BEGIN {
+            # fixed colour of each PC colour, and the ANSI colour of it
+            split("16 19 34 37 124 127 130 248 240 63 83 87 203 207 227 231", fixed, " ")
+            split("0 4 2 6 1 5 3 7 8 12 10 14 9 13 11 15", ansi, " ")
+            for (k = 1; k <= 16; k++) {
+                a = ansi[k] + 0
+                pcFg[fixed[k]] = a < 8 ? 30 + a : 90 + a - 8
+                pcBg[fixed[k]] = a < 8 ? 40 + a : 100 + a - 8
+            }
+        }
         function sgr(params,   n, p, i, c, v) {
             n = split(params, p, ";")
             if (n == 0) { n = 1; p[1] = 0 }
@@ -121,7 +134,11 @@ e2e_decode_cells()
                 c = p[i] + 0
                 if (c == 0) { fg = "default"; bg = "default" }
                 else if (c == 38 || c == 48) {
-                    if (p[i + 1] == 5) { v = c ";5;" p[i + 2]; i += 2 }
+                    if (p[i + 1] == 5) {
+                        v = c ";5;" p[i + 2]
+                        if (raw == "" && (p[i + 2] in pcFg)) v = c == 38 ? pcFg[p[i + 2]] : pcBg[p[i + 2]]
+                        i += 2
+                    }
                     else { v = c ";2;" p[i + 2] ";" p[i + 3] ";" p[i + 4]; i += 4 }
                     if (c == 38) fg = v; else bg = v
                 }

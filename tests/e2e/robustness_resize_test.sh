@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Every screen, number prompts included, shrunk below 80x25 and enlarged
 # again: the notice takes its place meanwhile, then the same screen is back
-# cell for cell, colours included, and still takes keys.
+# cell for cell, colours included, and still takes keys. At 80x24 there is
+# no notice: the screen is shown whole but for its top row, which on every
+# screen is one cell repeated.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$1"
 source "$E2E_HERE/robustness_screens.sh"
 
@@ -34,7 +36,19 @@ for screen in "${robustness_screens[@]}"; do
     e2e_wait_for "1) Treasury Bond Models"
     robustness_go "$screen"
     before=$(colours)
-    for size in "79 25" "80 24" "40 10"; do
+    # The same screen a row up, without its top row.
+    shifted=$(awk -F': ' '$1 > 0 { print ($1 - 1) ": " substr($0, length($1) + 3) }' <<<"$before")
+    e2e_tmux resize-window -t "$E2E_SESSION" -x 80 -y 24
+    start=$SECONDS
+    until [[ "$(colours)" == "$shifted" ]]; do
+        ((SECONDS - start < E2E_TIMEOUT)) || {
+            diff <(echo "$shifted") <(colours) >&2 || true
+            e2e_fail "$name at 80x24: not the screen without its top row"
+        }
+        sleep 0.05
+    done
+    [[ "$(e2e_screen)" != *"$notice"* ]] || e2e_fail "$name at 80x24: the notice"
+    for size in "79 25" "40 10" "80 23"; do
         read -r width height <<<"$size"
         e2e_tmux resize-window -t "$E2E_SESSION" -x "$width" -y "$height"
         e2e_wait_for "$notice"
@@ -63,6 +77,7 @@ robustness_go "${robustness_screens[2]}"
 e2e_tmux resize-window -t "$E2E_SESSION" -x 60 -y 20
 e2e_wait_for "$notice"
 e2e_tmux resize-window -t "$E2E_SESSION" -x 80 -y 25
+e2e_wait_gone "$notice"
 e2e_wait_for "day        9"
 e2e_keys Escape
 e2e_wait_for "1) Treasury Bond Models"

@@ -85,11 +85,17 @@ TEST_F(TerminalFrameTest, TextCellsTakeGlyphAndColourFromTheScreen)
     expectCells(frame, ascii8,
                 {{0, 0, L'A', pairOf(7, 4), bold}, {3, 10, L'-', pairOf(3, 1), bold}, {24, 79, L'o', pairOf(7, 0), 0}});
 
-    // No colours: a coloured background shows reversed, a bright foreground bold.
+    // No colours: a background other than the screens' blue or black shows
+    // reversed, a bright foreground bold. The menu's highlight (white on
+    // cyan) so stands out from the entries (white on blue).
+    put(9, 13, '1', 0x3F);
     const TerminalLook plain{true, 0};
     draw(plain);
     expectCells(frame, plain,
-                {{0, 0, L'A', 0, bold | reverse}, {3, 10, L'─', 0, bold | reverse}, {24, 79, L'☺', 0, 0}});
+                {{0, 0, L'A', 0, bold},
+                 {9, 13, L'1', 0, bold | reverse},
+                 {3, 10, L'─', 0, bold | reverse},
+                 {24, 79, L'☺', 0, 0}});
 }
 
 TEST_F(TerminalFrameTest, GraphicsCellsAsBlocksAndText)
@@ -184,6 +190,40 @@ TEST_F(TerminalFrameTest, ClearingFirstOnlyForAWholeNewScreen)
     clearWindow(*pc, 0x1F);
     draw();
     EXPECT_FALSE(frame.clearingPays(background)) << "the text wiped off the form";
+}
+
+TEST_F(TerminalFrameTest, TopRowUniformOnlyWhenOneCellRepeated)
+{
+    // A terminal one row short leaves the top row out only when nothing is
+    // lost: a shade or a blank, the same glyph in the same colours all along.
+    const struct {
+        const char* name;
+        int column;             // where a different cell goes, or -1
+        std::uint8_t character; // that cell's
+        std::uint8_t attribute;
+        bool uniform;
+    } cases[] = {
+        {"a row of shade", -1, 0, 0, true},
+        {"a letter at the end", 79, 'x', 0x19, false},
+        {"another colour at the start", 0, 178, 0x1A, false},
+        {"a blank in the shade", 40, ' ', 0x19, false},
+    };
+    for (const auto& c : cases) {
+        for (int column = 0; column < PcModel::columns; ++column) {
+            put(0, column, 178, 0x19);
+        }
+        if (c.column >= 0) {
+            put(0, c.column, c.character, c.attribute);
+        }
+        draw();
+        EXPECT_EQ(frame.rowIsUniform(0), c.uniform) << c.name;
+    }
+    setVideoMode(*pc, VideoMode::graphics640x350);
+    draw();
+    EXPECT_TRUE(frame.rowIsUniform(0)) << "a black graphics row";
+    fillCell(0, 5, 4, 4);
+    draw();
+    EXPECT_FALSE(frame.rowIsUniform(0)) << "a graphics row with a block";
 }
 
 } // namespace

@@ -22,9 +22,11 @@ struct Painter {
             cell.flags = colours.bold ? FrameCell::bold : 0;
             return;
         }
-        // No colours at all: light on dark stays plain, anything on a
-        // coloured background shows reversed.
-        if ((attribute & 0x70) != 0) {
+        // No colours at all: the screens' own blue and the black stay plain,
+        // so only what stands out on the PC (the highlight, a warning)
+        // shows reversed.
+        const int background = (attribute >> 4) & 7;
+        if (background != 0 && background != 1) {
             cell.flags |= FrameCell::reverse;
         }
         if ((attribute & 8) != 0) {
@@ -58,7 +60,7 @@ struct Painter {
                     continue;
                 }
                 // Without Unicode the block is already its ASCII stand-in.
-                const BlockCell block = blockCell(cellHalves(pc, row, column), look.unicode);
+                const BlockCell block = blockCell(cellQuarters(pc, row, column), look.unicode);
                 place(row, column, block.glyph, static_cast<char>(block.glyph), block.attribute);
             }
         }
@@ -131,6 +133,16 @@ bool TerminalFrame::clearingPays(FrameCell& background) const
     }
     constexpr int clearBytes = 7;
     return clearBytes + 2 * keptCells < 6 * rowsToErase;
+}
+
+bool TerminalFrame::rowIsUniform(int row) const
+{
+    for (int column = 1; column < PcModel::columns; ++column) {
+        if (!(at(row, column) == at(row, 0))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void TerminalFrame::markShown()

@@ -22,8 +22,8 @@ struct FrameCell {
     bool operator==(const FrameCell&) const = default;
 };
 
-// The terminal's colour pair for an ANSI foreground and background (0-15),
-// made on first use.
+// The terminal's colour pair for a foreground and background (ANSI 0-15, or
+// fixed colours 16-255), made on first use.
 class ColourPairs {
 public:
     virtual short pairFor(int foreground, int background) = 0;
@@ -35,7 +35,7 @@ protected:
 // What the terminal can show.
 struct TerminalLook {
     bool unicode = false; // the PC's glyphs, else their ASCII stand-ins
-    int colourCount = 0;  // 16 or 8; 0 for none, with bold and reverse instead
+    int colourCount = 0;  // 256 (the PC's own), 16 (the theme's) or 8; 0 for none, with bold and reverse instead
 };
 
 class TerminalFrame {
@@ -49,6 +49,9 @@ public:
     // blank, which it then names. Never before a frame has been shown, as
     // what the terminal shows is not known.
     bool clearingPays(FrameCell& background) const;
+    // Whether every cell of the row is the same, so a terminal one row short
+    // loses nothing when it leaves the row out.
+    bool rowIsUniform(int row) const;
     // The terminal now shows the frame.
     void markShown();
 

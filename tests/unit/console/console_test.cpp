@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 #include "support/program_fixture.h"
 
 namespace {
@@ -185,6 +188,38 @@ TEST_F(ConsoleTest, PromptsGiveUpWhenNoKeyWillCome)
     Decimal value = fromStored(5);
     promptDecimal(con, value);
     EXPECT_EQ(value.stored, 5);
+}
+
+TEST(LineInput, OpenOnlyWhileALineIsRead)
+{
+    // What the front end sees at each key wait: a paste may be typed only
+    // while a line is read, and not after it, even when it ends early.
+    struct Recorder : FrontEnd {
+        std::string keys;
+        std::string seen;
+        bool awaitKey(PcModel& pc) override
+        {
+            seen += pc.lineInputOpen ? 'o' : '-';
+            if (keys.empty()) {
+                return false;
+            }
+            pushKey(pc, Keystroke{static_cast<std::uint8_t>(keys[0]), 0});
+            keys.erase(0, 1);
+            return true;
+        }
+    } front;
+    auto pc = std::make_unique<PcModel>();
+    Console con;
+    con.pc = pc.get();
+    con.frontEnd = &front;
+    front.keys = "1\rx";
+    readBufferedLine(con);
+    EXPECT_FALSE(pc->lineInputOpen);
+    waitKey(con);
+    EXPECT_EQ(front.seen, "oo-");
+    front.keys.clear();
+    readBufferedLine(con); // no key will come
+    EXPECT_FALSE(pc->lineInputOpen);
 }
 
 TEST_F(ConsoleTest, ScreenModesResetThePrintPosition)
