@@ -87,7 +87,12 @@ int main(int argc, char** argv)
         frontEnd.useThemeColours(themeColours == 1);
     }
     if (!frontEnd.start()) {
-        std::fprintf(stderr, "pbond: cannot use this terminal (TERM=%s)\n", getenv("TERM") ? getenv("TERM") : "");
+        const char* type = getenv("TERM");
+        if (type == nullptr || *type == '\0') {
+            std::fprintf(stderr, "pbond: cannot use this terminal: TERM is not set, so its type is unknown\n");
+        } else {
+            std::fprintf(stderr, "pbond: cannot use this terminal (TERM=%s): it cannot move the cursor\n", type);
+        }
         return 1;
     }
     if (!quiet) {
