@@ -91,7 +91,7 @@ int main(int argc, char** argv)
         if (type == nullptr || *type == '\0') {
             std::fprintf(stderr, "pbond: cannot use this terminal: TERM is not set, so its type is unknown\n");
         } else {
-            std::fprintf(stderr, "pbond: cannot use this terminal (TERM=%s): it cannot move the cursor\n", type);
+            std::fprintf(stderr, "pbond: cannot use this terminal (TERM=%s): unknown, or no cursor movement\n", type);
         }
         return 1;
     }
