@@ -234,6 +234,20 @@ e2e_wait_gone()
     done
 }
 
+# From the title page to entry 1's results the only way the menu allows:
+# entry 2 once (loading pbond.dat), Esc back, then 1; waits for both models.
+e2e_open_results()
+{
+    e2e_wait_for "1) Treasury Bond Models"
+    e2e_keys 2
+    e2e_wait_for "Enter Column to change 1-3"
+    e2e_keys Escape
+    e2e_wait_for "1) Treasury Bond Models"
+    e2e_keys 1
+    e2e_wait_for "MODEL #2"
+    e2e_wait_for "Holding Bills"
+}
+
 # Prints pbond's exit status once it has ended (an optional timeout).
 # shellcheck disable=SC2120
 e2e_wait_exit()

@@ -29,14 +29,7 @@ le()
 cp "$E2E_WORK/pbond.dat" "$E2E_DIR/fixture.dat"
 
 e2e_start
-e2e_wait_for "1) Treasury Bond Models"
-e2e_keys 2
-e2e_wait_for "Enter Column to change 1-3"
-e2e_keys Escape
-e2e_wait_for "1) Treasury Bond Models"
-e2e_keys 1
-e2e_wait_for "Holding Bills"
-e2e_wait_for "MODEL #2"
+e2e_open_results
 
 # tmux drops the blanks at the end of a row.
 predict=$(printf '%-50s' "Predict    31-February-1994")

@@ -165,14 +165,7 @@ grep -q '^usage: pbond price --maturity' "$out" || e2e_fail "help price: $(cat "
 command -v tmux >/dev/null 2>&1 || { echo "PASS (no tmux: screens not compared)"; exit 0; }
 screen_rows() { e2e_screen | sed -n "$(($1 + 1)),$(($2 + 1))p" | sed 's/ *$//'; }
 e2e_start
-e2e_wait_for "1) Treasury Bond Models"
-e2e_keys 2
-e2e_wait_for "Enter Column to change 1-3"
-e2e_keys Escape
-e2e_wait_for "1) Treasury Bond Models"
-e2e_keys 1
-e2e_wait_for "MODEL #2"
-e2e_wait_for "Holding Bills"
+e2e_open_results
 sleep 0.2
 "$E2E_BIN" forecast >"$E2E_DIR/forecast"
 diff "$E2E_DIR/forecast" <(screen_rows 13 23) >&2 || e2e_fail "forecast differs from the results screen"
