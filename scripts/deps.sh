@@ -15,12 +15,14 @@ needs=(
   "cmd:ninja:ninja-build"
   "file:/usr/include/ncursesw/ncurses.h:libncurses-dev"
   "file:/usr/include/alsa/asoundlib.h:libasound2-dev"
+  "file:/usr/include/zlib.h:zlib1g-dev"
 )
 case "${1:-test}" in
 run) ;;
 test)
   needs+=(
     "cmd:tmux:tmux"
+    "file:/usr/share/consolefonts/Lat15-VGA16.psf.gz:console-setup-linux"
     "cmd:pkg-config:pkg-config"
     "cmd:python3:python3"
     "file:/usr/bin/time:time"
