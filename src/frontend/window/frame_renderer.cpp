@@ -22,38 +22,15 @@ void resize(Frame& frame, int width, int height)
     frame.rgb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
 }
 
+constexpr int cellWidth = 9;
+constexpr int cellHeight = 16;
+
 void renderText(const PcModel& pc, const VgaFont& font, bool cursorOn, Frame& frame)
 {
     resize(frame, textFrameWidth, textFrameHeight);
-    constexpr int cellWidth = 9;
-    constexpr int cellHeight = 16;
-    const bool showCursor = cursorOn && !pc.cursorHidden() && pc.cursorRow >= 0 && pc.cursorColumn >= 0 &&
-                            pc.cursorColumn < PcModel::columns;
     for (int row = 0; row < PcModel::rows; ++row) {
         for (int column = 0; column < PcModel::columns; ++column) {
-            const std::uint8_t code = pc.characterAt(row, column);
-            const std::uint8_t attribute = pc.attributeAt(row, column);
-            const int foreground = attribute & 15;
-            const int background = attribute >> 4;
-            // The line-drawing characters run on into the ninth column so
-            // their lines join; every other glyph has a gap there.
-            const bool lineDrawing = code >= 0xC0 && code <= 0xDF;
-            const bool cursorCell = showCursor && row == pc.cursorRow && column == pc.cursorColumn;
-            const std::uint8_t* glyph = font.glyph(code);
-            for (int y = 0; y < cellHeight; ++y) {
-                const std::uint8_t bits = glyph[y];
-                const bool underline = cursorCell && y >= cellHeight - 2;
-                const int py = row * cellHeight + y;
-                for (int x = 0; x < cellWidth; ++x) {
-                    bool on = false;
-                    if (x < 8) {
-                        on = (bits & (0x80 >> x)) != 0;
-                    } else {
-                        on = lineDrawing && (bits & 1) != 0;
-                    }
-                    put(frame, column * cellWidth + x, py, on || underline ? foreground : background);
-                }
-            }
+            renderTextCell(pc, font, cursorOn, row, column, frame);
         }
     }
 }
@@ -88,6 +65,32 @@ void renderGraphics(const PcModel& pc, const VgaFont& font, Frame& frame)
 }
 
 } // namespace
+
+void renderTextCell(const PcModel& pc, const VgaFont& font, bool cursorOn, int row, int column, Frame& frame)
+{
+    if (frame.width != textFrameWidth || frame.height != textFrameHeight || row < 0 || row >= PcModel::rows ||
+        column < 0 || column >= PcModel::columns) {
+        return;
+    }
+    const std::uint8_t code = pc.characterAt(row, column);
+    const std::uint8_t attribute = pc.attributeAt(row, column);
+    const int foreground = attribute & 15;
+    const int background = attribute >> 4;
+    // The line-drawing characters run on into the ninth column so their
+    // lines join; every other glyph has a gap there.
+    const bool lineDrawing = code >= 0xC0 && code <= 0xDF;
+    const bool cursorCell = cursorOn && !pc.cursorHidden() && row == pc.cursorRow && column == pc.cursorColumn;
+    const std::uint8_t* glyph = font.glyph(code);
+    for (int y = 0; y < cellHeight; ++y) {
+        const std::uint8_t bits = glyph[y];
+        const bool underline = cursorCell && y >= cellHeight - 2;
+        const int py = row * cellHeight + y;
+        for (int x = 0; x < cellWidth; ++x) {
+            const bool on = x < 8 ? (bits & (0x80 >> x)) != 0 : lineDrawing && (bits & 1) != 0;
+            put(frame, column * cellWidth + x, py, on || underline ? foreground : background);
+        }
+    }
+}
 
 void renderFrame(const PcModel& pc, const VgaFont& textFont, const VgaFont& graphicsFont, bool cursorOn, Frame& frame)
 {

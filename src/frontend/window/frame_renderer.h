@@ -38,6 +38,10 @@ inline constexpr int textFrameHeight = 400;
 // the blink phase, the cursor showing only in text mode and when not hidden.
 void renderFrame(const PcModel& pc, const VgaFont& textFont, const VgaFont& graphicsFont, bool cursorOn, Frame& frame);
 
+// Redraws one text cell of a text frame already drawn (the cursor's, when
+// only the blink changed).
+void renderTextCell(const PcModel& pc, const VgaFont& textFont, bool cursorOn, int row, int column, Frame& frame);
+
 // The frame as a binary PPM (P6) image, for tests that compare screenshots.
 std::vector<std::uint8_t> framePpm(const Frame& frame);
 

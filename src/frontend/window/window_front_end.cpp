@@ -137,7 +137,11 @@ bool WindowFrontEnd::cursorPhase() const
 void WindowFrontEnd::present(const PcModel& pc)
 {
     const bool phase = cursorPhase();
-    renderFrame(pc, textFont_, graphicsFont_, phase, frame_);
+    if (!needsDraw_ && pc.revision == shownRevision_ && pc.mode == VideoMode::text80x25) {
+        renderTextCell(pc, textFont_, phase, pc.cursorRow, pc.cursorColumn, frame_); // the blink alone
+    } else {
+        renderFrame(pc, textFont_, graphicsFont_, phase, frame_);
+    }
     if (texture_ == nullptr || textureWidth_ != frame_.width || textureHeight_ != frame_.height) {
         if (texture_ != nullptr) {
             SDL_DestroyTexture(texture_);
@@ -176,13 +180,16 @@ bool WindowFrontEnd::awaitKey(PcModel& pc)
         return false;
     }
     for (;;) {
-        if (needsDraw_ || pc.revision != shownRevision_ || cursorPhase() != shownPhase_) {
+        // The blink matters only where a cursor shows: otherwise wait for
+        // events alone.
+        const bool blinking = pc.mode == VideoMode::text80x25 && !pc.cursorHidden();
+        if (needsDraw_ || pc.revision != shownRevision_ || (blinking && cursorPhase() != shownPhase_)) {
             present(pc);
         }
         const std::uint32_t sinceStart = SDL_GetTicks() - blinkStart_;
         const auto untilFlip = static_cast<int>(blinkMs - sinceStart % blinkMs);
         SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, untilFlip) == 0) {
+        if (SDL_WaitEventTimeout(&event, blinking ? untilFlip : -1) == 0) {
             continue; // the blink's turn
         }
         switch (event.type) {

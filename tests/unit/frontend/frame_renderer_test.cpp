@@ -98,6 +98,20 @@ TEST_F(RendererTest, CursorIsAnUnderlineOfTwoRowsOnlyWhenShownAndInItsBlinkPhase
     }
 }
 
+TEST_F(RendererTest, RedrawingTheCursorCellAloneGivesTheWholeFrameOfTheOtherPhase)
+{
+    pc.video[cellOffset(24, 79)] = 0xC4;
+    pc.video[cellOffset(24, 79) + 1] = 0x71;
+    setCursor(pc, 24, 79);
+    for (const bool phase : {true, false}) {
+        render(!phase);
+        renderTextCell(pc, text, phase, pc.cursorRow, pc.cursorColumn, frame);
+        Frame whole;
+        renderFrame(pc, text, graphics, phase, whole);
+        EXPECT_EQ(frame.rgb, whole.rgb) << "blink " << phase;
+    }
+}
+
 TEST_F(RendererTest, GraphicsPixelsAndABarLandOnTheirExactPixels)
 {
     setVideoMode(pc, VideoMode::graphics640x350);
