@@ -15,12 +15,18 @@ needs=(
   "cmd:ninja:ninja-build"
   "file:/usr/include/ncursesw/ncurses.h:libncurses-dev"
   "file:/usr/include/alsa/asoundlib.h:libasound2-dev"
+  "file:/usr/include/zlib.h:zlib1g-dev"
+  "file:/usr/include/SDL2/SDL.h:libsdl2-dev"
 )
 case "${1:-test}" in
 run) ;;
 test)
   needs+=(
     "cmd:tmux:tmux"
+    "file:/usr/share/consolefonts/Lat15-VGA16.psf.gz:console-setup-linux"
+    "cmd:Xvfb:xvfb"
+    "cmd:xdotool:xdotool"
+    "cmd:import:imagemagick"
     "cmd:pkg-config:pkg-config"
     "cmd:python3:python3"
     "file:/usr/bin/time:time"

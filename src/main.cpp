@@ -6,17 +6,21 @@
 #include <iostream>
 #include <memory>
 #include <span>
+#include <string>
 #include <unistd.h>
 
 #include "cli/command_line.h"
 #include "frontend/terminal/terminal_front_end.h"
+#ifdef PBOND_WITH_WINDOW
+#include "frontend/window/window_front_end.h"
+#endif
 #include "shell/main_menu.h"
 #include "shell/program.h"
 #include "sound/sound_player.h"
 
 namespace {
 
-constexpr const char* usageLine = "usage: pbond [--quiet] [--colours=pc|terminal] [--help | --version]\n"
+constexpr const char* usageLine = "usage: pbond [--window] [--quiet] [--colours=pc|terminal] [--help | --version]\n"
                                   "       pbond COMMAND ...   (forecast, price, import, table; pbond help)\n";
 
 void printHelp()
@@ -27,6 +31,8 @@ void printHelp()
                 "table of eight market series, full screen on an 80x25 terminal.\n"
                 "The table is kept in pbond.dat in the current directory.\n"
                 "\n"
+                "  --window   in a window of its own, drawn as a VGA screen (no terminal\n"
+                "             needed; Alt+Enter toggles full screen)\n"
                 "  --quiet    no key clicks: plays nothing, opens no sound device\n"
                 "  --colours=terminal  the terminal theme's 16 colours, not the PC's\n"
                 "             (also PBOND_COLOURS=terminal)\n"
@@ -39,6 +45,39 @@ void printHelp()
                 "\n"
                 "Without the screen, a command prints the same figures: pbond forecast,\n"
                 "pbond price, pbond import, pbond table. pbond help tells more.\n");
+}
+
+// pbond --window: the same program in a window; closing it ends the run as a
+// hang-up does.
+int runWindow(bool quiet)
+{
+#ifdef PBOND_WITH_WINDOW
+    WindowFrontEnd frontEnd;
+    std::string error;
+    if (!frontEnd.loadFonts(error)) {
+        std::fprintf(stderr, "pbond: --window needs the VGA console fonts: install the package %s (%s)\n", fontPackage,
+                     error.c_str());
+        return 1;
+    }
+    if (!frontEnd.start(error)) {
+        std::fprintf(stderr, "pbond: cannot open a window: %s\n", error.c_str());
+        return 1;
+    }
+    SoundPlayer sound;
+    if (!quiet) {
+        sound.start();
+        frontEnd.playTonesOn(&sound);
+    }
+    auto program = std::make_unique<Program>(frontEnd);
+    const int status = startUp(*program);
+    frontEnd.stop();
+    sound.finish();
+    return status;
+#else
+    (void)quiet;
+    std::fprintf(stderr, "pbond: this build has no window (built without SDL2)\n");
+    return 1;
+#endif
 }
 
 } // namespace
@@ -71,10 +110,20 @@ int main(int argc, char** argv)
         std::printf("pbond %s\n", PBOND_VERSION);
         return 0;
     }
-    const bool quiet = argc == 2 && std::strcmp(argv[1], "--quiet") == 0;
-    if (argc != 1 && !quiet) {
-        std::fprintf(stderr, "%s", usageLine);
-        return 2;
+    bool quiet = false;
+    bool window = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--quiet") == 0 && !quiet) {
+            quiet = true;
+        } else if (std::strcmp(argv[i], "--window") == 0 && !window) {
+            window = true;
+        } else {
+            std::fprintf(stderr, "%s", usageLine);
+            return 2;
+        }
+    }
+    if (window) {
+        return runWindow(quiet);
     }
     if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
         std::fprintf(stderr, "pbond: needs a terminal: standard input and output must both be one\n");
