@@ -8,6 +8,10 @@ install(TARGETS pbond RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/pbond)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+if(TARGET pbond_window)
+  # A desktop launcher for the window; launchers start it in the home folder.
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/pbond.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+endif()
 
 # Compressed as Debian wants them: gzip -9n, no name or time stamp inside.
 find_program(PBOND_GZIP gzip)
@@ -52,6 +56,8 @@ prices a bond from its yield. The table can be typed in or filled from
 market report files.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The window draws with the VGA console fonts of this package.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS console-setup-linux)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_STRIP_FILES ON)
