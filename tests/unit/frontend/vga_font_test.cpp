@@ -113,9 +113,8 @@ std::vector<std::uint8_t> gzipped(const std::vector<std::uint8_t>& data)
     stream.next_out = out.data();
     stream.avail_out = static_cast<uInt>(out.size());
     deflate(&stream, Z_FINISH);
-    out.resize(out.size() - stream.avail_out);
     deflateEnd(&stream);
-    return out;
+    return {out.begin(), out.begin() + static_cast<std::ptrdiff_t>(stream.total_out)};
 }
 
 TEST(VgaFont, GzippedFileLoadsAndADamagedOneIsRefused)
