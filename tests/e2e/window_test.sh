@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # pbond --window under Xvfb: the window shows the renderer's frame pixel for
-# pixel (scaled as the window scales it) on the title page and after Down; Esc
-# ends with status 0; closing the window ends the run without saving.
+# pixel (scaled as the window scales it) on the title page, after Down, in
+# the editor and on the chart; Esc ends with status 0; closing the window
+# ends the run without saving.
 # Skipped (77) where Xvfb, xdotool or ImageMagick's import is missing, or the
 # binary was built without the window.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$1"
@@ -89,6 +90,18 @@ xdotool key Down
 sleep 0.3
 [[ $(md5sum <"$frame") != "$title" ]] || e2e_fail "Down drew nothing new"
 expect_frame_shown "after Down"
+# The editor (its cursor blinking) and the chart in mode 10h, each against
+# its frame.
+xdotool key 2
+sleep 0.3
+expect_frame_shown "the editor"
+xdotool key Escape
+sleep 0.3
+xdotool key 3
+sleep 0.3
+expect_frame_shown "the chart"
+xdotool key x
+sleep 0.3
 xdotool key Escape
 e2e_expect_eq "$(wait_status)" 0 "exit status after Esc"
 pbond_pid=
