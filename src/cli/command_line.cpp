@@ -64,8 +64,7 @@ constexpr std::array<Command, 5> commands{{
     {"forecast", "pbond forecast [--json] [--table FILE]", "the two models' forecasts",
      "Both models' forecasts and holdings, as the results screen shows them."},
     {"price", "pbond price --maturity Y-M-D --coupon PCT --today Y-M-D --yield PCT [--json]",
-     "a bond's prices from its yield",
-     "A bond's prices from its yield, as the calculator shows them."},
+     "a bond's prices from its yield", "A bond's prices from its yield, as the calculator shows them."},
     {"import", "pbond import [--left] [--from DIR] [--table FILE]", "the table from the report files",
      "Fills the table from holt1.txt to holt3.txt (--left: the present column\n"
      "from holt1.txt only), as the editor's h and l do, saves it and prints it."},
@@ -318,23 +317,25 @@ void printTableCsv(const MarketTable& table, std::ostream& out)
 {
     out << csvHeader << '\n';
     for (std::size_t i = 1; i <= seriesCount; ++i) {
-        out << title(table, i) << ',' << number(table.presentColumn[i]) << ','
-            << number(table.oneMonthBackColumn[i]) << ',' << number(table.twoMonthsBackColumn[i]) << '\n';
+        out << title(table, i) << ',' << number(table.presentColumn[i]) << ',' << number(table.oneMonthBackColumn[i])
+            << ',' << number(table.twoMonthsBackColumn[i]) << '\n';
     }
     out << "as_of," << table.asOfDay << ',' << table.asOfMonth << ',' << table.asOfYear << '\n';
 }
 
-std::vector<std::string> splitFields(std::string_view line)
+// The parts of a text between its separators (a CSV line's fields, a date's
+// year, month and day).
+std::vector<std::string> splitFields(std::string_view line, char separator = ',')
 {
     std::vector<std::string> fields;
     std::size_t from = 0;
     for (;;) {
-        const std::size_t comma = line.find(',', from);
-        fields.emplace_back(line.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from));
-        if (comma == std::string_view::npos) {
+        const std::size_t at = line.find(separator, from);
+        fields.emplace_back(line.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
+        if (at == std::string_view::npos) {
             return fields;
         }
-        from = comma + 1;
+        from = at + 1;
     }
 }
 
@@ -482,8 +483,7 @@ void printForecastJson(Offscreen& screen, std::ostream& out)
             << ", \"presentDate\": " << quoted(labelOnRow(screen, reading.headingRow + 2))
             << ", \"predicted\": " << number(forecast) << ", \"present\": " << number(bondYield)
             << ", \"bonds\": {\"yield\": " << number(h.bondYield) << ", \"return\": " << number(h.bondReturn)
-            << "}, \"bills\": {\"yield\": " << number(h.billYield) << ", \"return\": " << number(h.billReturn)
-            << "}}";
+            << "}, \"bills\": {\"yield\": " << number(h.billYield) << ", \"return\": " << number(h.billReturn) << "}}";
     }
     out << "]}\n";
 }
@@ -521,18 +521,7 @@ int runForecast(std::span<const char* const> args, std::ostream& out, std::ostre
 // "Y-M-D", each part a whole number as the calculator's prompt takes it.
 bool parseDate(const std::string& text, CalendarDate& date)
 {
-    const std::vector<std::string> parts = [&text] {
-        std::vector<std::string> p;
-        std::size_t from = 0;
-        for (;;) {
-            const std::size_t dash = text.find('-', from);
-            p.push_back(text.substr(from, dash == std::string::npos ? std::string::npos : dash - from));
-            if (dash == std::string::npos) {
-                return p;
-            }
-            from = dash + 1;
-        }
-    }();
+    const std::vector<std::string> parts = splitFields(text, '-');
     return parts.size() == 3 && parsePromptInteger(TextLine(parts[0]), date.year) &&
            parsePromptInteger(TextLine(parts[1]), date.month) && parsePromptInteger(TextLine(parts[2]), date.day);
 }
