@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Compares a screenshot of pbond's window with the renderer's frame.
 
-    window_compare.py SCREENSHOT.ppm FRAME.ppm
+    window_compare.py SCREENSHOT.ppm FRAME.ppm [FRAME.ppm ...]
 
-The frame is placed as the window places it (the largest 4:3 area at a whole
+The screenshot must be one of the frames (the window writes both phases of
+the cursor's blink, and a screenshot may fall in either). Each frame is placed as the window places it (the largest 4:3 area at a whole
 multiple of its height where one fits, centred, black around it) and
 stretched by nearest neighbour; every pixel must match. Prints the first
 differences and exits 1 when any.
@@ -41,9 +42,11 @@ def view_rect(window_width, window_height, frame_height):
     return (window_width - width) // 2, (window_height - height) // 2, width, height
 
 
-def main():
-    sw, sh, shot = read_ppm(sys.argv[1])
-    fw, fh, frame = read_ppm(sys.argv[2])
+def differences(sw, sh, shot, frame_path):
+    """The differences' report of the screenshot against one frame; empty when
+    every pixel matches."""
+    fw, fh, frame = read_ppm(frame_path)
+    report = []
     vx, vy, vw, vh = view_rect(sw, sh, fh)
     # Source column of every view column: the texel whose centre is nearest.
     columns = [((2 * x + 1) * fw) // (2 * vw) for x in range(vw)]
@@ -63,9 +66,18 @@ def main():
                 if row[x * 3:x * 3 + 3] != expected[x * 3:x * 3 + 3]:
                     bad += 1
                     if bad <= 5:
-                        print(f"pixel {x},{y}: {row[x*3:x*3+3].hex()} expected {bytes(expected[x*3:x*3+3]).hex()}")
+                        report.append(f"pixel {x},{y}: {row[x*3:x*3+3].hex()} expected {bytes(expected[x*3:x*3+3]).hex()}")
     if bad:
-        print(f"{bad} pixels differ ({sw}x{sh} window, {fw}x{fh} frame in {vw}x{vh} at {vx},{vy})")
+        report.append(f"{bad} pixels differ from {frame_path} ({sw}x{sh} window, {fw}x{fh} frame in {vw}x{vh} at {vx},{vy})")
+    return report
+
+
+def main():
+    sw, sh, shot = read_ppm(sys.argv[1])
+    reports = [differences(sw, sh, shot, path) for path in sys.argv[2:]]
+    if all(reports):
+        for report in reports:
+            print("\n".join(report))
         return 1
     return 0
 

@@ -40,35 +40,55 @@ done
 [[ -n "$display" ]] || e2e_fail "Xvfb did not start: $(cat "$E2E_DIR/xvfb.log")"
 export DISPLAY=":$display"
 
+# The window writes both blink phases of each picture it shows, $frame.on
+# and $frame.off, whenever the picture changes (not on a blink alone).
 frame="$E2E_DIR/frame.ppm"
 start_window()
 {
-    rm -f "$frame" "$E2E_DIR/status"
-    (cd "$E2E_WORK" && PBOND_FRAME_FILE="$frame" timeout 30 "$E2E_BIN" --window --quiet >"$E2E_DIR/out" 2>&1
+    rm -f "$frame".* "$E2E_DIR/status"
+    (cd "$E2E_WORK" && PBOND_FRAME_FILE="$frame" timeout 60 "$E2E_BIN" --window --quiet >"$E2E_DIR/out" 2>&1
      echo $? >"$E2E_DIR/status") &
     pbond_pid=$!
     window=
-    for _ in $(seq 100); do
-        window=$(xdotool search --name '^pbond$' 2>/dev/null | head -1) && [[ -n "$window" && -s "$frame" ]] && break
+    for _ in $(seq 400); do
+        window=$(xdotool search --name '^pbond$' 2>/dev/null | head -1) && [[ -n "$window" && -s "$frame.off" ]] && break
         sleep 0.05
     done
-    [[ -n "$window" ]] || e2e_fail "no window titled pbond: $(cat "$E2E_DIR/out")"
+    [[ -n "$window" && -s "$frame.off" ]] || e2e_fail "no window titled pbond: $(cat "$E2E_DIR/out")"
     xdotool windowfocus "$window"
 }
 
-# The screenshot against the last frame drawn; a blink may fall between
-# the two, so a few tries.
+frame_sum() { cat "$frame.on" "$frame.off" 2>/dev/null | md5sum; }
+
+# A key, then the wait until the window has drawn a new picture for it.
+press_and_wait()
+{
+    local key=$1 before
+    before=$(frame_sum)
+    xdotool key "$key"
+    for _ in $(seq 400); do
+        [[ $(frame_sum) != "$before" ]] && return
+        sleep 0.025
+    done
+    e2e_fail "$key drew nothing new"
+}
+
+# The screenshot against the picture the window shows now, in either phase
+# of the blink. The picture's files change only when the picture does, so
+# once the window has presented it the comparison holds whenever the
+# screenshot is taken; the tries only wait for that present.
 expect_frame_shown()
 {
-    local what=$1 try
-    for try in 1 2 3 4 5; do
-        sleep 0.2
-        cp "$frame" "$E2E_DIR/expected.ppm"
+    local what=$1 _
+    for _ in $(seq 50); do
+        cp "$frame.on" "$E2E_DIR/expected.on.ppm"
+        cp "$frame.off" "$E2E_DIR/expected.off.ppm"
         import -window "$window" -depth 8 "$E2E_DIR/shot.ppm"
-        if python3 "$E2E_HERE/window_compare.py" "$E2E_DIR/shot.ppm" "$E2E_DIR/expected.ppm" >"$E2E_DIR/compare" &&
-            cmp -s "$frame" "$E2E_DIR/expected.ppm"; then
+        if python3 "$E2E_HERE/window_compare.py" "$E2E_DIR/shot.ppm" \
+            "$E2E_DIR/expected.on.ppm" "$E2E_DIR/expected.off.ppm" >"$E2E_DIR/compare"; then
             return
         fi
+        sleep 0.1
     done
     e2e_fail "$what: the window is not the renderer's frame: $(cat "$E2E_DIR/compare")"
 }
@@ -76,7 +96,7 @@ expect_frame_shown()
 wait_status()
 {
     local _
-    for _ in $(seq 100); do
+    for _ in $(seq 400); do
         [[ -s "$E2E_DIR/status" ]] && cat "$E2E_DIR/status" && return
         sleep 0.05
     done
@@ -85,23 +105,16 @@ wait_status()
 
 start_window
 expect_frame_shown "title page"
-title=$(md5sum <"$frame")
-xdotool key Down
-sleep 0.3
-[[ $(md5sum <"$frame") != "$title" ]] || e2e_fail "Down drew nothing new"
+press_and_wait Down
 expect_frame_shown "after Down"
 # The editor (its cursor blinking) and the chart in mode 10h, each against
 # its frame.
-xdotool key 2
-sleep 0.3
+press_and_wait 2
 expect_frame_shown "the editor"
-xdotool key Escape
-sleep 0.3
-xdotool key 3
-sleep 0.3
+press_and_wait Escape
+press_and_wait 3
 expect_frame_shown "the chart"
-xdotool key x
-sleep 0.3
+press_and_wait x
 xdotool key Escape
 e2e_expect_eq "$(wait_status)" 0 "exit status after Esc"
 pbond_pid=

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "frontend/keystrokes.h"
 #include "frontend/screen_cells.h"
@@ -137,7 +138,8 @@ bool WindowFrontEnd::cursorPhase() const
 void WindowFrontEnd::present(const PcModel& pc)
 {
     const bool phase = cursorPhase();
-    if (!needsDraw_ && pc.revision == shownRevision_ && pc.mode == VideoMode::text80x25) {
+    const bool blinkOnly = !needsDraw_ && pc.revision == shownRevision_ && pc.mode == VideoMode::text80x25;
+    if (blinkOnly) {
         renderTextCell(pc, textFont_, phase, pc.cursorRow, pc.cursorColumn, frame_); // the blink alone
     } else {
         renderFrame(pc, textFont_, graphicsFont_, phase, frame_);
@@ -161,17 +163,38 @@ void WindowFrontEnd::present(const PcModel& pc)
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, &target);
     SDL_RenderPresent(renderer_);
-    // For the test that compares screenshots: the frame as drawn, each time.
-    if (const char* file = std::getenv("PBOND_FRAME_FILE"); file != nullptr && *file != '\0') {
-        const auto ppm = framePpm(frame_);
-        if (std::FILE* out = std::fopen(file, "wb"); out != nullptr) {
-            std::fwrite(ppm.data(), 1, ppm.size(), out);
-            std::fclose(out);
-        }
+    if (!blinkOnly) {
+        writeFrameFiles(pc);
     }
     shownRevision_ = pc.revision;
     shownPhase_ = phase;
     needsDraw_ = false;
+}
+
+// For the test that compares screenshots: each time the picture changes
+// (not on a blink alone), both blink phases of it, FILE.on with the cursor
+// showing and FILE.off without, so that a screenshot taken at any moment
+// matches one of them. Each file is written beside and renamed into place,
+// so a reader never sees half a frame.
+void WindowFrontEnd::writeFrameFiles(const PcModel& pc) const
+{
+    const char* file = std::getenv("PBOND_FRAME_FILE");
+    if (file == nullptr || *file == '\0') {
+        return;
+    }
+    Frame phaseFrame;
+    for (const bool on : {true, false}) {
+        renderFrame(pc, textFont_, graphicsFont_, on, phaseFrame);
+        const auto ppm = framePpm(phaseFrame);
+        const std::string name = std::string(file) + (on ? ".on" : ".off");
+        const std::string partial = name + ".partial";
+        if (std::FILE* out = std::fopen(partial.c_str(), "wb"); out != nullptr) {
+            const bool written = std::fwrite(ppm.data(), 1, ppm.size(), out) == ppm.size();
+            if (std::fclose(out) == 0 && written) {
+                std::rename(partial.c_str(), name.c_str());
+            }
+        }
+    }
 }
 
 bool WindowFrontEnd::awaitKey(PcModel& pc)

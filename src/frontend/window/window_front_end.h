@@ -34,6 +34,7 @@ public:
 private:
     void present(const PcModel& pc);
     bool cursorPhase() const;
+    void writeFrameFiles(const PcModel& pc) const;
 
     VgaFont textFont_;
     VgaFont graphicsFont_;
