@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "common/calendar.h"
 #include "reports/progress.h"
 #include "reports/report_parser.h"
 #include "reports/report_reader.h"
@@ -45,10 +46,10 @@ FailureMessage searchFailure(std::uint8_t status, const ReportState& reports, co
 {
     FailureMessage message;
     if (reports.tooLarge) {
-        message.where.append(reports.reportFileName).append(" is too large for a report:");
-        message.why.append(std::to_string(reports.fileBytes).c_str())
-            .append(" bytes, over ")
-            .append(std::to_string(reportFileLimit >> 20).c_str())
+        message.where.append(reports.reportFileName).append(" is too large:");
+        message.why.append(std::to_string(reports.fileBytes))
+            .append(" bytes, a report is at most ")
+            .append(std::to_string(reportFileLimit >> 20))
             .append(" MB");
     } else if (status == fileStatus::endOfFile) {
         message.where.append("\"").append(keyword).append("\" not found in ").append(reports.reportFileName);
@@ -93,10 +94,26 @@ FailureMessage figureFailure(const ReportState& reports, const TextLine& keyword
     return message;
 }
 
-FailureMessage dateFailure(const ReportState& reports, const TextLine& keyword, DatePart missing)
+// The date's month and year as the line gave them, and its day as written.
+struct DateFound {
+    std::int16_t dayWritten;
+    std::int16_t month;
+    std::int16_t year;
+};
+
+FailureMessage dateFailure(const ReportState& reports, const TextLine& keyword, DatePart missing,
+                           const DateFound& found)
 {
     FailureMessage message{lineNamed(reports, keyword), TextLine()};
     switch (missing) {
+    case DatePart::dayNotInMonth:
+        message.why.append("day ")
+            .append(bareIntegerText(found.dayWritten))
+            .append(", ")
+            .append(monthName(found.month))
+            .append(" has ")
+            .append(bareIntegerText(daysInMonth(found.month, found.year)));
+        break;
     case DatePart::month:
         message.why = "no month (Jan to Dec)";
         break;
@@ -196,9 +213,10 @@ void importReports(Console& con, FileChannel& files, ReportState& reports, Marke
     }
     reports.reportLine = reports.notedLine;
     const DatePart missing = parseReportDate(reports.reportLine, work.asOfDay, work.asOfMonth, work.asOfYear);
+    const DateFound found{reportDayWritten(reports.reportLine), work.asOfMonth, work.asOfYear};
     reports.reportLine.clear();
     if (missing != DatePart::none) {
-        reportFailure(con, files, dateFailure(reports, dateWord, missing));
+        reportFailure(con, files, dateFailure(reports, dateWord, missing, found));
         return;
     }
 
