@@ -11,6 +11,7 @@
 
 #include "cli/command_line.h"
 #include "frontend/terminal/terminal_front_end.h"
+#include "frontend/terminal/terminal_signals.h"
 #ifdef PBOND_WITH_WINDOW
 #include "frontend/window/window_front_end.h"
 #endif
@@ -149,6 +150,8 @@ int main(int argc, char** argv)
         frontEnd.playTonesOn(&sound);
     }
     auto program = std::make_unique<Program>(frontEnd);
+    // A stop signal ends a long read at once, not only a wait for a key.
+    program->files.stopRequested = [] { return pendingStopSignal() != 0; };
     const int status = startUp(*program);
     frontEnd.stop();
     // The click of the last key is heard whole, as the PC's speaker gave it.
