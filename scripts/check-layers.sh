@@ -19,7 +19,7 @@ layers=(
   "sound|sound/*"
   "front ends|frontend/*"
   "console|console/*"
-  "files|files/* market/market_file.* reports/report_reader.*"
+  "files|files/* market/market_file.* market/table_lock.* reports/report_reader.*"
   "screens|market/* reports/* models/* chart/* viewer/* calculator/*"
   "shell|shell/*"
   "command line|cli/*"

@@ -15,6 +15,8 @@
 #ifdef PBOND_WITH_WINDOW
 #include "frontend/window/window_front_end.h"
 #endif
+#include "market/market_file.h"
+#include "market/table_lock.h"
 #include "shell/main_menu.h"
 #include "shell/program.h"
 #include "sound/sound_player.h"
@@ -122,6 +124,13 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s", usageLine);
             return 2;
         }
+    }
+    // One writer at a time: a second pbond in this folder touches nothing.
+    TableLock lock;
+    if (const LockResult taken = takeTableLock(lock, marketFileName); taken.outcome == LockOutcome::heldByOther) {
+        const TextLine message = tableInUseMessage(marketFileName, taken.holder);
+        std::fprintf(stderr, "pbond: %.*s\n", static_cast<int>(message.size()), message.data());
+        return 1;
     }
     if (window) {
         return runWindow(quiet);

@@ -16,6 +16,7 @@
 #include "frontend/script_front_end.h"
 #include "market/editor.h"
 #include "market/market_file.h"
+#include "market/table_lock.h"
 #include "models/forecast_models.h"
 #include "models/results_screen.h"
 #include "reports/import.h"
@@ -377,8 +378,24 @@ std::string readCsvLine(std::size_t lineNumber, std::string_view line, MarketTab
     return {};
 }
 
+// A command that writes the table holds its folder's lock while it runs;
+// false (and said) when another pbond holds it.
+bool lockTableOrSay(TableLock& lock, const char* path, std::ostream& err)
+{
+    const LockResult taken = takeTableLock(lock, path);
+    if (taken.outcome == LockOutcome::heldByOther) {
+        failure(err, std::string(tableInUseMessage(path, taken.holder).view()));
+        return false;
+    }
+    return true;
+}
+
 int loadCsv(Offscreen& screen, const std::string& csvPath, const char* path, std::ostream& err)
 {
+    TableLock lock;
+    if (!lockTableOrSay(lock, path, err)) {
+        return 1;
+    }
     FileChannel& files = screen.p().files;
     MarketTable work = screen.p().table;
     openPathForReading(files, csvPath.c_str());
@@ -649,6 +666,10 @@ int runImport(std::span<const char* const> args, std::ostream& out, std::ostream
     Offscreen screen;
     Program& p = screen.p();
     const char* path = tablePath(options);
+    TableLock lock;
+    if (!lockTableOrSay(lock, path, err)) {
+        return 1;
+    }
     // As the editor: the table starts from the file, where there is one.
     loadMarketTable(p.files, p.table, path);
     if (const std::string* from = options.value("--from")) {
