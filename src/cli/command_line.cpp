@@ -390,10 +390,24 @@ bool lockTableOrSay(TableLock& lock, const char* path, std::ostream& err)
     return true;
 }
 
+// A table file that is there but cannot be read is not written over.
+bool unreadableTableSaid(FileChannel& files, MarketTable& table, const char* path, std::ostream& err)
+{
+    if (readMarketTable(files, table, path) != TableRead::unreadable) {
+        return false;
+    }
+    failure(err, std::string(path) + " cannot be read (" + std::string(readFailureReason(files).view()) +
+                     "): not saved over it");
+    return true;
+}
+
 int loadCsv(Offscreen& screen, const std::string& csvPath, const char* path, std::ostream& err)
 {
     TableLock lock;
     if (!lockTableOrSay(lock, path, err)) {
+        return 1;
+    }
+    if (MarketTable present; unreadableTableSaid(screen.p().files, present, path, err)) {
         return 1;
     }
     FileChannel& files = screen.p().files;
@@ -671,7 +685,9 @@ int runImport(std::span<const char* const> args, std::ostream& out, std::ostream
         return 1;
     }
     // As the editor: the table starts from the file, where there is one.
-    loadMarketTable(p.files, p.table, path);
+    if (unreadableTableSaid(p.files, p.table, path, err)) {
+        return 1;
+    }
     if (const std::string* from = options.value("--from")) {
         p.reports.reportDirectory = from->c_str();
     }
