@@ -7,6 +7,7 @@
 
 #include "common/text_line.h"
 #include "decimal/decimal.h"
+#include "decimal/whole_number.h"
 #include "frontend/front_end.h"
 #include "pc/pc_model.h"
 
@@ -70,9 +71,6 @@ void exitProgram(Console& con);
 // Prints a Decimal with two places in the given form, then a new line.
 void showTwoPlaces(Console& con, Decimal value, TwoPlaceForm form);
 
-// The checks behind the prompts, on a typed line (Enter not included).
-// Returns false for a line promptInteger refuses.
-bool parsePromptInteger(const TextLine& line, std::int16_t& value);
 // Reads one line through the machine's buffered input: at most 79
 // characters, echoed, Backspace edits, Enter returns the cursor to column 0
 // of the same row. Typed-ahead keys are discarded first.

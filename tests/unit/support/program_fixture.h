@@ -26,7 +26,8 @@ struct ScriptedProgram {
     {
         keys.type(typed);
         setColour(con(), 15, 1);
-        runMarketDataEditor(program->console, program->files, program->table, program->reports, program->editor);
+        ReportImport import(program->console, program->files, program->reports);
+        runMarketDataEditor(program->console, program->files, program->table, import, program->editor);
     }
     // The editor's h (holtfill) or l (leftholt) on the program's table.
     void runImport(ImportMode mode)
