@@ -35,18 +35,18 @@ ForecastReport forecastReport(const MarketTable& table)
 {
     ForecastReport report;
     MarketTable work = table;
-    std::uint8_t status = 0;
     for (std::size_t m = 0; m < models.size(); ++m) {
         ModelForecast& out = report.models[m];
-        out.forecast = evaluateForecast(*models[m], work, status);
+        const ForecastWorking working = workOutForecast(*models[m], work);
+        out.forecast = working.forecast;
         work.asOfMonth = static_cast<std::int16_t>(work.asOfMonth + 1);
         out.predictLabel = asOfLabel(work);
         work.asOfMonth = static_cast<std::int16_t>(work.asOfMonth - 1);
         out.presentLabel = asOfLabel(work);
         out.presentYield = work.presentColumn[1];
-        out.holdings = compareHoldings(out.presentYield, work.presentColumn[2], out.forecast, status);
+        out.holdings = compareHoldings(out.presentYield, work.presentColumn[2], out.forecast);
+        report.divisionFault = report.divisionFault || working.divisionFault || out.holdings.divisionFault;
     }
-    report.divisionFault = status != 0;
     report.keptMonth = work.asOfMonth;
     report.keptYear = work.asOfYear;
     return report;

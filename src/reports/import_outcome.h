@@ -22,8 +22,10 @@ struct ImportFailure {
     TextLine fileName; // "holt2.txt"
     TextLine keyword;  // the keyword searched for, "Report for" for the date
     // unreadable: the file channel's status of the failed read (its DOS
-    // error number, or 98 for a file that never opened).
+    // error number, or 98 for a file that never opened), and the system's
+    // error behind it (errno; 0 where none failed).
     std::uint8_t readStatus = 0;
+    int systemError = 0;
     ReportFigure figure{};                 // badFigure: the text and its fault
     DatePart missingDate = DatePart::none; // badDate: the first part missing
 };

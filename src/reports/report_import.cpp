@@ -29,13 +29,14 @@ ImportOutcome failed(FileChannel& files, const MarketTable& start, ImportFailure
 }
 
 // A keyword that was not found: the file ended first, or could not be read.
-ImportFailure searchFailure(std::uint8_t status, const ReportState& reports, const TextLine& keyword)
+ImportFailure searchFailure(ChannelStatus status, const ReportState& reports, const TextLine& keyword)
 {
     ImportFailure failure;
-    failure.fault = status == fileStatus::endOfFile ? ImportFault::keywordMissing : ImportFault::unreadable;
+    failure.fault = status.code == fileStatus::endOfFile ? ImportFault::keywordMissing : ImportFault::unreadable;
     failure.fileName = reports.reportFileName;
     failure.keyword = keyword;
-    failure.readStatus = status;
+    failure.readStatus = status.code;
+    failure.systemError = status.systemError;
     return failure;
 }
 
@@ -54,7 +55,7 @@ ImportOutcome readReportFiles(FileChannel& files, ReportState& reports, const Ma
             progress.stepped();
             const TextLine keyword(rule.keyword);
             if (!findReportLine(files, reports, keyword)) {
-                return failed(files, start, searchFailure(*files.errorStatus, reports, keyword));
+                return failed(files, start, searchFailure(channelStatus(files), reports, keyword));
             }
             const ReportFigure figure = readReportFigure(rule, reports.reportLine, *files.errorStatus);
             if (figure.fault != FigureFault::none) {
@@ -71,7 +72,7 @@ ImportOutcome readReportFiles(FileChannel& files, ReportState& reports, const Ma
     // its beginning, so its line may stand anywhere in the file.
     openReportFile(files, reports, reportFiles[0].name, folder);
     if (!findReportLine(files, reports, dateKeyword)) {
-        return failed(files, start, searchFailure(*files.errorStatus, reports, dateKeyword));
+        return failed(files, start, searchFailure(channelStatus(files), reports, dateKeyword));
     }
     const DatePart missing = parseReportDate(reports.reportLine, work.asOfDay, work.asOfMonth, work.asOfYear);
     reports.reportLine.clear();
