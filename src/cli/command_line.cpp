@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
-#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -12,6 +11,7 @@
 
 #include "calculator/calculator_state.h"
 #include "calculator/price_outcome.h"
+#include "cli/json_text.h"
 #include "console/file_channel.h"
 #include "decimal/whole_number.h"
 #include "market/market_file.h"
@@ -239,21 +239,7 @@ std::string number(Decimal value)
 
 std::string quoted(std::string_view text)
 {
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            constexpr const char* hex = "0123456789abcdef";
-            out += "\\u00";
-            out += hex[(c >> 4) & 0xf];
-            out += hex[c & 0xf];
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
+    return jsonString(text);
 }
 
 std::string trimmed(std::string_view text)
