@@ -66,9 +66,8 @@ int runWindow(bool quiet)
     SoundPlayer sound;
     if (!quiet) {
         sound.start();
-        frontEnd.playTonesOn(&sound);
     }
-    auto program = std::make_unique<Program>(frontEnd);
+    auto program = std::make_unique<Program>(frontEnd, quiet ? nullptr : &sound);
     const int status = startUp(*program);
     frontEnd.stop();
     sound.finish();
@@ -146,9 +145,8 @@ int main(int argc, char** argv)
     }
     if (!quiet) {
         sound.start(); // opens the device on a thread of its own
-        frontEnd.playTonesOn(&sound);
     }
-    auto program = std::make_unique<Program>(frontEnd);
+    auto program = std::make_unique<Program>(frontEnd, quiet ? nullptr : &sound);
     const int status = startUp(*program);
     frontEnd.stop();
     // The click of the last key is heard whole, as the PC's speaker gave it.

@@ -1,8 +1,8 @@
 #include "shell/program.h"
 
-Program::Program(FrontEnd& frontEnd)
+Program::Program(FrontEnd& frontEnd, Speaker* speaker)
 {
-    pc.speaker = &frontEnd;
+    pc.speaker = speaker;
     console.pc = &pc;
     console.frontEnd = &frontEnd;
     console.errorStatus = &errorStatus;

@@ -12,7 +12,7 @@
 
 struct ScriptedProgram {
     ScriptFrontEnd keys;
-    std::unique_ptr<Program> program = std::make_unique<Program>(keys);
+    std::unique_ptr<Program> program = std::make_unique<Program>(keys, &keys);
 
     Program& p() { return *program; }
     PcModel& pc() { return program->pc; }
