@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "frontend/script_front_end.h"
+#include "support/script_front_end.h"
 #include "market/editor.h"
 #include "reports/import.h"
 #include "shell/program.h"
