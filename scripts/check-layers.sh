@@ -19,7 +19,7 @@ layers=(
   "sound|sound/*"
   "front ends|frontend/*"
   "console|console/*"
-  "files|market/market_file.* reports/report_reader.* reports/report_import.*"
+  "files|market/market_file.* reports/report_reader.* reports/report_import.* viewer/document_files.*"
   "screens|market/* reports/* models/* chart/* viewer/* calculator/*"
   "shell|shell/*"
   "command line|cli/*"

@@ -1,5 +1,7 @@
 #include "shell/program.h"
 
+#include "viewer/document_files.h"
+
 Program::Program(FrontEnd& frontEnd, Speaker* speaker)
 {
     pc.speaker = speaker;
@@ -8,4 +10,5 @@ Program::Program(FrontEnd& frontEnd, Speaker* speaker)
     console.errorStatus = &errorStatus;
     files.errorStatus = &errorStatus;
     setSeriesTitles(table);
+    viewer.documentFolders = resolveDocumentFolders();
 }
