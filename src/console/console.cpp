@@ -48,7 +48,7 @@ void printText(Console& con, const TextLine& text)
     for (std::size_t i = 0; i < text.size(); ++i) {
         setCursor(*con.pc, con.printRow, con.printColumn);
         writeCharacterAttribute(*con.pc, text.at(i), con.attribute);
-        if (++con.printColumn >= con.screenWidth) {
+        if (++con.printColumn >= PcModel::columns) {
             con.printColumn = 0;
             ++con.printRow;
         }
@@ -198,7 +198,6 @@ void promptDecimal(Console& con, Decimal& destination)
 void setScreenMode(Console& con, VideoMode mode)
 {
     setVideoMode(*con.pc, mode);
-    con.screenWidth = 80;
     con.printRow = 0;
     con.printColumn = 0;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The console: where every screen draws text, reads keys and clicks the
 // speaker. Each operation works on the machine model and on the console's own
-// state (print position, colour, width), exactly as the screens expect.
+// state (print position, colour), exactly as the screens expect.
 
 #include <cstdint>
 
@@ -22,7 +22,6 @@ struct Console {
     std::uint8_t printRow = 0;
     std::uint8_t printColumn = 0;
     std::uint8_t attribute = 7;
-    std::uint8_t screenWidth = 80;
 
     // Set once no key will ever come again (input closed, a stop signal, the
     // end of a test script). From then on waitKey returns Esc at once, the

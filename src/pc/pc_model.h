@@ -103,10 +103,6 @@ struct PcModel {
     ToneRequest lastTone{};
     Speaker* speaker = nullptr;
 
-    // Keyboard auto-repeat as last set (delay code, rate code).
-    int repeatDelayCode = -1;
-    int repeatRateCode = -1;
-
     // Bumped on every change a front end must show, so it can skip idle redraws.
     std::uint64_t revision = 0;
 

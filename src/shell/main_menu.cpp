@@ -130,9 +130,6 @@ int startUp(Program& p)
     for (std::size_t i = 1; i <= 6; ++i) {
         p.shell.menuLabels[i] = TextLine(labels[i - 1]).padTo(49);
     }
-    // Keyboard repeat: 250 ms delay, 18.5 characters a second.
-    p.pc.repeatDelayCode = 0;
-    p.pc.repeatRateCode = 5;
     showMainMenu(p);
     return 0;
 }

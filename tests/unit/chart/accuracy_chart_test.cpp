@@ -126,11 +126,9 @@ TEST_F(AccuracyChart, ReturnsToTextModeWithPrintPositionHome)
 {
     keys.type("q");
     placeCursor(program->console, 7, 9);
-    program->console.screenWidth = 40;
     showAccuracyChart(program->console);
     const Console& con = program->console;
     EXPECT_EQ(program->pc.mode, VideoMode::text80x25);
-    EXPECT_EQ(con.screenWidth, 80);
     EXPECT_EQ(con.printRow, 0);
     EXPECT_EQ(con.printColumn, 0);
     EXPECT_EQ(con.attribute, 31);
