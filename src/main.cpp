@@ -1,5 +1,7 @@
-// pbond: the program's entry point. It checks the command line and that it
-// runs on a terminal, takes the terminal over and runs the program on it.
+// pbond: the program's entry point. It hands a subcommand to the command
+// line; otherwise it checks the options, starts the sound, and runs the
+// program on the terminal (or, with --window, in a window of its own),
+// giving the terminal back on every way out.
 #include <csignal>
 #include <cstdio>
 #include <cstring>

@@ -109,7 +109,7 @@ void printCommandHelp(std::ostream& out, const Command& c)
 
 void printOverview(std::ostream& out)
 {
-    out << "usage: pbond [--quiet]           the full-screen program\n";
+    out << "usage: pbond [--window] [--quiet] [--colours=pc|terminal]  (full screen)\n";
     for (const Command& c : commands) {
         out << "       " << c.usage << '\n';
     }
