@@ -27,7 +27,7 @@ TextLine countRow(const char* label, std::int16_t value)
 
 PriceOutcome priceBond(CalendarDate maturity, CalendarDate today, Decimal couponYield, Decimal marketYield)
 {
-    // The steps' status byte is their own: a zero divisor shows as a fault.
+    // The coupon period's status byte is its own: its faults are values.
     std::uint8_t status = 0;
     PriceOutcome outcome;
     outcome.period = findCouponPeriod(maturity, today, couponYield, status);
@@ -35,7 +35,7 @@ PriceOutcome priceBond(CalendarDate maturity, CalendarDate today, Decimal coupon
     if (outcome.fault != BondFault::none) {
         return outcome;
     }
-    outcome.prices = computeBondPrices(couponYield, marketYield, maturity, today, outcome.period, status);
+    outcome.prices = computeBondPrices(couponYield, marketYield, maturity, today, outcome.period);
     outcome.fault = outcome.prices.fault;
     return outcome;
 }
