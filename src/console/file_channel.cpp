@@ -68,9 +68,12 @@ std::uint8_t dosCodeOf(int error)
     return m != nullptr ? m->dosCode : std::uint8_t{fileStatus::generalFailure};
 }
 
-void setStatus(FileChannel& c, std::uint8_t code)
+// The status code, and the system's error behind it (0 where no system call
+// failed).
+void setStatus(FileChannel& c, std::uint8_t code, int error = 0)
 {
     *c.errorStatus = code;
+    c.systemError = error;
 }
 
 // The directory part of `path` ("." for a bare name) into `out`.
@@ -123,8 +126,9 @@ void openPath(FileChannel& c, const char* path)
         fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        c.readError = errno;
-        setStatus(c, openFailureCode(path, errno));
+        const int error = errno;
+        c.readError = error;
+        setStatus(c, openFailureCode(path, error), error);
         return;
     }
     struct stat st {};
@@ -139,12 +143,11 @@ void openPath(FileChannel& c, const char* path)
         const int error = errno;
         c.readError = error;
         ::close(fd);
-        setStatus(c, dosCodeOf(error));
+        setStatus(c, dosCodeOf(error), error);
         return;
     }
     c.openedBytes = static_cast<std::uint64_t>(st.st_size);
     c.descriptor = fd;
-    c.handle = static_cast<std::uint16_t>(fd);
     c.fileMode = FileMode::reading;
     c.bufferedFrom = 0;
     c.bufferedTo = 0;
@@ -203,7 +206,7 @@ int readOneByte(FileChannel& c, unsigned char& byte)
     const ssize_t n = readSome(c, &byte, 1);
     if (n < 0) {
         c.readError = errno;
-        setStatus(c, dosCodeOf(errno));
+        setStatus(c, dosCodeOf(errno), errno);
         return -1;
     }
     return n == 1 ? 1 : 0;
@@ -215,7 +218,6 @@ void releaseDescriptor(FileChannel& c)
     c.bufferedFrom = 0;
     c.bufferedTo = 0;
     c.descriptor = -1;
-    c.handle = 0;
     c.fileMode = FileMode::closed;
 }
 
@@ -231,26 +233,26 @@ void noteSaveError(FileChannel& c, int error)
 void failSaveStep(FileChannel& c, int error, std::uint8_t code)
 {
     noteSaveError(c, error);
-    setStatus(c, code);
+    setStatus(c, code, error);
 }
 
 // Ends a save that cannot be committed: the temporary file goes, the old
 // target stays as it was.
-void discardSave(FileChannel& c, std::uint8_t code)
+void discardSave(FileChannel& c, std::uint8_t code, int error)
 {
     if (c.descriptor >= 0) {
         ::close(c.descriptor);
     }
     ::unlink(c.temporaryPath);
     releaseDescriptor(c);
-    setStatus(c, code);
+    setStatus(c, code, error);
 }
 
 // The flush, close or rename of a save failed: nothing replaces the target.
 void abandonSave(FileChannel& c, int error)
 {
     noteSaveError(c, error);
-    discardSave(c, dosCodeOf(error));
+    discardSave(c, dosCodeOf(error), error);
 }
 
 // Best effort: makes the rename itself durable.
@@ -317,7 +319,6 @@ void startInPlace(FileChannel& c, int fd, int error)
         fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     }
     c.descriptor = fd;
-    c.handle = static_cast<std::uint16_t>(fd);
     c.fileMode = FileMode::writing;
     c.writeFailure = 0;
     c.inPlace = true;
@@ -373,7 +374,6 @@ void startReplacement(FileChannel& c, const struct stat* old)
         ::fchmod(fd, old->st_mode & 07777);
     }
     c.descriptor = fd;
-    c.handle = static_cast<std::uint16_t>(fd);
     c.fileMode = FileMode::writing;
     c.writeFailure = 0;
 }
@@ -426,12 +426,12 @@ bool writeInPlace(FileChannel& c)
             (void)!::pwrite(c.descriptor, old, static_cast<std::size_t>(oldLength), 0);
         }
         noteSaveError(c, error);
-        setStatus(c, dosCodeOf(error));
+        setStatus(c, dosCodeOf(error), error);
         return false;
     }
     if (::ftruncate(c.descriptor, static_cast<off_t>(c.inPlaceBytes)) != 0 || ::fsync(c.descriptor) != 0) {
         noteSaveError(c, errno);
-        setStatus(c, dosCodeOf(errno));
+        setStatus(c, dosCodeOf(errno), errno);
         return false;
     }
     return true;
@@ -532,7 +532,7 @@ void readBytes(FileChannel& c, void* destination, std::size_t count)
         const ssize_t n = readSome(c, into + done, count - done);
         if (n < 0) {
             c.readError = errno;
-            setStatus(c, dosCodeOf(errno));
+            setStatus(c, dosCodeOf(errno), errno);
             return;
         }
         if (n == 0) {
@@ -552,7 +552,7 @@ std::span<const unsigned char> bufferedBytes(FileChannel& c)
         const ssize_t n = refill(c);
         if (n < 0) {
             c.readError = errno;
-            setStatus(c, dosCodeOf(errno));
+            setStatus(c, dosCodeOf(errno), errno);
             return {};
         }
         if (n == 0) {
@@ -680,28 +680,29 @@ void closeFile(FileChannel& c)
         const int error = errno;
         releaseDescriptor(c);
         if (result != 0 && error != EINTR) {
-            setStatus(c, dosCodeOf(error));
+            setStatus(c, dosCodeOf(error), error);
         }
         return;
     }
 
     // A save: nothing replaces the old file unless every byte reached the disk.
     if (c.writeFailure != 0) {
-        discardSave(c, c.writeFailure);
+        discardSave(c, c.writeFailure, c.saveError);
         return;
     }
     if (c.inPlace) {
         c.inPlace = false;
         const bool written = writeInPlace(c);
         const std::uint8_t status = *c.errorStatus;
+        const int statusError = c.systemError;
         const int result = ::close(c.descriptor);
         const int error = errno;
         releaseDescriptor(c);
         if (written && result != 0 && error != EINTR) {
             noteSaveError(c, error);
-            setStatus(c, dosCodeOf(error));
+            setStatus(c, dosCodeOf(error), error);
         } else {
-            setStatus(c, status);
+            setStatus(c, status, statusError);
         }
         return;
     }
@@ -731,4 +732,9 @@ const char* systemErrorWords(int error)
     }
     const ErrnoMapping* m = mappingOf(error);
     return m != nullptr ? m->words : nullptr;
+}
+
+ChannelStatus channelStatus(const FileChannel& c)
+{
+    return ChannelStatus{*c.errorStatus, c.systemError};
 }
