@@ -1,6 +1,6 @@
 #include "reports/import_outcome.h"
 
-#include <string>
+#include <cstdio>
 
 #include "common/calendar.h"
 #include "reports/report_state.h"
@@ -84,13 +84,15 @@ ImportMessage importFailureMessage(const ImportFailure& failure)
     case ImportFault::badDate:
         message = {lineNamed(failure), dateWhy(failure)};
         break;
-    case ImportFault::tooLarge:
+    case ImportFault::tooLarge: {
+        char size[80];
+        std::snprintf(size, sizeof size, "%llu bytes, a report is at most %llu MB",
+                      static_cast<unsigned long long>(failure.fileBytes),
+                      static_cast<unsigned long long>(reportFileLimit >> 20));
         message.where.append(failure.fileName).append(" is too large:");
-        message.why.append(std::to_string(failure.fileBytes))
-            .append(" bytes, a report is at most ")
-            .append(std::to_string(reportFileLimit >> 20))
-            .append(" MB");
+        message.why.append(size);
         break;
+    }
     case ImportFault::none:
         break;
     }
