@@ -362,4 +362,46 @@ TEST_F(ImportReports, FileLargerThanAReportIsRefusedWithItsSize)
     EXPECT_EQ(s.p().table.presentColumn[1], Decimal{});
 }
 
+// The bytes this process has read through read(2) so far.
+long long bytesReadSoFar()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = -1;
+    while (io >> key >> value) {
+        if (key == "rchar:") {
+            return value;
+        }
+    }
+    return -1;
+}
+
+// One pass over each report: holt1.txt's date line, above its figures or
+// below them, is found in the same pass, so each file is read once.
+TEST_F(ImportReports, EachReportIsReadOnce)
+{
+    const std::string filler(200, '-');
+    std::string lines;
+    for (int i = 0; i < 100; ++i) {
+        lines += filler + "\r\n";
+    }
+    const std::string example = exampleReport();
+    const std::string dateLine = example.substr(0, example.find('\n') + 1);
+    for (const std::string& report : {lines + example, lines + example.substr(dateLine.size()) + lines + dateLine}) {
+        writeFile("holt1.txt", report);
+        ScriptedProgram s;
+        const long long before = bytesReadSoFar();
+        if (before < 0) {
+            GTEST_SKIP() << "no /proc/self/io here";
+        }
+        s.runImport(ImportMode::leftholt);
+        const long long read = bytesReadSoFar() - before;
+        EXPECT_EQ(s.p().table.asOfDay, 21);
+        // The count takes in the reads of /proc/self/io itself, a few
+        // hundred bytes; a second pass would add at least a block of the file.
+        EXPECT_GE(read, static_cast<long long>(report.size()));
+        EXPECT_LT(read, static_cast<long long>(report.size()) + 1024);
+    }
+}
+
 } // namespace
