@@ -14,7 +14,7 @@ src="${1:-$top/src}"
 layers=(
   "text|common/*"
   "numbers|decimal/*"
-  "data and arithmetic|market/market_table.* market/editor_state.h models/forecast_models.* models/date_label.* calculator/coupon_dates.* calculator/bond_prices.* calculator/calculator_state.h reports/series_rules.h reports/report_parser.* reports/report_state.h viewer/viewer_state.h"
+  "data and arithmetic|market/market_table.* market/market_csv.* market/market_image.* market/outside_text.* models/empty_columns.* market/editor_state.h models/forecast_models.* models/date_label.* calculator/coupon_dates.* calculator/bond_prices.* calculator/calculator_state.h reports/series_rules.h reports/report_parser.* reports/report_state.h viewer/viewer_state.h"
   "machine|pc/*"
   "sound|sound/*"
   "front ends|frontend/*"
