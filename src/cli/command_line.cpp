@@ -337,10 +337,7 @@ int usageError(std::ostream& err, const CommandDeclaration* c, const std::string
 {
     const bool program = c == nullptr || c->name.empty();
     err << "pbond: " << (program ? std::string() : std::string(c->name) + ": ") << problem << '\n';
-    const std::vector<std::string> lines = usageLines(program ? *findCommand("") : *c);
-    for (std::size_t k = 0; k < lines.size(); ++k) {
-        err << (k == 0 ? "usage: " : "       ") << lines[k] << '\n';
-    }
+    printUsageLines(err, program ? *findCommand("") : *c);
     if (program) {
         err << "       pbond COMMAND [OPTIONS]\nRun \"pbond help\" for the options and commands.\n";
     } else {

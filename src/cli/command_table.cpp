@@ -1,5 +1,6 @@
 #include "cli/command_table.h"
 
+#include <algorithm>
 #include <array>
 #include <ostream>
 #include <string>
@@ -88,15 +89,44 @@ constexpr std::array<CommandDeclaration, 6> commands{{
      runHelp},
 }};
 
+// A form longer than the 80 columns of a terminal goes on under the
+// command's name, broken between words.
+void printForm(std::ostream& out, std::string_view margin, std::string_view line, std::size_t indent)
+{
+    constexpr std::size_t width = 80;
+    std::string text(margin);
+    std::size_t lineStart = 0;
+    for (std::size_t from = 0; from < line.size();) {
+        const std::size_t space = std::min(line.find(' ', from + 1), line.size());
+        const std::string_view word = line.substr(from, space - from);
+        if (text.size() - lineStart + word.size() > width && from > 0) {
+            text += '\n';
+            lineStart = text.size();
+            text += std::string(margin.size() + indent, ' ');
+            text += word.substr(1); // without its space
+        } else {
+            text += word;
+        }
+        from = space;
+    }
+    out << text << '\n';
+}
+
 void printUsage(std::ostream& out, const CommandDeclaration& command, bool first)
 {
+    const std::size_t indent = std::string_view("pbond ").size() + command.name.size() + 1;
     for (const std::string& line : usageLines(command)) {
-        out << (first ? "usage: " : "       ") << line << '\n';
+        printForm(out, first ? "usage: " : "       ", line, indent);
         first = false;
     }
 }
 
 } // namespace
+
+void printUsageLines(std::ostream& out, const CommandDeclaration& command)
+{
+    printUsage(out, command, true);
+}
 
 std::span<const CommandDeclaration> commandTable()
 {

@@ -14,6 +14,8 @@ std::span<const CommandDeclaration> commandTable();
 // A command by its name ("" for pbond itself), or null.
 const CommandDeclaration* findCommand(std::string_view name);
 
+// "usage: " and the command's forms, each within 80 columns.
+void printUsageLines(std::ostream& out, const CommandDeclaration& command);
 // "usage: ...", the command's summary and its options.
 void printCommandHelp(std::ostream& out, const CommandDeclaration& command);
 // pbond --help and pbond help: every form of every command, pbond's own
