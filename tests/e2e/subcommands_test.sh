@@ -130,6 +130,34 @@ run table --csv
 { diff t.csv "$out" || true; } | grep -c '^[<>]' | grep -qx 2 || e2e_fail "more than one line changed: $(diff t.csv "$out")"
 grep -q '^PRIME RATE,-8.50000,6.00000,6.00000$' "$out" || e2e_fail "the edited cell: $(cat "$out")"
 
+# As a spreadsheet saves it (Python's csv module: a byte-order mark, every
+# field quoted, CR LF), from standard input: the same table, byte for byte.
+cp pbond.dat before.dat
+run table --csv
+cp "$out" now.csv
+python3 - now.csv sheet.csv <<'PY'
+import csv, sys
+rows = list(csv.reader(open(sys.argv[1], newline="")))
+with open(sys.argv[2], "w", newline="", encoding="utf-8-sig") as f:
+    csv.writer(f, quoting=csv.QUOTE_ALL, lineterminator="\r\n").writerows(rows)
+PY
+head -c 3 sheet.csv | od -An -tx1 | grep -q 'ef bb bf' || e2e_fail "the spreadsheet's CSV has no byte-order mark"
+set +e
+"$E2E_BIN" table --load-csv - <sheet.csv >"$out" 2>"$err"
+status=$?
+set -e
+e2e_expect_eq "$status" 0 "status of --load-csv - from a spreadsheet's CSV"
+expect_clean "table --load-csv -"
+cmp -s before.dat pbond.dat || e2e_fail "a spreadsheet's CSV of the table changed pbond.dat"
+run table --csv
+python3 - "$out" <<'PY' || e2e_fail "Python's csv module reads another table: $(cat "$out")"
+import csv, sys
+rows = list(csv.reader(open(sys.argv[1], newline="")))
+assert rows[0] == ["title", "present", "one_month_back", "two_months_back"], rows[0]
+assert rows[4] == ["PRIME RATE", "-8.50000", "6.00000", "6.00000"], rows[4]
+assert rows[9] == ["as_of", "21", "3", "1994"], rows[9]
+PY
+
 sed '7s/,1.38120,/,1.3.8,/' t.csv >bad.csv
 cp pbond.dat before.dat
 run table --load-csv bad.csv

@@ -338,6 +338,10 @@ TEST(CommandLineCases, SpreadsheetCsvRoundTrips)
     EXPECT_EQ(piped.out, files.table);
     // And read back from standard input.
     EXPECT_EQ(run({"table", "--csv", "--table", "-"}, files.table).out, ours);
+    // An import to standard output writes the table there, and nothing else.
+    const Outcome imported = run({"import", "--from", "reports", "--table", "-"});
+    EXPECT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(imported.out, files.table);
     EXPECT_EQ(run({"forecast", "--table", "-"}, "short").err,
               "pbond: standard input is not a pbond table (5 bytes; a table is 198)\n");
 }
