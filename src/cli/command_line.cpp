@@ -324,8 +324,11 @@ std::string importFailureWithPath(const std::string& message, const std::string&
     if (message == name + " cannot be read") {
         return path + " cannot be read: " + unreadableReason(path);
     }
+    // "holt1.txt: ..." or "... not found in holt1.txt".
     std::string named = message;
-    if (const std::size_t at = named.rfind(" in " + name); at != std::string::npos && !folder.empty()) {
+    if (named.starts_with(name + ":")) {
+        named.replace(0, name.size(), path);
+    } else if (const std::size_t at = named.rfind(" in " + name); at != std::string::npos) {
         named.replace(at + 4, name.size(), path);
     }
     return named;

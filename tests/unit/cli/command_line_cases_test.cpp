@@ -98,6 +98,12 @@ struct Files {
         }
         std::filesystem::create_directory(dir.file("one"));
         dir.write("one/holt1.txt", exampleReport());
+        std::filesystem::create_directory(dir.file("short"));
+        dir.write("short/holt1.txt", "nothing here\n");
+        std::filesystem::create_directory(dir.file("badfigure"));
+        std::string bad = exampleReport();
+        bad.replace(bad.find("3.52"), 4, "3,52");
+        dir.write("badfigure/holt1.txt", bad);
         std::filesystem::create_directory(dir.file("fifo"));
         ::mkfifo(dir.file("fifo/holt1.txt").c_str(), 0600);
     }
@@ -180,6 +186,10 @@ TEST(CommandLineCases, EachInputWithItsMessageAndStatus)
         {{"import", "--from", "one/"}, 1, "pbond: one/holt2.txt cannot be read: no such file"},
         {{"import", "--from", "fifo"}, 1, "pbond: fifo/holt1.txt cannot be read: a FIFO, not a regular file"},
         {{"import", "--from", "nowhere"}, 1, "pbond: nowhere/holt1.txt cannot be read: no such file"},
+        {{"import", "--from", "short"}, 1, "pbond: \"Poors 500\" not found in short/holt1.txt"},
+        {{"import", "--from", "badfigure/"},
+         1,
+         "pbond: badfigure/holt1.txt: \"3 Month Bill\" line has \"3,52\", not a plain number"},
         // A table the editor let through exports, with a note.
         {{"table", "--csv", "--table", "month13.dat"},
          0,
