@@ -64,6 +64,10 @@ TEST(CommandTable, OverviewListsEveryOptionAndCommand)
             EXPECT_NE(out.str().find(optionWithArgument(option)), std::string::npos) << option.name;
         }
     }
+    // Every help fits an 80-column terminal.
+    for (const CommandDeclaration& command : commandTable()) {
+        printCommandHelp(out, command);
+    }
     std::istringstream lines(out.str());
     for (std::string line; std::getline(lines, line);) {
         EXPECT_LE(line.size(), 80u) << line;
