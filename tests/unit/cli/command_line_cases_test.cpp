@@ -259,6 +259,16 @@ TEST(CommandLineCases, ScreenSettingsFromOptionsAndEnvironment)
     ::unsetenv("PBOND_QUIET");
 }
 
+// Options after an operand are still options, whatever POSIXLY_CORRECT says.
+TEST(CommandLineCases, OptionsAnywhereWhateverPosixlyCorrectSays)
+{
+    ::setenv("POSIXLY_CORRECT", "1", 1);
+    const Outcome r = run({"help", "price", "--nonsense"});
+    ::unsetenv("POSIXLY_CORRECT");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "pbond: help: unknown option \"--nonsense\" (the options: --help)");
+}
+
 TEST(CommandLineCases, HelpListsEveryOptionAndCommand)
 {
     const Outcome help = run({"help"});
