@@ -6,60 +6,55 @@
 #include <cstdlib>
 #include <cstring>
 #include <istream>
-#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "calculator/bond_prices.h"
-#include "calculator/coupon_dates.h"
-#include "calculator/result_block.h"
+#include "calculator/calculator_state.h"
+#include "calculator/price_outcome.h"
 #include "cli/command_table.h"
 #include "cli/commands.h"
+#include "cli/json_text.h"
 #include "cli/table_file.h"
-#include "frontend/script_front_end.h"
-#include "market/editor.h"
+#include "console/file_channel.h"
 #include "market/market_csv.h"
 #include "market/market_file.h"
 #include "market/outside_text.h"
+#include "market/table_rows.h"
 #include "models/empty_columns.h"
-#include "models/forecast_models.h"
-#include "models/results_screen.h"
-#include "reports/import.h"
-#include "shell/program.h"
+#include "models/forecast_report.h"
+#include "reports/import_outcome.h"
+#include "reports/report_import.h"
+#include "reports/report_state.h"
 
 namespace {
 
-// The front end of a run nobody watches: no key ever comes, so a screen that
-// waits (the import's failure) goes on at once.
-class NoKeys : public FrontEnd {
-public:
-    bool awaitKey(PcModel&) override { return false; }
+// What a subcommand works on: the table and the file channel, no screen.
+struct Workspace {
+    std::uint8_t errorStatus = 0;
+    FileChannel files;
+    MarketTable table;
+    ReportState reports;
+
+    Workspace()
+    {
+        files.errorStatus = &errorStatus;
+        setSeriesTitles(table);
+    }
+    Workspace(const Workspace&) = delete;
+    Workspace& operator=(const Workspace&) = delete;
 };
 
-// A program whose screens draw into its machine only; the subcommand reads
-// the rows back.
-struct Offscreen {
-    NoKeys keys;
-    std::unique_ptr<Program> program = std::make_unique<Program>(keys);
-
-    Program& p() { return *program; }
-    Console& con() { return program->console; }
-    // A row from `column` on, without its trailing blanks.
-    std::string row(int r, int column = 0) const
-    {
-        std::string text = screenText(program->pc, r, column, 80 - column);
+// Rows of text as a screen shows them, each without its trailing blanks.
+template <std::size_t n> void printRows(std::ostream& out, const std::array<TextLine, n>& rows, std::size_t count = n)
+{
+    for (std::size_t r = 0; r < count; ++r) {
+        std::string text(rows[r].view());
         text.erase(text.find_last_not_of(' ') + 1);
-        return text;
+        out << text << '\n';
     }
-    void printRows(std::ostream& out, int first, int last) const
-    {
-        for (int r = first; r <= last; ++r) {
-            out << row(r) << '\n';
-        }
-    }
-};
+}
 
 int failure(std::ostream& err, const std::string& message)
 {
@@ -82,21 +77,7 @@ std::string number(Decimal value)
 
 std::string quoted(std::string_view text)
 {
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            constexpr const char* hex = "0123456789abcdef";
-            out += "\\u00";
-            out += hex[(c >> 4) & 0xf];
-            out += hex[c & 0xf];
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
+    return jsonString(text);
 }
 
 std::string trimmed(std::string_view text)
@@ -121,10 +102,10 @@ std::string asOfJson(const MarketTable& table)
 
 // The table a reading command works on: the file must be there and be a
 // table.
-bool loadTableOrSay(Offscreen& screen, const std::string& path, CommandIo& io)
+bool loadTableOrSay(Workspace& work, const std::string& path, CommandIo& io)
 {
     std::string message;
-    if (!readTableFile(path, *io.in, screen.p().table, message)) {
+    if (!readTableFile(path, *io.in, work.table, message)) {
         failure(io.err, message);
         return false;
     }
@@ -133,11 +114,9 @@ bool loadTableOrSay(Offscreen& screen, const std::string& path, CommandIo& io)
 
 // ---- table ----
 
-void printTableText(Offscreen& screen, std::ostream& out)
+void printTableText(const MarketTable& table, std::ostream& out)
 {
-    clearScreen(screen.con());
-    showEditorTable(screen.con(), screen.p().table);
-    screen.printRows(out, 4, 15);
+    printRows(out, editorTableRows(table));
 }
 
 void printTableJson(const MarketTable& table, std::ostream& out)
@@ -170,9 +149,9 @@ void printTableCsv(const MarketTable& table, CommandIo& io)
 // big is something else.
 constexpr std::size_t csvByteLimit = 64 * 1024;
 
-int loadCsv(Offscreen& screen, const std::string& csvPath, const std::string& path, CommandIo& io)
+int loadCsv(Workspace& workspace, const std::string& csvPath, const std::string& path, CommandIo& io)
 {
-    MarketTable work = screen.p().table;
+    MarketTable work = workspace.table;
     bool existed = false;
     std::string message;
     if (!mayReplaceTable(path, nullptr, existed, message)) {
@@ -187,7 +166,7 @@ int loadCsv(Offscreen& screen, const std::string& csvPath, const std::string& pa
         const std::string name = isStandardStream(csvPath) ? std::string("standard input") : csvPath;
         return failure(io.err, name + ": line " + std::to_string(problem.line) + ": " + problem.problem);
     }
-    if (!writeTableFile(screen.p().files, path, work, io.out, message)) {
+    if (!writeTableFile(workspace.files, path, work, io.out, message)) {
         return failure(io.err, message);
     }
     io.savedTable = isStandardStream(path) ? std::string() : path;
@@ -195,19 +174,6 @@ int loadCsv(Offscreen& screen, const std::string& csvPath, const std::string& pa
 }
 
 // ---- forecast ----
-
-struct ModelReading {
-    const ForecastModel* model;
-    int headingRow; // "MODEL #n" on the results screen
-};
-constexpr std::array<ModelReading, 2> modelReadings{{{&model1, 13}, {&model2, 19}}};
-
-// A date label of the results screen, between its word and the figure at
-// column 50.
-std::string labelOnRow(const Offscreen& screen, int row)
-{
-    return trimmed(screenText(screen.program->pc, row, 7, 50 - 7));
-}
 
 // A warning for each column the models read that is all zero.
 std::vector<std::string> forecastWarnings(const MarketTable& table)
@@ -223,20 +189,17 @@ std::vector<std::string> forecastWarnings(const MarketTable& table)
     return warnings;
 }
 
-void printForecastJson(Offscreen& screen, const std::vector<std::string>& warnings, std::ostream& out)
+void printForecastJson(const MarketTable& table, const ForecastReport& report, const std::vector<std::string>& warnings,
+                       std::ostream& out)
 {
-    const MarketTable& table = screen.p().table;
-    std::uint8_t status = 0;
     out << "{\"asOf\": " << asOfJson(table) << ", \"models\": [";
-    for (std::size_t m = 0; m < modelReadings.size(); ++m) {
-        const ModelReading& reading = modelReadings[m];
-        const Decimal forecast = evaluateForecast(*reading.model, table, status);
-        const Decimal bondYield = table.presentColumn[1];
-        const HoldingComparison h = compareHoldings(bondYield, table.presentColumn[2], forecast, status);
+    for (std::size_t m = 0; m < report.models.size(); ++m) {
+        const ModelForecast& model = report.models[m];
+        const HoldingComparison& h = model.holdings;
         out << (m > 0 ? ", " : "") << "{\"model\": " << m + 1
-            << ", \"predictDate\": " << quoted(labelOnRow(screen, reading.headingRow + 1))
-            << ", \"presentDate\": " << quoted(labelOnRow(screen, reading.headingRow + 2))
-            << ", \"predicted\": " << number(forecast) << ", \"present\": " << number(bondYield)
+            << ", \"predictDate\": " << quoted(trimmed(model.predictLabel.view()))
+            << ", \"presentDate\": " << quoted(trimmed(model.presentLabel.view()))
+            << ", \"predicted\": " << number(model.forecast) << ", \"present\": " << number(model.presentYield)
             << ", \"bonds\": {\"yield\": " << number(h.bondYield) << ", \"return\": " << number(h.bondReturn)
             << "}, \"bills\": {\"yield\": " << number(h.billYield) << ", \"return\": " << number(h.billReturn) << "}}";
     }
@@ -300,39 +263,35 @@ std::string priceFaultMessage(BondFault fault)
 
 // ---- import ----
 
-// The import's failure message, from the rows it wrote under its progress:
-// one or two rows, then "Table unchanged". Empty when it went through.
-std::string importFailure(const Offscreen& screen)
+// The import's failure in one line, the report file named by its path in
+// --from, with the system's reason where it could not be read.
+std::string importFailureText(const ImportFailure& failure, const std::string& folder)
 {
-    constexpr int column = 25;
-    std::string message;
-    for (int row = 7; row <= 9; ++row) {
-        const std::string text = screen.row(row, column);
-        if (text == "Table unchanged - press a key") {
-            return message;
-        }
-        message += (message.empty() ? "" : " ") + trimmed(text);
-    }
-    return {};
-}
-
-// The import's message with the report file named by its path as given, and
-// the system's reason where it could not be read.
-std::string importFailureWithPath(const std::string& message, const std::string& folder, const std::string& name)
-{
+    const std::string name(failure.fileName.view());
     const std::string path = inFolder(folder, name);
-    if (message == name + " cannot be read") {
-        return path + " cannot be read: " + unreadableReason(path);
+    if (failure.fault == ImportFault::unreadable) {
+        const char* words = failure.systemError != 0 ? systemErrorWords(failure.systemError) : nullptr;
+        return path + " cannot be read: " + (words != nullptr ? std::string(words) : unreadableReason(path));
+    }
+    const ImportMessage message = importFailureMessage(failure);
+    std::string text(message.where.view());
+    if (!message.why.empty()) {
+        text += " " + std::string(message.why.view());
     }
     // "holt1.txt: ..." or "... not found in holt1.txt".
-    std::string named = message;
-    if (named.starts_with(name + ":")) {
-        named.replace(0, name.size(), path);
-    } else if (const std::size_t at = named.rfind(" in " + name); at != std::string::npos) {
-        named.replace(at + 4, name.size(), path);
+    if (text.starts_with(name + ":")) {
+        text.replace(0, name.size(), path);
+    } else if (const std::size_t at = text.rfind(" in " + name); at != std::string::npos) {
+        text.replace(at + 4, name.size(), path);
     }
-    return named;
+    return text;
 }
+
+// Nobody watches a subcommand's import.
+class NoProgress final : public ImportProgress {
+public:
+    void stepped() override {}
+};
 
 } // namespace
 
@@ -351,41 +310,40 @@ int usageError(std::ostream& err, const CommandDeclaration* c, const std::string
 
 int runTable(const ParsedOptions& options, CommandIo& io)
 {
-    Offscreen screen;
+    Workspace work;
     if (const std::string* csv = options.value("--load-csv")) {
-        return loadCsv(screen, *csv, tablePath(options), io);
+        return loadCsv(work, *csv, tablePath(options), io);
     }
-    if (!loadTableOrSay(screen, tablePath(options), io)) {
+    if (!loadTableOrSay(work, tablePath(options), io)) {
         return 1;
     }
     if (options.has("--json")) {
-        printTableJson(screen.p().table, io.out);
+        printTableJson(work.table, io.out);
     } else if (options.has("--csv")) {
-        printTableCsv(screen.p().table, io);
+        printTableCsv(work.table, io);
     } else {
-        printTableText(screen, io.out);
+        printTableText(work.table, io.out);
     }
     return 0;
 }
 
 int runForecast(const ParsedOptions& options, CommandIo& io)
 {
-    Offscreen screen;
-    if (!loadTableOrSay(screen, tablePath(options), io)) {
+    Workspace work;
+    if (!loadTableOrSay(work, tablePath(options), io)) {
         return 1;
     }
-    // The results screen as the menu draws it: the table, then the models.
-    clearScreen(screen.con());
-    showMarketTable(screen.con(), screen.p().table);
-    showModelResults(screen.con(), screen.p().table);
-    const std::vector<std::string> warnings = forecastWarnings(screen.p().table);
+    const ForecastReport report = forecastReport(work.table);
+    const std::vector<std::string> warnings = forecastWarnings(work.table);
     for (const std::string& warning : warnings) {
         io.err << "pbond: warning: " << warning << '\n';
     }
     if (options.has("--json")) {
-        printForecastJson(screen, warnings, io.out);
+        // The as-of date as the results screen leaves it in the table.
+        keepReportedAsOfDate(work.table, report);
+        printForecastJson(work.table, report, warnings, io.out);
     } else {
-        screen.printRows(io.out, 13, 23);
+        printRows(io.out, forecastReportRows(report));
     }
     return 0;
 }
@@ -403,66 +361,45 @@ int runPrice(const ParsedOptions& options, CommandIo& io)
     readFigure(*options.value("--yield"), inputs.marketYield, ignored);
     const CalendarDate maturity{maturityDate.month, maturityDate.day, maturityDate.year};
     const CalendarDate today{todayDate.month, todayDate.day, todayDate.year};
-    inputs.maturityMonth = maturity.month;
-    inputs.maturityDay = maturity.day;
-    inputs.maturityYear = maturity.year;
-    inputs.todayMonth = today.month;
-    inputs.todayDay = today.day;
-
-    // The calculator's result block, as its c draws it from row 11.
-    Offscreen screen;
-    placeCursor(screen.con(), 11, 0);
-    calculateBond(screen.con(), inputs, today.year);
-
-    // The same steps again for the figures, and to tell a fault from a price.
-    std::uint8_t status = 0;
-    const CouponPeriod period = findCouponPeriod(maturity, today, inputs.couponYield, status);
-    BondPrices prices;
-    if (period.fault == BondFault::none) {
-        prices = computeBondPrices(inputs.couponYield, inputs.marketYield, maturity, today, period, status);
-    }
-    if (period.fault != BondFault::none || prices.fault != BondFault::none) {
-        return failure(io.err, priceFaultMessage(period.fault != BondFault::none ? period.fault : prices.fault));
+    const PriceOutcome outcome = priceBond(maturity, today, inputs.couponYield, inputs.marketYield);
+    if (outcome.fault != BondFault::none) {
+        return failure(io.err, priceFaultMessage(outcome.fault));
     }
     if (options.has("--json")) {
-        printPriceJson(period, prices, io.out);
+        printPriceJson(outcome.period, outcome.prices, io.out);
     } else {
-        screen.printRows(io.out, 11, 22);
+        printRows(io.out, priceOutcomeRows(outcome));
     }
     return 0;
 }
 
 int runImport(const ParsedOptions& options, CommandIo& io)
 {
-    Offscreen screen;
-    Program& p = screen.p();
+    Workspace work;
     const std::string path = tablePath(options);
     // As the editor: the table starts from the file, where there is one; a
     // file that is not a table is never replaced.
     bool existed = false;
     std::string message;
-    if (!mayReplaceTable(path, &p.table, existed, message)) {
+    if (!mayReplaceTable(path, &work.table, existed, message)) {
         return failure(io.err, message);
     }
     const std::string* from = options.value("--from");
-    if (from != nullptr) {
-        p.reports.reportDirectory = from->c_str();
+    NoProgress progress;
+    const ImportOutcome outcome = readReportFiles(work.files, work.reports, work.table,
+                                                  options.has("--left") ? ImportMode::leftholt : ImportMode::holtfill,
+                                                  from != nullptr ? from->c_str() : nullptr, progress);
+    if (!outcome.filled()) {
+        return failure(io.err, importFailureText(outcome.failure, from != nullptr ? *from : std::string()));
     }
-    clearScreen(screen.con());
-    importReports(screen.con(), p.files, p.reports, p.table,
-                  options.has("--left") ? ImportMode::leftholt : ImportMode::holtfill);
-    if (const std::string failed = importFailure(screen); !failed.empty()) {
-        return failure(io.err, importFailureWithPath(failed, from != nullptr ? *from : std::string(),
-                                                     std::string(p.reports.reportFileName.view())));
-    }
-    if (!writeTableFile(p.files, path, p.table, io.out, message)) {
+    if (!writeTableFile(work.files, path, outcome.table, io.out, message)) {
         return failure(io.err, message);
     }
     if (isStandardStream(path)) {
         return 0; // the table itself is the output
     }
     io.savedTable = path;
-    printTableText(screen, io.out);
+    printTableText(outcome.table, io.out);
     return 0;
 }
 

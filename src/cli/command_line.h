@@ -1,8 +1,9 @@
 #pragma once
 // pbond's command line: its own options for the full-screen program, or a
-// subcommand (pbond forecast, price, import, table, help) that runs the
-// screens' own code on a machine nobody sees and prints what it drew, or the
-// same figures as JSON or CSV. Nothing is read from the keyboard.
+// subcommand (pbond forecast, price, import, table, help). Each subcommand
+// prints the value a screen draws (the forecast report, the price outcome,
+// the import outcome, the table's rows) as the screen's lines, or as JSON or
+// CSV; no screen is drawn and nothing is read from the keyboard.
 
 #include <iosfwd>
 #include <span>
