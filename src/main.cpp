@@ -1,7 +1,7 @@
-// pbond: the program's entry point. It hands a subcommand to the command
-// line; otherwise it checks the options, starts the sound, and runs the
-// program on the terminal (or, with --window, in a window of its own),
-// giving the terminal back on every way out.
+// pbond: the program's entry point. It hands every argument to the command
+// line, which runs a subcommand or says how the program is to run; then it
+// starts the sound and runs the program on the terminal (or, with --window,
+// in a window of its own), giving the terminal back on every way out.
 #include <csignal>
 #include <cstdio>
 #include <cstring>
