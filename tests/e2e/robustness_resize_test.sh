@@ -7,7 +7,7 @@
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$1"
 source "$E2E_HERE/robustness_screens.sh"
 
-notice="pbond needs a terminal of at least 80x25"
+notice="pbond needs a terminal of 80x24 or more"
 # The screen for comparing, a line for each row that shows a character: each
 # cell's character, its background and, where it shows, its foreground. tmux
 # writes a colour only where it changes, and how it groups the changes
