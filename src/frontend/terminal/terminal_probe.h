@@ -93,7 +93,7 @@ struct TerminalProbe {
 
 // How long the probe waits for the device attributes of a terminal that
 // answers nothing at all.
-constexpr int answerLimitMs = 100;
+constexpr int answerLimitMs = 500;
 
 // Probes the terminal on standard input and output.
 TerminalProbe probeTerminal();
