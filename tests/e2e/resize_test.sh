@@ -2,7 +2,7 @@
 # Below 80x25 (and not 80x24) a notice stands over as much of the screen as
 # fits, in a box of its own, saying how to leave and, inside tmux, how to
 # make room; once large enough the whole screen is back, in the middle of a
-# larger terminal on black, cell for cell. q on the notice ends the run as a
+# larger terminal (every screen at 100x40: robustness_resize_test.sh). q on the notice ends the run as a
 # hang-up does, without saving.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$1"
 
@@ -50,40 +50,6 @@ until [[ "$(e2e_style_at 12 23)" == "97 46" ]]; do
 done
 e2e_keys Escape
 e2e_expect_eq "$(e2e_wait_exit)" 0 "exit status"
-
-# At 100x40 the title page stands at row 7, column 10, cell for cell as at
-# 80x25, and every other cell is black.
-block()
-{
-    e2e_cells | awk -F'\t' -v top="$1" -v left="$2" '
-        function flush() { if (kept != "") print row ": " kept }
-        BEGIN { row = -1 }
-        $1 < top || $1 >= top + 25 || $2 < left || $2 >= left + 80 {
-            if ($3 != " " || $5 != 40) print "outside: " $1 "," $2 " " $3 "/" $5
-            next
-        }
-        $1 - top != row { flush(); row = $1 - top; out = ""; kept = "" }
-        {
-            out = out $3 "/" $5 ($3 == " " ? "" : "/" $4) " "
-            if ($3 != " ") kept = out
-        }
-        END { flush() }'
-}
-e2e_start
-e2e_wait_for "1) Treasury Bond Models"
-sleep 0.2
-small=$(block 0 0)
-e2e_tmux resize-window -t "$E2E_SESSION" -x 100 -y 40
-start=$SECONDS
-until [[ "$(block 7 10)" == "$small" ]]; do
-    ((SECONDS - start < E2E_TIMEOUT)) || {
-        diff <(echo "$small") <(block 7 10) >&2 || true
-        e2e_fail "100x40: not the 80x25 title page at row 7, column 10"
-    }
-    sleep 0.05
-done
-e2e_keys Escape
-e2e_expect_eq "$(e2e_wait_exit)" 0 "exit status at 100x40"
 
 # q on the notice: an edit not yet saved is lost, as on a hang-up.
 cp "$E2E_WORK/pbond.dat" "$E2E_DIR/pbond.before" 2>/dev/null || true
