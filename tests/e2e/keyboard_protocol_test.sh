@@ -3,7 +3,8 @@
 # that speaks it sends them once pbond has asked for it, and keys that would
 # lock a terminal: Esc as CSI 27 u leaves the menu at once; Ctrl-C as
 # CSI 99;5u ends the run as SIGINT does, the terminal restored; Ctrl-S
-# freezes nothing; a paste whose end mark never comes stops swallowing keys.
+# freezes nothing; a paste whose end mark never comes stops swallowing keys;
+# a key typed during start-up is not lost.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$1"
 
 hex() { e2e_tmux send-keys -t "$E2E_SESSION" -H "$@"; }
@@ -46,9 +47,13 @@ csi 99\;5u
 e2e_expect_eq "$(e2e_wait_exit)" 130 "exit status after Ctrl-C as CSI u"
 e2e_expect_terminal_restored
 
-# Esc as CSI 27 u leaves the menu.
+# A key typed while pbond starts (and asks the terminal) is kept.
 e2e_start
+e2e_keys 2
+e2e_wait_for "Enter Column to change 1-3"
+e2e_keys Escape
 e2e_wait_for "1) Treasury Bond Models"
+# Esc as CSI 27 u leaves the menu.
 csi 27u
 e2e_expect_eq "$(e2e_wait_exit)" 0 "exit status after Esc as CSI u"
 echo "PASS"

@@ -35,6 +35,8 @@ TEST(TerminalProbe, AnswersAreReadWhateverTheirPieces)
         {"keys typed ahead are kept, sequences whole", "2\033[B\033[?1;2cq", false, false, true, "2\033[Bq"},
         {"a colour query echoed back is no answer", "\033]4;255;?\007\033[?6c", false, false, true, "\033]4;255;?\007"},
         {"a key's CSI u is no answer", "\033[27u\033[?6c", false, false, true, "\033[27u"},
+        {"typed ahead, kept up to 64 bytes", std::string(100, 'x') + "\033[?6c", false, false, true,
+         std::string(64, 'x')},
     };
     for (const auto& c : cases) {
         for (const std::size_t piece : {c.bytes.size() + 1, std::size_t{1}}) {

@@ -120,6 +120,19 @@ TerminalAnswers ask(const std::string& queries)
 
 } // namespace
 
+namespace {
+
+// Keys typed ahead that the key wait is given; ncurses takes back only so
+// many.
+constexpr std::size_t typedCapacity = 64;
+
+} // namespace
+
+void AnswerReader::keep(const std::string& bytes)
+{
+    answers_.typed.append(bytes, 0, typedCapacity - std::min(typedCapacity, answers_.typed.size()));
+}
+
 void AnswerReader::feed(const char* bytes, std::size_t count)
 {
     for (std::size_t i = 0; i < count; ++i) {
@@ -130,7 +143,7 @@ void AnswerReader::feed(const char* bytes, std::size_t count)
                 sequence_.assign(1, c);
                 state_ = State::escape;
             } else {
-                answers_.typed += c;
+                keep(std::string(1, c));
             }
             break;
         case State::escape:
@@ -196,7 +209,7 @@ void AnswerReader::finishSequence()
         answers_.colours256 = true;
         return;
     }
-    answers_.typed += s;
+    keep(s);
 }
 
 std::string startupQueries(const TerminalDescription& description, const TerminalEnvironment& environment)

@@ -43,6 +43,7 @@ public:
 private:
     enum class State { ground, escape, csi, controlString, controlStringEscape };
     void finishSequence();
+    void keep(const std::string& bytes);
 
     State state_ = State::ground;
     std::string sequence_; // the sequence being read, from its Esc
