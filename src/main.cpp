@@ -1,5 +1,7 @@
-// pbond: the program's entry point. It checks the command line and that it
-// runs on a terminal, takes the terminal over and runs the program on it.
+// pbond: the program's entry point. It hands a subcommand to the command
+// line; otherwise it checks the options, starts the sound, and runs the
+// program on the terminal (or, with --window, in a window of its own),
+// giving the terminal back on every way out.
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -67,9 +69,8 @@ int runWindow(bool quiet)
     SoundPlayer sound;
     if (!quiet) {
         sound.start();
-        frontEnd.playTonesOn(&sound);
     }
-    auto program = std::make_unique<Program>(frontEnd);
+    auto program = std::make_unique<Program>(frontEnd, quiet ? nullptr : &sound);
     const int status = startUp(*program);
     frontEnd.stop();
     sound.finish();
@@ -144,9 +145,8 @@ int main(int argc, char** argv)
     }
     if (!quiet) {
         sound.start(); // opens the device on a thread of its own
-        frontEnd.playTonesOn(&sound);
     }
-    auto program = std::make_unique<Program>(frontEnd);
+    auto program = std::make_unique<Program>(frontEnd, quiet ? nullptr : &sound);
     const int status = startUp(*program);
     frontEnd.stop();
     // The click of the last key is heard whole, as the PC's speaker gave it.

@@ -1,7 +1,8 @@
 #pragma once
-// pbond COMMAND ...: the subcommands, which run the screens' own code on a
-// machine nobody sees and print what it drew, or the same figures as JSON or
-// CSV. Nothing is read from the keyboard.
+// pbond COMMAND ...: the subcommands. Each prints the value a screen draws
+// (the forecast report, the price outcome, the import outcome, the table's
+// rows) as the screen's lines, or as JSON or CSV; no screen is drawn and
+// nothing is read from the keyboard.
 
 #include <iosfwd>
 #include <span>

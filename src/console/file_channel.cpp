@@ -63,9 +63,12 @@ std::uint8_t dosCodeOf(int error)
     return m != nullptr ? m->dosCode : std::uint8_t{fileStatus::generalFailure};
 }
 
-void setStatus(FileChannel& c, std::uint8_t code)
+// The status code, and the system's error behind it (0 where no system call
+// failed).
+void setStatus(FileChannel& c, std::uint8_t code, int error = 0)
 {
     *c.errorStatus = code;
+    c.systemError = error;
 }
 
 // The directory part of `path` ("." for a bare name) into `out`.
@@ -117,7 +120,8 @@ void openPath(FileChannel& c, const char* path)
         fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        setStatus(c, openFailureCode(path, errno));
+        const int error = errno;
+        setStatus(c, openFailureCode(path, error), error);
         return;
     }
     struct stat st {};
@@ -130,11 +134,10 @@ void openPath(FileChannel& c, const char* path)
     if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
         const int error = errno;
         ::close(fd);
-        setStatus(c, dosCodeOf(error));
+        setStatus(c, dosCodeOf(error), error);
         return;
     }
     c.descriptor = fd;
-    c.handle = static_cast<std::uint16_t>(fd);
     c.fileMode = FileMode::reading;
     c.bufferedFrom = 0;
     c.bufferedTo = 0;
@@ -170,7 +173,7 @@ int readOneByte(FileChannel& c, unsigned char& byte)
 {
     const ssize_t n = readSome(c, &byte, 1);
     if (n < 0) {
-        setStatus(c, dosCodeOf(errno));
+        setStatus(c, dosCodeOf(errno), errno);
         return -1;
     }
     return n == 1 ? 1 : 0;
@@ -181,7 +184,6 @@ void releaseDescriptor(FileChannel& c)
     c.bufferedFrom = 0;
     c.bufferedTo = 0;
     c.descriptor = -1;
-    c.handle = 0;
     c.fileMode = FileMode::closed;
 }
 
@@ -197,26 +199,26 @@ void noteSaveError(FileChannel& c, int error)
 void failSaveStep(FileChannel& c, int error, std::uint8_t code)
 {
     noteSaveError(c, error);
-    setStatus(c, code);
+    setStatus(c, code, error);
 }
 
 // Ends a save that cannot be committed: the temporary file goes, the old
 // target stays as it was.
-void discardSave(FileChannel& c, std::uint8_t code)
+void discardSave(FileChannel& c, std::uint8_t code, int error)
 {
     if (c.descriptor >= 0) {
         ::close(c.descriptor);
     }
     ::unlink(c.temporaryPath);
     releaseDescriptor(c);
-    setStatus(c, code);
+    setStatus(c, code, error);
 }
 
 // The flush, close or rename of a save failed: nothing replaces the target.
 void abandonSave(FileChannel& c, int error)
 {
     noteSaveError(c, error);
-    discardSave(c, dosCodeOf(error));
+    discardSave(c, dosCodeOf(error), error);
 }
 
 // Best effort: makes the rename itself durable.
@@ -336,7 +338,6 @@ void createPathForWriting(FileChannel& c, const char* path)
         ::fchmod(fd, mode);
     }
     c.descriptor = fd;
-    c.handle = static_cast<std::uint16_t>(fd);
     c.fileMode = FileMode::writing;
     c.writeFailure = 0;
 }
@@ -352,7 +353,7 @@ void readBytes(FileChannel& c, void* destination, std::size_t count)
     while (done < count) {
         const ssize_t n = readSome(c, into + done, count - done);
         if (n < 0) {
-            setStatus(c, dosCodeOf(errno));
+            setStatus(c, dosCodeOf(errno), errno);
             return;
         }
         if (n == 0) {
@@ -460,14 +461,14 @@ void closeFile(FileChannel& c)
         const int error = errno;
         releaseDescriptor(c);
         if (result != 0 && error != EINTR) {
-            setStatus(c, dosCodeOf(error));
+            setStatus(c, dosCodeOf(error), error);
         }
         return;
     }
 
     // A save: nothing replaces the old file unless every byte reached the disk.
     if (c.writeFailure != 0) {
-        discardSave(c, c.writeFailure);
+        discardSave(c, c.writeFailure, c.saveError);
         return;
     }
     if (::fsync(c.descriptor) != 0) {
@@ -493,4 +494,9 @@ const char* systemErrorWords(int error)
 {
     const ErrnoMapping* m = mappingOf(error);
     return m != nullptr ? m->words : nullptr;
+}
+
+ChannelStatus channelStatus(const FileChannel& c)
+{
+    return ChannelStatus{*c.errorStatus, c.systemError};
 }

@@ -2,16 +2,15 @@
 
 #include <cstdio>
 
-void openReportFile(FileChannel& files, ReportState& reports, const TextLine& name)
+void openReportFile(FileChannel& files, ReportState& reports, const TextLine& name, const char* folder)
 {
     reports.reportFileName = name;
-    if (reports.reportDirectory == nullptr) {
+    if (folder == nullptr) {
         openForReading(files, name);
         return;
     }
     char path[channelPathBytes];
-    if (std::snprintf(path, sizeof path, "%s/%.*s", reports.reportDirectory,
-                      static_cast<int>(name.size()), name.data()) >=
+    if (std::snprintf(path, sizeof path, "%s/%.*s", folder, static_cast<int>(name.size()), name.data()) >=
         static_cast<int>(sizeof path)) {
         path[0] = '\0'; // too long to exist: the read says it cannot
     }
