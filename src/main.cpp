@@ -13,6 +13,7 @@
 
 #include "cli/command_line.h"
 #include "frontend/terminal/terminal_front_end.h"
+#include "frontend/terminal/terminal_probe.h"
 #ifdef PBOND_WITH_WINDOW
 #include "frontend/window/window_front_end.h"
 #endif
@@ -72,8 +73,10 @@ int main(int argc, char** argv)
     if (window) {
         return runWindow(quiet);
     }
-    if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
-        std::fprintf(stderr, "pbond: needs a terminal: standard input and output must both be one\n");
+    // What the terminal is and can do, or why pbond cannot use it.
+    const TerminalProbe probe = probeTerminal();
+    if (probe.fault != TerminalFault::none) {
+        std::fprintf(stderr, "%s\n", terminalFaultText(probe.fault, probe.capabilities.type).c_str());
         return 1;
     }
 
@@ -82,13 +85,8 @@ int main(int argc, char** argv)
     if (themeColours >= 0) {
         frontEnd.useThemeColours(themeColours == 1);
     }
-    if (!frontEnd.start()) {
-        const char* type = getenv("TERM");
-        if (type == nullptr || *type == '\0') {
-            std::fprintf(stderr, "pbond: cannot use this terminal: TERM is not set, so its type is unknown\n");
-        } else {
-            std::fprintf(stderr, "pbond: cannot use this terminal (TERM=%s): unknown, or no cursor movement\n", type);
-        }
+    if (!frontEnd.start(probe.capabilities)) {
+        std::fprintf(stderr, "%s\n", terminalFaultText(TerminalFault::noDescription, probe.capabilities.type).c_str());
         return 1;
     }
     if (!quiet) {
