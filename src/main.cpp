@@ -1,7 +1,7 @@
-// pbond: the program's entry point. It hands a subcommand to the command
-// line; otherwise it checks the options, starts the sound, and runs the
-// program on the terminal (or, with --window, in a window of its own),
-// giving the terminal back on every way out.
+// pbond: the program's entry point. It hands every argument to the command
+// line, which runs a subcommand or says how the program is to run; then it
+// starts the sound and runs the program on the terminal (or, with --window,
+// in a window of its own), giving the terminal back on every way out.
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +13,7 @@
 
 #include "cli/command_line.h"
 #include "frontend/terminal/terminal_front_end.h"
+#include "frontend/terminal/terminal_probe.h"
 #include "frontend/terminal/terminal_signals.h"
 #ifdef PBOND_WITH_WINDOW
 #include "frontend/window/window_front_end.h"
@@ -24,33 +25,6 @@
 #include "sound/sound_player.h"
 
 namespace {
-
-constexpr const char* usageLine = "usage: pbond [--window] [--quiet] [--colours=pc|terminal] [--help | --version]\n"
-                                  "       pbond COMMAND ...   (forecast, price, import, table; pbond help)\n";
-
-void printHelp()
-{
-    std::printf("%s", usageLine);
-    std::printf("\n"
-                "Forecasts the 30-year U.S. Treasury bond yield one month ahead from a\n"
-                "table of eight market series, full screen on an 80x25 terminal.\n"
-                "The table is kept in pbond.dat in the current directory.\n"
-                "\n"
-                "  --window   in a window of its own, drawn as a VGA screen (no terminal\n"
-                "             needed; Alt+Enter toggles full screen)\n"
-                "  --quiet    no key clicks: plays nothing, opens no sound device\n"
-                "  --colours=terminal  the terminal theme's 16 colours, not the PC's\n"
-                "             (also PBOND_COLOURS=terminal)\n"
-                "  --help, -h show this text and exit\n"
-                "  --version  show the version and exit\n"
-                "\n"
-                "On the menu: Up and Down to choose, Enter or a digit to run an entry,\n"
-                "Esc to leave. Every key clicks through the system's sound, where\n"
-                "there is any.\n"
-                "\n"
-                "Without the screen, a command prints the same figures: pbond forecast,\n"
-                "pbond price, pbond import, pbond table. pbond help tells more.\n");
-}
 
 // pbond --window: the same program in a window; closing it ends the run as a
 // hang-up does.
@@ -88,44 +62,17 @@ int runWindow(bool quiet)
 
 int main(int argc, char** argv)
 {
-    // pbond COMMAND ...: a subcommand, which never takes the terminal over.
-    if (argc >= 2 && isSubcommandWord(argv[1])) {
-        return runSubcommand(std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)), std::cout,
-                             std::cerr);
+    // Every word of the command line goes through the one parser: a
+    // subcommand, the help or the version end here.
+    ScreenSettings settings;
+    const int commandStatus = runCommandLine(std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)),
+                                             settings, std::cin, std::cout, std::cerr);
+    if (commandStatus >= 0) {
+        return commandStatus;
     }
-    // --colours=terminal (or PBOND_COLOURS=terminal): the theme's 16 colours
-    // rather than the PC's own; --colours=pc is the default. Taken out of
-    // the arguments before the rest are looked at.
-    int themeColours = -1; // -1: as the environment says
-    for (int i = 1; i < argc; ++i) {
-        const bool terminal = std::strcmp(argv[i], "--colours=terminal") == 0;
-        if (terminal || std::strcmp(argv[i], "--colours=pc") == 0) {
-            themeColours = terminal ? 1 : 0;
-            std::memmove(argv + i, argv + i + 1, sizeof *argv * static_cast<std::size_t>(argc - i));
-            --argc;
-            --i;
-        }
-    }
-    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        printHelp();
-        return 0;
-    }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::printf("pbond %s\n", PBOND_VERSION);
-        return 0;
-    }
-    bool quiet = false;
-    bool window = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--quiet") == 0 && !quiet) {
-            quiet = true;
-        } else if (std::strcmp(argv[i], "--window") == 0 && !window) {
-            window = true;
-        } else {
-            std::fprintf(stderr, "%s", usageLine);
-            return 2;
-        }
-    }
+    const bool quiet = settings.quiet;
+    const bool window = settings.window;
+    const int themeColours = settings.themeColours;
     // One writer at a time: a second pbond in this folder touches nothing.
     TableLock lock;
     if (const LockResult taken = takeTableLock(lock, marketFileName); taken.outcome == LockOutcome::heldByOther) {
@@ -136,8 +83,10 @@ int main(int argc, char** argv)
     if (window) {
         return runWindow(quiet);
     }
-    if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
-        std::fprintf(stderr, "pbond: needs a terminal: standard input and output must both be one\n");
+    // What the terminal is and can do, or why pbond cannot use it.
+    const TerminalProbe probe = probeTerminal();
+    if (probe.fault != TerminalFault::none) {
+        std::fprintf(stderr, "%s\n", terminalFaultText(probe.fault, probe.capabilities.type).c_str());
         return 1;
     }
 
@@ -146,13 +95,8 @@ int main(int argc, char** argv)
     if (themeColours >= 0) {
         frontEnd.useThemeColours(themeColours == 1);
     }
-    if (!frontEnd.start()) {
-        const char* type = getenv("TERM");
-        if (type == nullptr || *type == '\0') {
-            std::fprintf(stderr, "pbond: cannot use this terminal: TERM is not set, so its type is unknown\n");
-        } else {
-            std::fprintf(stderr, "pbond: cannot use this terminal (TERM=%s): unknown, or no cursor movement\n", type);
-        }
+    if (!frontEnd.start(probe.capabilities)) {
+        std::fprintf(stderr, "%s\n", terminalFaultText(TerminalFault::noDescription, probe.capabilities.type).c_str());
         return 1;
     }
     if (!quiet) {
