@@ -459,12 +459,15 @@ void TerminalFrontEnd::suspend()
         writeAll(titleOff);
     }
     // The default action stops the process; SIGCONT carries on from here.
+    // The whole process group stops, as at the terminal's own Ctrl-Z, so a
+    // shell or script that started pbond stops with it and the job-control
+    // shell gets the terminal back.
     struct sigaction previous {};
     struct sigaction stopping {};
     stopping.sa_handler = SIG_DFL;
     sigemptyset(&stopping.sa_mask);
     sigaction(SIGTSTP, &stopping, &previous);
-    std::raise(SIGTSTP);
+    kill(0, SIGTSTP);
     sigaction(SIGTSTP, &previous, nullptr);
     // The screen taken again (the alternate one first, whose stack the
     // keyboard protocol's mode goes on), then drawn whole.
