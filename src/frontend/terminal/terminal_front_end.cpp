@@ -380,9 +380,10 @@ bool TerminalFrontEnd::awaitKey(PcModel& pc)
                 continue;
             }
             // Ctrl-C and Ctrl-Z as the keyboard protocol sends them: what
-            // the signals they no longer raise would have done.
+            // the signals they no longer raise would have done, to the whole
+            // process group as the terminal sends them.
             if (sequence == KeySequenceReader::Result::interrupt) {
-                std::raise(SIGINT);
+                kill(0, SIGINT);
                 continue;
             }
             if (sequence == KeySequenceReader::Result::suspend) {

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Ctrl-Z stops pbond with the terminal given back, and fg brings the screen
-# back whole: as the terminal's own Ctrl-Z (SIGTSTP) and as the keyboard
-# protocol's CSI 122;5u, which arrives as a key. A job-control shell runs it
-# (a stop signal to a group without one is discarded), through a wrapper
-# shell as scripts and launchers do: the whole job stops, not pbond alone.
+# back whole; Ctrl-C ends it. Both as the terminal's own keys (SIGTSTP,
+# SIGINT) and as the keyboard protocol's CSI 122;5u and CSI 99;5u, which
+# arrive as keys. A job-control shell runs pbond (a stop signal to a group
+# without one is discarded), through a wrapper shell as scripts and
+# launchers do: the whole job stops or ends, not pbond alone.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$1"
 e2e_require_tmux
 
@@ -43,4 +44,25 @@ until [[ "$(e2e_style_at 10 13)" == "$highlight" ]]; do
 done
 e2e_keys Escape
 e2e_expect_eq "$(e2e_wait_exit)" "status 0" "exit status after Esc"
+
+# Ctrl-C ends the wrapper with pbond, as the terminal's own does: it never
+# gets to write the status, and the shell sees the job end by SIGINT.
+for how in legacy protocol; do
+    rm -f "$E2E_DIR/status" "$E2E_DIR/job"
+    e2e_tmux send-keys -t "$E2E_SESSION" clear Enter
+    e2e_type "PBOND_QUIET=1 sh -c '\"\$0\"; echo \"status \$?\" >\"\$1\"' '$E2E_BIN' '$E2E_DIR/status'"
+    e2e_keys Enter
+    e2e_wait_for "1) Treasury Bond Models"
+    if [[ $how == legacy ]]; then e2e_keys C-c; else hex 1b 5b 39 39 3b 35 75; fi
+    e2e_wait_gone "1) Treasury Bond Models"
+    e2e_type "echo \"job \$?\" >'$E2E_DIR/job'"
+    e2e_keys Enter
+    until [[ -s "$E2E_DIR/job" ]]; do
+        ((SECONDS < E2E_TIMEOUT + 30)) || e2e_fail "the job did not end after Ctrl-C ($how)"
+        sleep 0.05
+    done
+    e2e_expect_eq "$(cat "$E2E_DIR/job")" "job 130" "the job's status after Ctrl-C ($how)"
+    [[ ! -e "$E2E_DIR/status" ]] || e2e_fail "the wrapper went on after Ctrl-C ($how): $(cat "$E2E_DIR/status")"
+    e2e_expect_eq "$(e2e_pane_flag alternate_on)" 0 "alternate screen after Ctrl-C ($how)"
+done
 echo "PASS"
