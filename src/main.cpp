@@ -21,7 +21,7 @@
 namespace {
 
 constexpr const char* usageLine = "usage: pbond [--window] [--quiet] [--colours=pc|terminal] [--help | --version]\n"
-                                  "       pbond COMMAND ...   (forecast, price, import, table; pbond help)\n";
+                                  "       pbond COMMAND ...   (forecast, price, import, table, backtest; pbond help)\n";
 
 void printHelp()
 {

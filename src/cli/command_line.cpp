@@ -13,12 +13,15 @@
 #include "calculator/bond_prices.h"
 #include "calculator/coupon_dates.h"
 #include "calculator/result_block.h"
+#include "cli/backtest_output.h"
 #include "frontend/script_front_end.h"
 #include "market/editor.h"
 #include "market/market_file.h"
 #include "models/forecast_models.h"
 #include "models/results_screen.h"
 #include "reports/import.h"
+#include "series/backtest.h"
+#include "series/series_reader.h"
 #include "shell/program.h"
 
 namespace {
@@ -60,14 +63,27 @@ struct Command {
     const char* summary;
 };
 
-constexpr std::array<Command, 5> commands{{
+constexpr std::array<Command, 6> commands{{
     {"forecast", "pbond forecast [--json] [--table FILE]", "the two models' forecasts",
      "Both models' forecasts and holdings, as the results screen shows them."},
     {"price", "pbond price --maturity Y-M-D --coupon PCT --today Y-M-D --yield PCT [--json]",
      "a bond's prices from its yield", "A bond's prices from its yield, as the calculator shows them."},
-    {"import", "pbond import [--left] [--from DIR] [--table FILE]", "the table from the report files",
+    {"import",
+     "pbond import [--left] [--from DIR] [--table FILE]\n       pbond import --series DIR --as-of YYYY-MM-DD [--table "
+     "FILE]",
+     "the table from the report files, or from series files",
      "Fills the table from holt1.txt to holt3.txt (--left: the present column\n"
-     "from holt1.txt only), as the editor's h and l do, saves it and prints it."},
+     "from holt1.txt only), as the editor's h and l do, saves it and prints it.\n"
+     "With --series, fills it for the as-of date from the folder's eight series\n"
+     "files (CSV, one per series), and the as-of date becomes the table's."},
+    {"backtest", "pbond backtest --series DIR --from YYYY-MM --to YYYY-MM [--day N] [--json | --csv]",
+     "both models month by month over series files",
+     "Builds the table for day N of every month from --from to --to out of the\n"
+     "series files, takes both models' forecasts and positions, and judges them\n"
+     "on the 30-year yield a month later: four strategies from 100 (Model 1,\n"
+     "Model 2, 100% Bonds, 100% Bills), each forecast's mean error and how often\n"
+     "it had the direction right, and the month rows. A month whose table or\n"
+     "actual cannot be built is skipped and listed with its reason."},
     {"table", "pbond table [--json | --csv] [--table FILE]\n       pbond table --load-csv FILE [--table FILE]",
      "the market table, or a CSV of it saved as the table",
      "Prints the as-of date and the table as the editor shows them, or as JSON\n"
@@ -102,7 +118,16 @@ void printCommandHelp(std::ostream& out, const Command& c)
     } else if (name == "import") {
         out << "\n  --left           only the present column, from holt1.txt\n"
                "  --from DIR       where the report files are (default the current directory)\n"
+               "  --series DIR     the folder of series files (bond30.csv or DGS30.csv, ...)\n"
+               "  --as-of DATE     with --series: the table's date, YYYY-MM-DD\n"
             << tableOption;
+    } else if (name == "backtest") {
+        out << "\n  --series DIR     the folder of series files (bond30.csv or DGS30.csv, ...)\n"
+               "  --from YYYY-MM   the first month\n"
+               "  --to YYYY-MM     the last month\n"
+               "  --day N          the day of each month (default 1; a shorter month's last)\n"
+               "  --json           one JSON object\n"
+               "  --csv            one line per month\n";
     } else if (name == "table") {
         out << "\n  --json           one JSON object\n"
                "  --csv            a header line, one line per series, then as_of,DAY,MONTH,YEAR\n"
@@ -634,17 +659,56 @@ std::string importFailure(const Offscreen& screen)
     return {};
 }
 
+// pbond import --series DIR --as-of DATE: all or nothing, like the reports.
+int runSeriesImport(const Options& options, std::ostream& out, std::ostream& err)
+{
+    const Command* c = findCommand("import");
+    const std::string* folder = options.value("--series");
+    const std::string* asOf = options.value("--as-of");
+    if (options.has("--left") || options.value("--from") != nullptr) {
+        return usageError(err, c, "--series goes without --left and --from");
+    }
+    if (folder == nullptr || asOf == nullptr) {
+        return usageError(err, c, folder == nullptr ? "--as-of needs --series" : "--series needs --as-of");
+    }
+    SeriesDate date;
+    if (!parseIsoDate(*asOf, date)) {
+        return usageError(err, c, "--as-of \"" + *asOf + "\" is not a date YYYY-MM-DD");
+    }
+    Offscreen screen;
+    Program& p = screen.p();
+    SeriesSet set;
+    if (const std::string problem = readSeriesFolder(p.files, *folder, set); !problem.empty()) {
+        return failure(err, problem);
+    }
+    const TableForDate built = buildTableForDate(set, date);
+    if (built.gap.series != 0) {
+        return failure(err, "no table for " + std::string(isoDateText(date).view()) + ": " +
+                                describeSeriesGap(set, built.gap));
+    }
+    p.table = built.table;
+    const char* path = tablePath(options);
+    if (!saveMarketTable(p.files, p.table, path)) {
+        return failure(err, std::string(path) + " not saved: " + std::string(saveFailureReason(p.files).view()));
+    }
+    printTableText(screen, out);
+    return 0;
+}
+
 int runImport(std::span<const char* const> args, std::ostream& out, std::ostream& err)
 {
     const Command* c = findCommand("import");
     Options options;
     std::string problem;
-    if (!parseOptions(args, {"--left"}, {"--from", "--table"}, options, problem)) {
+    if (!parseOptions(args, {"--left"}, {"--from", "--table", "--series", "--as-of"}, options, problem)) {
         return usageError(err, c, problem);
     }
     if (options.help) {
         printCommandHelp(out, *c);
         return 0;
+    }
+    if (options.value("--series") != nullptr || options.value("--as-of") != nullptr) {
+        return runSeriesImport(options, out, err);
     }
     Offscreen screen;
     Program& p = screen.p();
@@ -664,6 +728,62 @@ int runImport(std::span<const char* const> args, std::ostream& out, std::ostream
         return failure(err, std::string(path) + " not saved: " + std::string(saveFailureReason(p.files).view()));
     }
     printTableText(screen, out);
+    return 0;
+}
+
+// ---- backtest ----
+
+int runBacktestCommand(std::span<const char* const> args, std::ostream& out, std::ostream& err)
+{
+    const Command* c = findCommand("backtest");
+    Options options;
+    std::string problem;
+    if (!parseOptions(args, {"--json", "--csv"}, {"--series", "--from", "--to", "--day"}, options, problem)) {
+        return usageError(err, c, problem);
+    }
+    if (options.help) {
+        printCommandHelp(out, *c);
+        return 0;
+    }
+    for (const char* required : {"--series", "--from", "--to"}) {
+        if (options.value(required) == nullptr) {
+            return usageError(err, c, std::string(required) + " is missing");
+        }
+    }
+    if (options.has("--json") && options.has("--csv")) {
+        return usageError(err, c, "--json and --csv go one at a time");
+    }
+    BacktestPeriod period;
+    if (!parseIsoMonth(*options.value("--from"), period.fromYear, period.fromMonth)) {
+        return usageError(err, c, "--from \"" + *options.value("--from") + "\" is not a month YYYY-MM");
+    }
+    if (!parseIsoMonth(*options.value("--to"), period.toYear, period.toMonth)) {
+        return usageError(err, c, "--to \"" + *options.value("--to") + "\" is not a month YYYY-MM");
+    }
+    if (monthsInPeriod(period) == 0) {
+        return usageError(err, c, "--to comes before --from");
+    }
+    if (const std::string* day = options.value("--day")) {
+        std::int16_t n = 0;
+        if (!parsePromptInteger(TextLine(*day), n) || n < 1 || n > 31) {
+            return usageError(err, c, "--day \"" + *day + "\" is not a day from 1 to 31");
+        }
+        period.day = n;
+    }
+    Offscreen screen;
+    SeriesSet set;
+    if (const std::string failed = readSeriesFolder(screen.p().files, *options.value("--series"), set);
+        !failed.empty()) {
+        return failure(err, failed);
+    }
+    const BacktestResult result = runBacktest(set, period);
+    if (options.has("--json")) {
+        printBacktestJson(result, out);
+    } else if (options.has("--csv")) {
+        printBacktestCsv(result, out);
+    } else {
+        printBacktestText(result, out);
+    }
     return 0;
 }
 
@@ -711,6 +831,9 @@ int runNamed(std::span<const char* const> arguments, std::ostream& out, std::ost
     }
     if (name == "import") {
         return runImport(rest, out, err);
+    }
+    if (name == "backtest") {
+        return runBacktestCommand(rest, out, err);
     }
     if (name == "help") {
         return runHelp(rest, out, err);
