@@ -92,6 +92,7 @@ bool SeriesFileParser::addLine(std::string_view line)
         }
         haveHeader_ = true;
         const std::vector<std::string_view> names = csvFields(line);
+        fieldCount_ = names.size();
         if (names.size() < 2) {
             return refuse(SeriesLineFault::noValueColumn, line);
         }
@@ -118,8 +119,11 @@ bool SeriesFileParser::addLine(std::string_view line)
     }
     haveDate_ = true;
     lastDay_ = day;
-    if (fields.size() <= valueColumn_) {
-        return refuse(SeriesLineFault::noValue, line);
+    if (fields.size() != fieldCount_) {
+        refuse(SeriesLineFault::fieldCount, line);
+        fault_.fields = fields.size();
+        fault_.headerFields = fieldCount_;
+        return false;
     }
     const std::string_view text = fields[valueColumn_];
     if (text.empty() || text == ".") {
@@ -174,8 +178,9 @@ std::string describeSeriesFault(const SeriesFileFault& fault)
         const std::size_t blank = fault.text.find(' ');
         return at + "the dates do not rise: " + fault.text.substr(0, blank) + " after " + fault.text.substr(blank + 1);
     }
-    case SeriesLineFault::noValue:
-        return at + "no value column in \"" + fault.text + "\"";
+    case SeriesLineFault::fieldCount:
+        return at + std::to_string(fault.fields) + " fields where the header has " +
+               std::to_string(fault.headerFields) + ": \"" + fault.text + "\"";
     case SeriesLineFault::badValue:
         return at + "\"" + fault.text + "\" is not a plain number";
     }

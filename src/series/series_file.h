@@ -44,14 +44,16 @@ enum class SeriesLineFault : std::uint8_t {
     noValueColumn, // a header of one column
     badDate,       // the first column is not a date that exists
     notRising,     // the date is not after the line before's
-    noValue,       // the line has no value column
+    fieldCount,    // not as many fields as the header (a thousands separator...)
     badValue,      // the value is not a plain decimal number
 };
 
 struct SeriesFileFault {
     SeriesLineFault kind = SeriesLineFault::none;
-    std::size_t line = 0; // counted from 1, the header being line 1
-    std::string text;     // the field found, or for notRising the date before
+    std::size_t line = 0;         // counted from 1, the header being line 1
+    std::string text;             // the field or line found, or for notRising the two dates
+    std::size_t fields = 0;       // fieldCount: the line's fields
+    std::size_t headerFields = 0; // and the header's
 };
 
 // One line of a CSV file split at its commas; a field in double quotes loses
@@ -83,6 +85,7 @@ private:
     SeriesFileFault fault_;
     std::size_t lineNumber_ = 0;
     std::size_t valueColumn_ = 1;
+    std::size_t fieldCount_ = 0;
     bool haveHeader_ = false;
     bool haveDate_ = false;
     std::int32_t lastDay_ = 0;
