@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <span>
@@ -47,9 +48,11 @@ void printHelp()
                 "pbond price, pbond import, pbond table. pbond help tells more.\n");
 }
 
+using ProgramRun = std::function<int(Program&)>;
+
 // pbond --window: the same program in a window; closing it ends the run as a
 // hang-up does.
-int runWindow(bool quiet)
+int runWindow(bool quiet, const ProgramRun& run)
 {
 #ifdef PBOND_WITH_WINDOW
     WindowFrontEnd frontEnd;
@@ -69,15 +72,73 @@ int runWindow(bool quiet)
         frontEnd.playTonesOn(&sound);
     }
     auto program = std::make_unique<Program>(frontEnd);
-    const int status = startUp(*program);
+    const int status = run(*program);
     frontEnd.stop();
     sound.finish();
     return status;
 #else
     (void)quiet;
+    (void)run;
     std::fprintf(stderr, "pbond: this build has no window (built without SDL2)\n");
     return 1;
 #endif
+}
+
+// The program, or one of its screens, in the window or on the terminal, the
+// terminal given back on every way out. themeColours: 1 the terminal's own,
+// 0 the PC's, -1 as the environment says.
+int runOnScreen(bool window, bool quiet, int themeColours, const ProgramRun& run)
+{
+    if (window) {
+        return runWindow(quiet, run);
+    }
+    if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
+        std::fprintf(stderr, "pbond: needs a terminal: standard input and output must both be one\n");
+        return 1;
+    }
+
+    SoundPlayer sound;
+    TerminalFrontEnd frontEnd;
+    if (themeColours >= 0) {
+        frontEnd.useThemeColours(themeColours == 1);
+    }
+    if (!frontEnd.start()) {
+        const char* type = getenv("TERM");
+        if (type == nullptr || *type == '\0') {
+            std::fprintf(stderr, "pbond: cannot use this terminal: TERM is not set, so its type is unknown\n");
+        } else {
+            std::fprintf(stderr, "pbond: cannot use this terminal (TERM=%s): unknown, or no cursor movement\n", type);
+        }
+        return 1;
+    }
+    if (!quiet) {
+        sound.start(); // opens the device on a thread of its own
+        frontEnd.playTonesOn(&sound);
+    }
+    auto program = std::make_unique<Program>(frontEnd);
+    const int status = run(*program);
+    frontEnd.stop();
+    // The click of the last key is heard whole, as the PC's speaker gave it.
+    sound.finish();
+
+    // Ended by a stop signal: now that the terminal is back, end the way the
+    // signal would have, so the caller sees it.
+    if (const int signal = frontEnd.stopSignal(); signal != 0) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return 128 + signal;
+    }
+    return status;
+}
+
+// A command's screen (backtest --chart): no key clicks, as a command makes
+// no sound.
+int runCommandScreen(bool window, const std::function<void(Program&)>& screen)
+{
+    return runOnScreen(window, true, -1, [&screen](Program& p) {
+        screen(p);
+        return 0;
+    });
 }
 
 } // namespace
@@ -87,7 +148,7 @@ int main(int argc, char** argv)
     // pbond COMMAND ...: a subcommand, which never takes the terminal over.
     if (argc >= 2 && isSubcommandWord(argv[1])) {
         return runSubcommand(std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)), std::cout,
-                             std::cerr);
+                             std::cerr, runCommandScreen);
     }
     // --colours=terminal (or PBOND_COLOURS=terminal): the theme's 16 colours
     // rather than the PC's own; --colours=pc is the default. Taken out of
@@ -122,44 +183,5 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    if (window) {
-        return runWindow(quiet);
-    }
-    if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
-        std::fprintf(stderr, "pbond: needs a terminal: standard input and output must both be one\n");
-        return 1;
-    }
-
-    SoundPlayer sound;
-    TerminalFrontEnd frontEnd;
-    if (themeColours >= 0) {
-        frontEnd.useThemeColours(themeColours == 1);
-    }
-    if (!frontEnd.start()) {
-        const char* type = getenv("TERM");
-        if (type == nullptr || *type == '\0') {
-            std::fprintf(stderr, "pbond: cannot use this terminal: TERM is not set, so its type is unknown\n");
-        } else {
-            std::fprintf(stderr, "pbond: cannot use this terminal (TERM=%s): unknown, or no cursor movement\n", type);
-        }
-        return 1;
-    }
-    if (!quiet) {
-        sound.start(); // opens the device on a thread of its own
-        frontEnd.playTonesOn(&sound);
-    }
-    auto program = std::make_unique<Program>(frontEnd);
-    const int status = startUp(*program);
-    frontEnd.stop();
-    // The click of the last key is heard whole, as the PC's speaker gave it.
-    sound.finish();
-
-    // Ended by a stop signal: now that the terminal is back, end the way the
-    // signal would have, so the caller sees it.
-    if (const int signal = frontEnd.stopSignal(); signal != 0) {
-        std::signal(signal, SIG_DFL);
-        std::raise(signal);
-        return 128 + signal;
-    }
-    return status;
+    return runOnScreen(window, quiet, themeColours, startUp);
 }

@@ -13,6 +13,7 @@
 #include "calculator/bond_prices.h"
 #include "calculator/coupon_dates.h"
 #include "calculator/result_block.h"
+#include "chart/accuracy_chart.h"
 #include "cli/backtest_output.h"
 #include "frontend/script_front_end.h"
 #include "market/editor.h"
@@ -21,6 +22,9 @@
 #include "models/results_screen.h"
 #include "reports/import.h"
 #include "series/backtest.h"
+#include "series/backtest_chart.h"
+#include "series/backtest_document.h"
+#include "series/output_file.h"
 #include "series/series_reader.h"
 #include "shell/program.h"
 
@@ -127,7 +131,11 @@ void printCommandHelp(std::ostream& out, const Command& c)
                "  --to YYYY-MM     the last month\n"
                "  --day N          the day of each month (default 1; a shorter month's last)\n"
                "  --json           one JSON object\n"
-               "  --csv            one line per month\n";
+               "  --csv            one line per month\n"
+               "  --document FILE  the month rows as a document for menu entry 4\n"
+               "                   (table.dat in the folder pbond runs in)\n"
+               "  --chart          the accuracy chart of menu entry 3 with these strategies\n"
+               "  --window         with --chart: in a window, as pbond --window\n";
     } else if (name == "table") {
         out << "\n  --json           one JSON object\n"
                "  --csv            a header line, one line per series, then as_of,DAY,MONTH,YEAR\n"
@@ -733,12 +741,23 @@ int runImport(std::span<const char* const> args, std::ostream& out, std::ostream
 
 // ---- backtest ----
 
-int runBacktestCommand(std::span<const char* const> args, std::ostream& out, std::ostream& err)
+std::string joinedLines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line + '\n';
+    }
+    return text;
+}
+
+int runBacktestCommand(std::span<const char* const> args, std::ostream& out, std::ostream& err,
+                       const ScreenRunner& screens)
 {
     const Command* c = findCommand("backtest");
     Options options;
     std::string problem;
-    if (!parseOptions(args, {"--json", "--csv"}, {"--series", "--from", "--to", "--day"}, options, problem)) {
+    if (!parseOptions(args, {"--json", "--csv", "--chart", "--window"},
+                      {"--series", "--from", "--to", "--day", "--document"}, options, problem)) {
         return usageError(err, c, problem);
     }
     if (options.help) {
@@ -752,6 +771,12 @@ int runBacktestCommand(std::span<const char* const> args, std::ostream& out, std
     }
     if (options.has("--json") && options.has("--csv")) {
         return usageError(err, c, "--json and --csv go one at a time");
+    }
+    if (options.has("--window") && !options.has("--chart")) {
+        return usageError(err, c, "--window goes with --chart");
+    }
+    if (options.has("--chart") && !screens) {
+        return failure(err, "backtest --chart: no screen to show it on");
     }
     BacktestPeriod period;
     if (!parseIsoMonth(*options.value("--from"), period.fromYear, period.fromMonth)) {
@@ -777,6 +802,16 @@ int runBacktestCommand(std::span<const char* const> args, std::ostream& out, std
         return failure(err, failed);
     }
     const BacktestResult result = runBacktest(set, period);
+    if (const std::string* document = options.value("--document")) {
+        const std::string reason = writeOutputFile(screen.p().files, *document, joinedLines(backtestDocument(result)));
+        if (!reason.empty()) {
+            return failure(err, *document + " not written: " + reason);
+        }
+    }
+    if (options.has("--chart")) {
+        const ChartFigures figures = backtestChartFigures(result);
+        return screens(options.has("--window"), [&figures](Program& p) { showAccuracyChart(p.console, figures); });
+    }
     if (options.has("--json")) {
         printBacktestJson(result, out);
     } else if (options.has("--csv")) {
@@ -813,7 +848,7 @@ bool isSubcommandWord(const char* argument)
 
 namespace {
 
-int runNamed(std::span<const char* const> arguments, std::ostream& out, std::ostream& err)
+int runNamed(std::span<const char* const> arguments, std::ostream& out, std::ostream& err, const ScreenRunner& screens)
 {
     if (arguments.empty()) {
         return usageError(err, nullptr, "no command");
@@ -833,7 +868,7 @@ int runNamed(std::span<const char* const> arguments, std::ostream& out, std::ost
         return runImport(rest, out, err);
     }
     if (name == "backtest") {
-        return runBacktestCommand(rest, out, err);
+        return runBacktestCommand(rest, out, err, screens);
     }
     if (name == "help") {
         return runHelp(rest, out, err);
@@ -845,7 +880,13 @@ int runNamed(std::span<const char* const> arguments, std::ostream& out, std::ost
 
 int runSubcommand(std::span<const char* const> arguments, std::ostream& out, std::ostream& err)
 {
-    const int status = runNamed(arguments, out, err);
+    return runSubcommand(arguments, out, err, ScreenRunner{});
+}
+
+int runSubcommand(std::span<const char* const> arguments, std::ostream& out, std::ostream& err,
+                  const ScreenRunner& screens)
+{
+    const int status = runNamed(arguments, out, err, screens);
     // Output that never arrived (a full disk, a closed pipe) is a failure,
     // whatever the command did.
     if (!out.flush()) {

@@ -141,6 +141,38 @@ TEST(BacktestCommand, WritesARowPerMonthAndListsTheSkipped)
               std::string::npos);
 }
 
+TEST(BacktestCommand, WritesTheDocumentAndHandsTheChartToTheScreen)
+{
+    ScratchDirectory dir;
+    writeFolder(dir);
+    const std::vector<std::string> words{
+        "backtest", "--series", dir.path, "--from", "2024-03", "--to", "2024-06", "--document", dir.file("table.dat"),
+        "--chart",  "--window"};
+    std::vector<const char*> args;
+    for (const std::string& w : words) {
+        args.push_back(w.c_str());
+    }
+    std::ostringstream out;
+    std::ostringstream err;
+    bool inWindow = false;
+    const int status = runSubcommand(args, out, err, [&inWindow](bool window, const std::function<void(Program&)>&) {
+        inWindow = window;
+        return 7;
+    });
+    EXPECT_EQ(status, 7); // the screen's own
+    EXPECT_TRUE(inWindow);
+    const std::string document = dir.read("table.dat");
+    EXPECT_EQ(document.substr(0, 20), "2024-04-01 104.50000");
+    EXPECT_NE(document.find("\nSkipped months:\n2024-06-01 actual: "), std::string::npos) << document;
+
+    EXPECT_EQ(run({"backtest", "--series", dir.path, "--from", "2024-03", "--to", "2024-06", "--chart"}).err,
+              "pbond: backtest --chart: no screen to show it on\n");
+    const Outcome unwritable = run(
+        {"backtest", "--series", dir.path, "--from", "2024-03", "--to", "2024-06", "--document", dir.file("no/t.dat")});
+    EXPECT_EQ(unwritable.status, 1);
+    EXPECT_EQ(unwritable.err, "pbond: " + dir.file("no/t.dat") + " not written: file or directory not found\n");
+}
+
 TEST(BacktestCommand, RunsOnTheShippedExampleFolder)
 {
     const std::string folder = (std::filesystem::path(PBOND_SOURCE_DATA_DIR) / ".." / "examples" / "series").string();
