@@ -19,7 +19,7 @@ layers=(
   "sound|sound/*"
   "front ends|frontend/*"
   "console|console/*"
-  "files|market/market_file.* reports/report_reader.* series/series_reader.* series/output_file.*"
+  "files|files/* market/market_file.* reports/report_reader.* series/series_reader.* series/output_file.*"
   "screens|market/* reports/* models/* chart/* viewer/* calculator/*"
   "shell|shell/*"
   "command line|cli/*"

@@ -41,6 +41,7 @@ constexpr ErrnoMapping errnoTable[] = {
     {ENODEV, fileStatus::invalidDrive, "no such device"},
     {EXDEV, fileStatus::notSameDevice, "not on the same device"},
     {EIO, fileStatus::generalFailure, "input/output error"},
+    {EINTR, fileStatus::generalFailure, "interrupted"},
     {EEXIST, fileStatus::fileExists, "file exists"},
     {ENOSPC, fileStatus::diskFull, "disk full"},
     {EDQUOT, fileStatus::diskFull, "disk quota exceeded"},
@@ -113,15 +114,18 @@ void openPath(FileChannel& c, const char* path)
         return;
     }
     int fd = -1;
+    c.readError = 0;
     do {
         fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
+        c.readError = errno;
         setStatus(c, openFailureCode(path, errno));
         return;
     }
     struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        c.readError = S_ISDIR(st.st_mode) ? EISDIR : notRegularFile;
         ::close(fd);
         setStatus(c, fileStatus::accessDenied);
         return;
@@ -129,10 +133,12 @@ void openPath(FileChannel& c, const char* path)
     const int flags = fcntl(fd, F_GETFL);
     if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
         const int error = errno;
+        c.readError = error;
         ::close(fd);
         setStatus(c, dosCodeOf(error));
         return;
     }
+    c.openedBytes = static_cast<std::uint64_t>(st.st_size);
     c.descriptor = fd;
     c.handle = static_cast<std::uint16_t>(fd);
     c.fileMode = FileMode::reading;
@@ -141,21 +147,43 @@ void openPath(FileChannel& c, const char* path)
     c.afterCarriageReturn = false;
 }
 
-// Up to `count` bytes from the buffer, refilled by one read(2) (retried on
-// interruption) when it is empty: the number of bytes that came, 0 at the
-// end of the file, or -1 with errno set.
+bool stopRequested(const FileChannel& c)
+{
+    return c.stopRequested != nullptr && c.stopRequested();
+}
+
+// Refills the empty buffer with one read(2), retried on an interruption
+// unless a stop was asked for: the number of bytes that came, 0 at the end of
+// the file, or -1 with errno set (EINTR for a stop).
+ssize_t refill(FileChannel& c)
+{
+    ssize_t n = 0;
+    for (;;) {
+        if (stopRequested(c)) {
+            errno = EINTR;
+            return -1;
+        }
+        n = ::read(c.descriptor, c.readBuffer, sizeof c.readBuffer);
+        if (n >= 0 || errno != EINTR) {
+            break;
+        }
+    }
+    if (n > 0) {
+        c.bufferedFrom = 0;
+        c.bufferedTo = static_cast<std::size_t>(n);
+    }
+    return n;
+}
+
+// Up to `count` bytes from the buffer, refilled when it is empty: the number
+// of bytes that came, 0 at the end of the file, or -1 with errno set.
 ssize_t readSome(FileChannel& c, unsigned char* into, std::size_t count)
 {
     if (c.bufferedFrom == c.bufferedTo) {
-        ssize_t n = 0;
-        do {
-            n = ::read(c.descriptor, c.readBuffer, sizeof c.readBuffer);
-        } while (n < 0 && errno == EINTR);
+        const ssize_t n = refill(c);
         if (n <= 0) {
             return n;
         }
-        c.bufferedFrom = 0;
-        c.bufferedTo = static_cast<std::size_t>(n);
     }
     const std::size_t available = c.bufferedTo - c.bufferedFrom;
     const std::size_t taken = count < available ? count : available;
@@ -170,6 +198,7 @@ int readOneByte(FileChannel& c, unsigned char& byte)
 {
     const ssize_t n = readSome(c, &byte, 1);
     if (n < 0) {
+        c.readError = errno;
         setStatus(c, dosCodeOf(errno));
         return -1;
     }
@@ -352,6 +381,7 @@ void readBytes(FileChannel& c, void* destination, std::size_t count)
     while (done < count) {
         const ssize_t n = readSome(c, into + done, count - done);
         if (n < 0) {
+            c.readError = errno;
             setStatus(c, dosCodeOf(errno));
             return;
         }
@@ -361,6 +391,33 @@ void readBytes(FileChannel& c, void* destination, std::size_t count)
         }
         done += static_cast<std::size_t>(n);
     }
+}
+
+std::span<const unsigned char> bufferedBytes(FileChannel& c)
+{
+    if (!startRead(c)) {
+        return {};
+    }
+    if (c.bufferedFrom == c.bufferedTo) {
+        const ssize_t n = refill(c);
+        if (n < 0) {
+            c.readError = errno;
+            setStatus(c, dosCodeOf(errno));
+            return {};
+        }
+        if (n == 0) {
+            setStatus(c, fileStatus::endOfFile);
+            return {};
+        }
+    }
+    return {c.readBuffer + c.bufferedFrom, c.bufferedTo - c.bufferedFrom};
+}
+
+void takeBuffered(FileChannel& c, std::size_t count)
+{
+    const std::size_t available = c.bufferedTo - c.bufferedFrom;
+    c.bufferedFrom += count < available ? count : available;
+    c.afterCarriageReturn = false;
 }
 
 void writeBytes(FileChannel& c, const void* source, std::size_t count)
@@ -491,6 +548,9 @@ void closeFile(FileChannel& c)
 
 const char* systemErrorWords(int error)
 {
+    if (error == notRegularFile) {
+        return "not a regular file";
+    }
     const ErrnoMapping* m = mappingOf(error);
     return m != nullptr ? m->words : nullptr;
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "common/text_line.h"
 
@@ -37,6 +38,10 @@ enum Code : std::uint8_t {
 
 enum class FileMode : std::uint8_t { closed, reading, writing };
 
+// readError for a name that is there but is no regular file (a directory
+// gives EISDIR): only regular files are read.
+constexpr int notRegularFile = -1;
+
 // Longest path the channel keeps for a save: the target after symbolic links
 // are followed, and the temporary file beside it.
 constexpr std::size_t channelPathBytes = 4096;
@@ -58,11 +63,20 @@ struct FileChannel {
     // Kept after the close, so the caller can say why; 0 when the save went
     // through.
     int saveError = 0;
-    // Reads go through this buffer: the readers take one byte at a time, and a
-    // system call per byte made a large file take minutes.
-    unsigned char readBuffer[4096] = {};
+    // Reads go through this buffer, a system call per block: readers that
+    // take a byte or a line at a time, and the line reader that scans the
+    // block itself (files/line_reader.h).
+    unsigned char readBuffer[64 * 1024] = {};
     std::size_t bufferedFrom = 0;
     std::size_t bufferedTo = 0;
+    // Asked before every read(2): once it says yes (a stop signal came), reads
+    // fail at once as interrupted, so no long read holds a stop up. Null:
+    // nothing stops a read.
+    bool (*stopRequested)() = nullptr;
+    // The size of the file open for reading, as it was when it was opened.
+    std::uint64_t openedBytes = 0;
+    // The system's error (errno) behind the last failed open or read, or 0.
+    int readError = 0;
     // The last byte read was the carriage return that ended a text line: a
     // line feed right after it is the rest of that CR LF, not an empty line.
     bool afterCarriageReturn = false;
@@ -84,6 +98,12 @@ void createPathForWriting(FileChannel& channel, const char* path);
 void readBytes(FileChannel& channel, void* destination, std::size_t count);
 void writeBytes(FileChannel& channel, const void* source, std::size_t count);
 void readCharacter(FileChannel& channel, TextLine& destination);
+// The bytes read ahead and not yet taken, refilled by one read(2) when none
+// are left. Empty at the end of the file (status 99) or when the read failed
+// or was stopped (its code; readError says why). Valid until the next read.
+std::span<const unsigned char> bufferedBytes(FileChannel& channel);
+// Takes the first `count` bytes of bufferedBytes as read.
+void takeBuffered(FileChannel& channel, std::size_t count);
 // One line: it ends at a carriage return, a line feed or a zero byte, none of
 // them kept. The line feed of a CR LF is skipped at the start of the next
 // line and counted there, so such a line holds at most 79 characters.

@@ -1,6 +1,7 @@
 #include "reports/import.h"
 
 #include <array>
+#include <string>
 
 #include "reports/progress.h"
 #include "reports/report_parser.h"
@@ -43,7 +44,13 @@ struct FailureMessage {
 FailureMessage searchFailure(std::uint8_t status, const ReportState& reports, const TextLine& keyword)
 {
     FailureMessage message;
-    if (status == fileStatus::endOfFile) {
+    if (reports.tooLarge) {
+        message.where.append(reports.reportFileName).append(" is too large for a report:");
+        message.why.append(std::to_string(reports.fileBytes).c_str())
+            .append(" bytes, over ")
+            .append(std::to_string(reportFileLimit >> 20).c_str())
+            .append(" MB");
+    } else if (status == fileStatus::endOfFile) {
         message.where.append("\"").append(keyword).append("\" not found in ").append(reports.reportFileName);
     } else {
         message.where.append(reports.reportFileName).append(" cannot be read");
@@ -112,7 +119,9 @@ FailureMessage dateFailure(const ReportState& reports, const TextLine& keyword, 
 // waits: the editor redraws its screen once the import returns.
 void reportFailure(Console& con, FileChannel& files, const FailureMessage& message)
 {
-    closeReportFile(files);
+    if (files.fileMode != FileMode::closed) {
+        closeReportFile(files);
+    }
     // Every row runs to the right edge, so no figure of the table shows
     // through beside it.
     constexpr std::int16_t column = 25;
@@ -139,6 +148,15 @@ void importReports(Console& con, FileChannel& files, ReportState& reports, Marke
 {
     MarketTable work = table;
     const std::size_t fileCount = mode == ImportMode::holtfill ? reportFiles.size() : 1;
+    const TextLine dateFile(reportFiles[0].name);
+    const TextLine dateWord(dateKeyword);
+    // The date's line is the first one in the present month's report that
+    // holds its keyword, wherever it stands: it is noted while the figures
+    // are read, and sought on to the end of that file when they are done.
+    reports.notedKeyword = dateKeyword;
+    reports.lineNoted = false;
+    std::uint8_t dateSearch = fileStatus::ok;
+    bool dateTooLarge = false;
 
     startProgress(con, reports);
     for (std::size_t f = 0; f < fileCount; ++f) {
@@ -147,34 +165,42 @@ void importReports(Console& con, FileChannel& files, ReportState& reports, Marke
             stepProgress(con, reports, mode);
             const TextLine keyword(rule.keyword);
             if (!findReportLine(files, reports, keyword)) {
+                reports.notedKeyword = nullptr;
                 reportFailure(con, files, searchFailure(*files.errorStatus, reports, keyword));
                 return;
             }
             const ReportFigure figure = readReportFigure(rule, reports.reportLine, *files.errorStatus);
             if (figure.fault != FigureFault::none) {
+                reports.notedKeyword = nullptr;
                 reportFailure(con, files, figureFailure(reports, keyword, figure));
                 return;
             }
             tableColumn(work, columnOfFile(reports.reportFileName))[static_cast<std::size_t>(rule.series)] =
                 figure.value;
         }
+        if (f == 0 && !reports.lineNoted && !findReportLine(files, reports, dateWord)) {
+            // Told after the other files, where the search of a second pass
+            // would have ended.
+            dateSearch = *files.errorStatus;
+            dateTooLarge = reports.tooLarge;
+        }
+        reports.notedKeyword = nullptr;
         closeReportFile(files);
     }
 
-    // The date always comes from the present month's report, read again from
-    // its beginning, so its line may stand anywhere in the file.
-    openReportFile(files, reports, reportFiles[0].name);
-    if (!findReportLine(files, reports, dateKeyword)) {
-        reportFailure(con, files, searchFailure(*files.errorStatus, reports, dateKeyword));
+    reports.reportFileName = dateFile;
+    if (!reports.lineNoted) {
+        reports.tooLarge = dateTooLarge;
+        reportFailure(con, files, searchFailure(dateSearch, reports, dateWord));
         return;
     }
+    reports.reportLine = reports.notedLine;
     const DatePart missing = parseReportDate(reports.reportLine, work.asOfDay, work.asOfMonth, work.asOfYear);
     reports.reportLine.clear();
     if (missing != DatePart::none) {
-        reportFailure(con, files, dateFailure(reports, dateKeyword, missing));
+        reportFailure(con, files, dateFailure(reports, dateWord, missing));
         return;
     }
-    closeReportFile(files);
 
     table = work;
 }

@@ -95,7 +95,7 @@ bool runEntry(Program& p, std::uint8_t code)
         showDocument(p.console, p.files, p.viewer, '5', 270);
         return true;
     case '6':
-        runBondCalculator(p.console, p.calculator, p.table.asOfYear);
+        runBondCalculator(p.console, p.calculator);
         return true;
     default:
         return false;
