@@ -1,9 +1,9 @@
 #include "series/series_reader.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
+#include "files/line_reader.h"
 
-#include <array>
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 #include <string_view>
@@ -16,42 +16,46 @@ std::string reasonOf(int error)
     return words != nullptr ? words : std::strerror(error);
 }
 
-// Hands the parser each line of the open file, a buffer at a time.
+// Hands the parser each line of the open file as the shared line reader
+// finds it in its block; only a line that runs over the end of a block is
+// copied.
 std::string feedLines(FileChannel& files, SeriesFileParser& parser)
 {
-    std::array<char, 65536> buffer{};
-    std::string carried; // a line that runs over the end of a buffer
+    LineReader reader{static_cast<std::uint64_t>(maxSeriesFileBytes)};
+    std::string carried;
     for (;;) {
-        const ssize_t n = ::read(files.descriptor, buffer.data(), buffer.size());
-        if (n < 0 && errno == EINTR) {
+        const LinePiece piece = nextLinePiece(files, reader);
+        switch (piece.stop) {
+        case LineStop::more:
+            carried.append(piece.bytes);
             continue;
-        }
-        if (n < 0) {
-            return "cannot be read: " + reasonOf(errno);
-        }
-        if (n == 0) {
-            break;
-        }
-        std::string_view rest(buffer.data(), static_cast<std::size_t>(n));
-        for (std::size_t end; (end = rest.find('\n')) != rest.npos; rest.remove_prefix(end + 1)) {
+        case LineStop::lineFeed: {
+            const std::string_view line = piece.bytes.substr(0, piece.bytes.size() - 1);
             bool taken = false;
             if (carried.empty()) {
-                taken = parser.addLine(rest.substr(0, end));
+                taken = parser.addLine(line);
             } else {
-                carried.append(rest.substr(0, end));
+                carried.append(line);
                 taken = parser.addLine(carried);
                 carried.clear();
             }
             if (!taken) {
                 return {};
             }
+            continue;
         }
-        carried.append(rest);
+        case LineStop::endOfFile:
+            if (!carried.empty()) {
+                parser.addLine(carried);
+            }
+            return {};
+        case LineStop::tooLarge:
+            return std::to_string(files.openedBytes) + " bytes, more than a series file can be (" +
+                   std::to_string(maxSeriesFileBytes) + ")";
+        case LineStop::failed:
+            return "cannot be read: " + reasonOf(files.readError);
+        }
     }
-    if (!carried.empty()) {
-        parser.addLine(carried);
-    }
-    return {};
 }
 
 } // namespace
@@ -90,11 +94,6 @@ std::string readSeriesFolder(FileChannel& files, const std::string& folder, Seri
         openPathForReading(files, path.c_str());
         if (files.fileMode != FileMode::reading) {
             return path + ": cannot be read";
-        }
-        if (fstat(files.descriptor, &st) == 0 && st.st_size > maxSeriesFileBytes) {
-            closeFile(files);
-            return path + ": " + std::to_string(st.st_size) + " bytes, more than a series file can be (" +
-                   std::to_string(maxSeriesFileBytes) + ")";
         }
         SeriesFileParser parser;
         const std::string problem = feedLines(files, parser);

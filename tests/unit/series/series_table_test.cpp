@@ -139,6 +139,12 @@ TEST(SeriesReader, RefusesNamingTheFileTheLineOrBothCandidates)
              f.dir.write("prime.csv", "DATE,DPRIME\n2024-01-02,8.5\n2024-01-05,8.5\n2024-01-04,8.5\n");
          },
          "/prime.csv: line 4: the dates do not rise: 2024-01-04 after 2024-01-05"},
+        {"a file larger than a series can be, refused by its size unread",
+         [](Folder& f) {
+             f.write(everyDay);
+             std::filesystem::resize_file(f.dir.file("nikkei.csv"), 64ULL * 1024 * 1024 + 1);
+         },
+         "/nikkei.csv: 67108865 bytes, more than a series file can be (67108864)"},
         {"a bad value",
          [](Folder& f) {
              f.write(everyDay);
