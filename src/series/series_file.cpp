@@ -18,15 +18,15 @@ std::string_view withoutQuotes(std::string_view field)
 
 } // namespace
 
-std::vector<std::string_view> csvFields(std::string_view line)
+void csvFields(std::string_view line, std::vector<std::string_view>& fields)
 {
-    std::vector<std::string_view> fields;
+    fields.clear();
     std::size_t from = 0;
     for (;;) {
         const std::size_t at = line.find(',', from);
         fields.push_back(withoutQuotes(line.substr(from, at == std::string_view::npos ? line.npos : at - from)));
         if (at == std::string_view::npos) {
-            return fields;
+            return;
         }
         from = at + 1;
     }
@@ -91,7 +91,8 @@ bool SeriesFileParser::addLine(std::string_view line)
             line.remove_prefix(byteOrderMark.size());
         }
         haveHeader_ = true;
-        const std::vector<std::string_view> names = csvFields(line);
+        csvFields(line, fields_);
+        const std::vector<std::string_view>& names = fields_;
         fieldCount_ = names.size();
         if (names.size() < 2) {
             return refuse(SeriesLineFault::noValueColumn, line);
@@ -107,7 +108,8 @@ bool SeriesFileParser::addLine(std::string_view line)
     if (line.empty()) {
         return true; // a blank line, often the last, says nothing
     }
-    const std::vector<std::string_view> fields = csvFields(line);
+    csvFields(line, fields_);
+    const std::vector<std::string_view>& fields = fields_;
     SeriesDate date;
     if (!parseIsoDate(fields[0], date)) {
         return refuse(SeriesLineFault::badDate, fields[0]);

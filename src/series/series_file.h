@@ -56,9 +56,9 @@ struct SeriesFileFault {
     std::size_t headerFields = 0; // and the header's
 };
 
-// One line of a CSV file split at its commas; a field in double quotes loses
-// them.
-std::vector<std::string_view> csvFields(std::string_view line);
+// One line of a CSV file split at its commas into `fields` (emptied first,
+// so one vector serves every line); a field in double quotes loses them.
+void csvFields(std::string_view line, std::vector<std::string_view>& fields);
 
 // A value as a series file gives it: an optional minus, digits with at most
 // one point, at most 12 digits before it and at least one digit after it;
@@ -82,6 +82,7 @@ private:
     bool refuse(SeriesLineFault kind, std::string_view text);
 
     std::vector<Observation> observations_;
+    std::vector<std::string_view> fields_; // the current line's
     SeriesFileFault fault_;
     std::size_t lineNumber_ = 0;
     std::size_t valueColumn_ = 1;
