@@ -24,6 +24,7 @@
 #include "series/backtest.h"
 #include "series/backtest_chart.h"
 #include "series/backtest_document.h"
+#include "series/backtest_svg.h"
 #include "series/output_file.h"
 #include "series/series_reader.h"
 #include "shell/program.h"
@@ -134,6 +135,7 @@ void printCommandHelp(std::ostream& out, const Command& c)
                "  --csv            one line per month\n"
                "  --document FILE  the month rows as a document for menu entry 4\n"
                "                   (table.dat in the folder pbond runs in)\n"
+               "  --svg FILE       a picture of the yield, the forecasts and the strategies\n"
                "  --chart          the accuracy chart of menu entry 3 with these strategies\n"
                "  --window         with --chart: in a window, as pbond --window\n";
     } else if (name == "table") {
@@ -757,7 +759,7 @@ int runBacktestCommand(std::span<const char* const> args, std::ostream& out, std
     Options options;
     std::string problem;
     if (!parseOptions(args, {"--json", "--csv", "--chart", "--window"},
-                      {"--series", "--from", "--to", "--day", "--document"}, options, problem)) {
+                      {"--series", "--from", "--to", "--day", "--document", "--svg"}, options, problem)) {
         return usageError(err, c, problem);
     }
     if (options.help) {
@@ -806,6 +808,12 @@ int runBacktestCommand(std::span<const char* const> args, std::ostream& out, std
         const std::string reason = writeOutputFile(screen.p().files, *document, joinedLines(backtestDocument(result)));
         if (!reason.empty()) {
             return failure(err, *document + " not written: " + reason);
+        }
+    }
+    if (const std::string* picture = options.value("--svg")) {
+        if (const std::string reason = writeOutputFile(screen.p().files, *picture, backtestSvg(result));
+            !reason.empty()) {
+            return failure(err, *picture + " not written: " + reason);
         }
     }
     if (options.has("--chart")) {

@@ -163,13 +163,15 @@ TEST(SeriesReader, RefusesNamingTheFileTheLineOrBothCandidates)
 
 // ---- the backtest, figured here on the stored integers ----
 
+__extension__ using Wide = __int128;
+
 std::int64_t cutProduct(std::int64_t a, std::int64_t b)
 {
-    return static_cast<std::int64_t>(static_cast<__int128>(a) * b / 100000);
+    return static_cast<std::int64_t>(static_cast<Wide>(a) * b / 100000);
 }
 std::int64_t cutQuotient(std::int64_t a, std::int64_t b)
 {
-    return static_cast<std::int64_t>(static_cast<__int128>(a) * 100000 / b);
+    return static_cast<std::int64_t>(static_cast<Wide>(a) * 100000 / b);
 }
 
 // With series 2 to 8 constant every relative change and the bill's change
