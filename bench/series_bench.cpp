@@ -2,7 +2,8 @@
 // to run. Writes eight files of daily observations (made up, as a random
 // walk with weekends left out and a '.' now and then) into a scratch folder,
 // then times, as medians of several runs, the reading of the folder and
-// backtests of 150, 300 and 600 months over it.
+// backtests of 150, 300 and 600 months over it. --keep leaves the folder
+// for a look at it with other tools, and names it.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -77,8 +78,9 @@ std::uintmax_t writeFolder(const std::string& folder)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    const bool keep = argc > 1 && std::string(argv[1]) == "--keep";
     char pattern[] = "/tmp/pbond-seriesbench-XXXXXX";
     const std::string folder = mkdtemp(pattern);
     const std::uintmax_t bytes = writeFolder(folder);
@@ -116,6 +118,10 @@ int main()
                     1000.0 * last / months);
     }
     std::printf("read and 600 months:   %8.2f ms\n", median(readTimes) + last);
-    std::filesystem::remove_all(folder);
+    if (keep) {
+        std::printf("the series files are in %s\n", folder.c_str());
+    } else {
+        std::filesystem::remove_all(folder);
+    }
     return 0;
 }

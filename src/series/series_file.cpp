@@ -34,31 +34,37 @@ void csvFields(std::string_view line, std::vector<std::string_view>& fields)
 
 bool parseSeriesValue(std::string_view text, Decimal& value)
 {
-    std::size_t i = 0;
-    if (!text.empty() && text[0] == '-') {
-        i = 1;
-    }
+    const bool negative = !text.empty() && text[0] == '-';
     std::size_t whole = 0;
     std::size_t decimals = 0;
     bool point = false;
-    for (std::size_t k = i; k < text.size(); ++k) {
+    std::int64_t stored = 0; // the digits kept, the whole part and five decimals
+    for (std::size_t k = negative ? 1 : 0; k < text.size(); ++k) {
         const char c = text[k];
         if (c == '.' && !point) {
             point = true;
         } else if (c >= '0' && c <= '9') {
-            ++(point ? decimals : whole);
+            if (!point) {
+                ++whole;
+                if (whole > maxWholeDigits) {
+                    return false;
+                }
+                stored = stored * 10 + (c - '0');
+            } else if (++decimals <= keptDecimals) {
+                stored = stored * 10 + (c - '0'); // past the fifth: cut
+            }
         } else {
             return false;
         }
     }
-    if (whole > maxWholeDigits || (point ? decimals == 0 : whole == 0)) {
+    if (point ? decimals == 0 : whole == 0) {
         return false;
     }
-    // Cut after the fifth decimal; what is left is exact text of a Decimal.
-    const std::size_t keep = text.size() - (decimals > keptDecimals ? decimals - keptDecimals : 0);
-    std::uint8_t status = 0;
-    value = decimalFromText(TextLine(text.substr(0, keep)), status);
-    return status == 0;
+    for (std::size_t k = decimals; k < keptDecimals; ++k) {
+        stored *= 10;
+    }
+    value = fromStored(negative ? -stored : stored);
+    return true;
 }
 
 bool SeriesFileParser::refuse(SeriesLineFault kind, std::string_view text)
