@@ -81,7 +81,9 @@ constexpr std::array<Command, 6> commands{{
      "from holt1.txt only), as the editor's h and l do, saves it and prints it.\n"
      "With --series, fills it for the as-of date from the folder's eight series\n"
      "files (CSV, one per series), and the as-of date becomes the table's."},
-    {"backtest", "pbond backtest --series DIR --from YYYY-MM --to YYYY-MM [--day N] [--json | --csv]",
+    {"backtest",
+     "pbond backtest --series DIR --from YYYY-MM --to YYYY-MM [--day N] [--json | --csv]\n"
+     "                [--document FILE] [--svg FILE] [--chart [--window]]",
      "both models month by month over series files",
      "Builds the table for day N of every month from --from to --to out of the\n"
      "series files, takes both models' forecasts and positions, and judges them\n"
