@@ -1,5 +1,7 @@
-// pbond: the program's entry point. It checks the command line and that it
-// runs on a terminal, takes the terminal over and runs the program on it.
+// pbond: the program's entry point. It hands a subcommand to the command
+// line; otherwise it checks the options, starts the sound, and runs the
+// program on the terminal (or, with --window, in a window of its own),
+// giving the terminal back on every way out.
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +12,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "chart/accuracy_chart.h"
 #include "cli/command_line.h"
 #include "frontend/terminal/terminal_front_end.h"
 #ifdef PBOND_WITH_WINDOW
@@ -69,9 +72,8 @@ int runWindow(bool quiet, const ProgramRun& run)
     SoundPlayer sound;
     if (!quiet) {
         sound.start();
-        frontEnd.playTonesOn(&sound);
     }
-    auto program = std::make_unique<Program>(frontEnd);
+    auto program = std::make_unique<Program>(frontEnd, quiet ? nullptr : &sound);
     const int status = run(*program);
     frontEnd.stop();
     sound.finish();
@@ -113,9 +115,8 @@ int runOnScreen(bool window, bool quiet, int themeColours, const ProgramRun& run
     }
     if (!quiet) {
         sound.start(); // opens the device on a thread of its own
-        frontEnd.playTonesOn(&sound);
     }
-    auto program = std::make_unique<Program>(frontEnd);
+    auto program = std::make_unique<Program>(frontEnd, quiet ? nullptr : &sound);
     const int status = run(*program);
     frontEnd.stop();
     // The click of the last key is heard whole, as the PC's speaker gave it.
@@ -131,12 +132,12 @@ int runOnScreen(bool window, bool quiet, int themeColours, const ProgramRun& run
     return status;
 }
 
-// A command's screen (backtest --chart): no key clicks, as a command makes
+// A command's chart (backtest --chart): no key clicks, as a command makes
 // no sound.
-int runCommandScreen(bool window, const std::function<void(Program&)>& screen)
+int showCommandChart(bool window, const ChartFigures& figures)
 {
-    return runOnScreen(window, true, -1, [&screen](Program& p) {
-        screen(p);
+    return runOnScreen(window, true, -1, [&figures](Program& p) {
+        showAccuracyChart(p.console, figures);
         return 0;
     });
 }
@@ -148,7 +149,7 @@ int main(int argc, char** argv)
     // pbond COMMAND ...: a subcommand, which never takes the terminal over.
     if (argc >= 2 && isSubcommandWord(argv[1])) {
         return runSubcommand(std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)), std::cout,
-                             std::cerr, runCommandScreen);
+                             std::cerr, showCommandChart);
     }
     // --colours=terminal (or PBOND_COLOURS=terminal): the theme's 16 colours
     // rather than the PC's own; --colours=pc is the default. Taken out of

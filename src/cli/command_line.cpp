@@ -4,62 +4,57 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
-#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "calculator/bond_prices.h"
-#include "calculator/coupon_dates.h"
-#include "calculator/result_block.h"
-#include "chart/accuracy_chart.h"
+#include "calculator/calculator_state.h"
+#include "calculator/price_outcome.h"
 #include "cli/backtest_output.h"
-#include "frontend/script_front_end.h"
-#include "market/editor.h"
+#include "cli/json_text.h"
+#include "console/file_channel.h"
+#include "decimal/whole_number.h"
 #include "market/market_file.h"
-#include "models/forecast_models.h"
-#include "models/results_screen.h"
-#include "reports/import.h"
+#include "market/table_rows.h"
+#include "models/forecast_report.h"
+#include "reports/import_outcome.h"
+#include "reports/report_import.h"
+#include "reports/report_state.h"
 #include "series/backtest.h"
 #include "series/backtest_chart.h"
 #include "series/backtest_document.h"
 #include "series/backtest_svg.h"
 #include "series/output_file.h"
 #include "series/series_reader.h"
-#include "shell/program.h"
 
 namespace {
 
-// The front end of a run nobody watches: no key ever comes, so a screen that
-// waits (the import's failure) goes on at once.
-class NoKeys : public FrontEnd {
-public:
-    bool awaitKey(PcModel&) override { return false; }
+// What a subcommand works on: the table and the file channel, no screen.
+struct Workspace {
+    std::uint8_t errorStatus = 0;
+    FileChannel files;
+    MarketTable table;
+    ReportState reports;
+
+    Workspace()
+    {
+        files.errorStatus = &errorStatus;
+        setSeriesTitles(table);
+    }
+    Workspace(const Workspace&) = delete;
+    Workspace& operator=(const Workspace&) = delete;
 };
 
-// A program whose screens draw into its machine only; the subcommand reads
-// the rows back.
-struct Offscreen {
-    NoKeys keys;
-    std::unique_ptr<Program> program = std::make_unique<Program>(keys);
-
-    Program& p() { return *program; }
-    Console& con() { return program->console; }
-    // A row from `column` on, without its trailing blanks.
-    std::string row(int r, int column = 0) const
-    {
-        std::string text = screenText(program->pc, r, column, 80 - column);
+// Rows of text as a screen shows them, each without its trailing blanks.
+template <std::size_t n> void printRows(std::ostream& out, const std::array<TextLine, n>& rows, std::size_t count = n)
+{
+    for (std::size_t r = 0; r < count; ++r) {
+        std::string text(rows[r].view());
         text.erase(text.find_last_not_of(' ') + 1);
-        return text;
+        out << text << '\n';
     }
-    void printRows(std::ostream& out, int first, int last) const
-    {
-        for (int r = first; r <= last; ++r) {
-            out << row(r) << '\n';
-        }
-    }
-};
+}
 
 struct Command {
     const char* name;
@@ -150,7 +145,7 @@ void printCommandHelp(std::ostream& out, const Command& c)
 
 void printOverview(std::ostream& out)
 {
-    out << "usage: pbond [--quiet]           the full-screen program\n";
+    out << "usage: pbond [--window] [--quiet] [--colours=pc|terminal]  (full screen)\n";
     for (const Command& c : commands) {
         out << "       " << c.usage << '\n';
     }
@@ -280,21 +275,7 @@ std::string number(Decimal value)
 
 std::string quoted(std::string_view text)
 {
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            constexpr const char* hex = "0123456789abcdef";
-            out += "\\u00";
-            out += hex[(c >> 4) & 0xf];
-            out += hex[c & 0xf];
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
+    return jsonString(text);
 }
 
 std::string trimmed(std::string_view text)
@@ -318,9 +299,9 @@ std::string asOfJson(const MarketTable& table)
 }
 
 // The table a reading command works on: the file must be there.
-bool loadTableOrSay(Offscreen& screen, const char* path, std::ostream& err)
+bool loadTableOrSay(Workspace& work, const char* path, std::ostream& err)
 {
-    if (!loadMarketTable(screen.p().files, screen.p().table, path)) {
+    if (!loadMarketTable(work.files, work.table, path)) {
         failure(err, std::string(path) + " cannot be read");
         return false;
     }
@@ -329,11 +310,9 @@ bool loadTableOrSay(Offscreen& screen, const char* path, std::ostream& err)
 
 // ---- table ----
 
-void printTableText(Offscreen& screen, std::ostream& out)
+void printTableText(const MarketTable& table, std::ostream& out)
 {
-    clearScreen(screen.con());
-    showEditorTable(screen.con(), screen.p().table);
-    screen.printRows(out, 4, 15);
+    printRows(out, editorTableRows(table));
 }
 
 void printTableJson(const MarketTable& table, std::ostream& out)
@@ -414,10 +393,10 @@ std::string readCsvLine(std::size_t lineNumber, std::string_view line, MarketTab
     return {};
 }
 
-int loadCsv(Offscreen& screen, const std::string& csvPath, const char* path, std::ostream& err)
+int loadCsv(Workspace& workspace, const std::string& csvPath, const char* path, std::ostream& err)
 {
-    FileChannel& files = screen.p().files;
-    MarketTable work = screen.p().table;
+    FileChannel& files = workspace.files;
+    MarketTable work = workspace.table;
     openPathForReading(files, csvPath.c_str());
     if (*files.errorStatus != fileStatus::ok) {
         return failure(err, csvPath + " cannot be read");
@@ -473,52 +452,35 @@ int runTable(std::span<const char* const> args, std::ostream& out, std::ostream&
     if (int(options.has("--json")) + int(options.has("--csv")) + int(csv != nullptr) > 1) {
         return usageError(err, c, "--json, --csv and --load-csv go one at a time");
     }
-    Offscreen screen;
+    Workspace work;
     if (csv != nullptr) {
-        return loadCsv(screen, *csv, tablePath(options), err);
+        return loadCsv(work, *csv, tablePath(options), err);
     }
-    if (!loadTableOrSay(screen, tablePath(options), err)) {
+    if (!loadTableOrSay(work, tablePath(options), err)) {
         return 1;
     }
     if (options.has("--json")) {
-        printTableJson(screen.p().table, out);
+        printTableJson(work.table, out);
     } else if (options.has("--csv")) {
-        printTableCsv(screen.p().table, out);
+        printTableCsv(work.table, out);
     } else {
-        printTableText(screen, out);
+        printTableText(work.table, out);
     }
     return 0;
 }
 
 // ---- forecast ----
 
-struct ModelReading {
-    const ForecastModel* model;
-    int headingRow; // "MODEL #n" on the results screen
-};
-constexpr std::array<ModelReading, 2> modelReadings{{{&model1, 13}, {&model2, 19}}};
-
-// A date label of the results screen, between its word and the figure at
-// column 50.
-std::string labelOnRow(const Offscreen& screen, int row)
+void printForecastJson(const MarketTable& table, const ForecastReport& report, std::ostream& out)
 {
-    return trimmed(screenText(screen.program->pc, row, 7, 50 - 7));
-}
-
-void printForecastJson(Offscreen& screen, std::ostream& out)
-{
-    const MarketTable& table = screen.p().table;
-    std::uint8_t status = 0;
     out << "{\"asOf\": " << asOfJson(table) << ", \"models\": [";
-    for (std::size_t m = 0; m < modelReadings.size(); ++m) {
-        const ModelReading& reading = modelReadings[m];
-        const Decimal forecast = evaluateForecast(*reading.model, table, status);
-        const Decimal bondYield = table.presentColumn[1];
-        const HoldingComparison h = compareHoldings(bondYield, table.presentColumn[2], forecast, status);
+    for (std::size_t m = 0; m < report.models.size(); ++m) {
+        const ModelForecast& model = report.models[m];
+        const HoldingComparison& h = model.holdings;
         out << (m > 0 ? ", " : "") << "{\"model\": " << m + 1
-            << ", \"predictDate\": " << quoted(labelOnRow(screen, reading.headingRow + 1))
-            << ", \"presentDate\": " << quoted(labelOnRow(screen, reading.headingRow + 2))
-            << ", \"predicted\": " << number(forecast) << ", \"present\": " << number(bondYield)
+            << ", \"predictDate\": " << quoted(trimmed(model.predictLabel.view()))
+            << ", \"presentDate\": " << quoted(trimmed(model.presentLabel.view()))
+            << ", \"predicted\": " << number(model.forecast) << ", \"present\": " << number(model.presentYield)
             << ", \"bonds\": {\"yield\": " << number(h.bondYield) << ", \"return\": " << number(h.bondReturn)
             << "}, \"bills\": {\"yield\": " << number(h.billYield) << ", \"return\": " << number(h.billReturn) << "}}";
     }
@@ -537,18 +499,17 @@ int runForecast(std::span<const char* const> args, std::ostream& out, std::ostre
         printCommandHelp(out, *c);
         return 0;
     }
-    Offscreen screen;
-    if (!loadTableOrSay(screen, tablePath(options), err)) {
+    Workspace work;
+    if (!loadTableOrSay(work, tablePath(options), err)) {
         return 1;
     }
-    // The results screen as the menu draws it: the table, then the models.
-    clearScreen(screen.con());
-    showMarketTable(screen.con(), screen.p().table);
-    showModelResults(screen.con(), screen.p().table);
+    const ForecastReport report = forecastReport(work.table);
     if (options.has("--json")) {
-        printForecastJson(screen, out);
+        // The as-of date as the results screen leaves it in the table.
+        keepReportedAsOfDate(work.table, report);
+        printForecastJson(work.table, report, out);
     } else {
-        screen.printRows(out, 13, 23);
+        printRows(out, forecastReportRows(report));
     }
     return 0;
 }
@@ -624,52 +585,36 @@ int runPrice(std::span<const char* const> args, std::ostream& out, std::ostream&
             return usageError(err, c, std::string(name) + " \"" + *options.value(name) + "\" is not a number");
         }
     }
-    inputs.maturityMonth = maturity.month;
-    inputs.maturityDay = maturity.day;
-    inputs.maturityYear = maturity.year;
-    inputs.todayMonth = today.month;
-    inputs.todayDay = today.day;
-
-    // The calculator's result block, as its c draws it from row 11.
-    Offscreen screen;
-    placeCursor(screen.con(), 11, 0);
-    calculateBond(screen.con(), inputs, today.year);
-
-    // The same steps again for the figures, and to tell a fault from a price.
-    std::uint8_t status = 0;
-    const CouponPeriod period = findCouponPeriod(maturity, today, inputs.couponYield, status);
-    BondPrices prices;
-    if (period.fault == BondFault::none) {
-        prices = computeBondPrices(inputs.couponYield, inputs.marketYield, maturity, today, period, status);
-    }
-    if (period.fault != BondFault::none || prices.fault != BondFault::none) {
-        return failure(err, screen.row(11));
+    const PriceOutcome outcome = priceBond(maturity, today, inputs.couponYield, inputs.marketYield);
+    if (outcome.fault != BondFault::none) {
+        return failure(err, std::string(bondFaultMessage(outcome.fault).view()));
     }
     if (options.has("--json")) {
-        printPriceJson(period, prices, out);
+        printPriceJson(outcome.period, outcome.prices, out);
     } else {
-        screen.printRows(out, 11, 22);
+        printRows(out, priceOutcomeRows(outcome));
     }
     return 0;
 }
 
 // ---- import ----
 
-// The import's failure message, from the rows it wrote under its progress:
-// one or two rows, then "Table unchanged". Empty when it went through.
-std::string importFailure(const Offscreen& screen)
+// The import's failure in one line: where, then why.
+std::string importFailureText(const ImportFailure& failure)
 {
-    constexpr int column = 25;
-    std::string message;
-    for (int row = 7; row <= 9; ++row) {
-        const std::string text = screen.row(row, column);
-        if (text == "Table unchanged - press a key") {
-            return message;
-        }
-        message += (message.empty() ? "" : " ") + trimmed(text);
+    const ImportMessage message = importFailureMessage(failure);
+    std::string text(message.where.view());
+    if (!message.why.empty()) {
+        text += " " + std::string(message.why.view());
     }
-    return {};
+    return text;
 }
+
+// Nobody watches a subcommand's import.
+class NoProgress final : public ImportProgress {
+public:
+    void stepped() override {}
+};
 
 // pbond import --series DIR --as-of DATE: all or nothing, like the reports.
 int runSeriesImport(const Options& options, std::ostream& out, std::ostream& err)
@@ -687,10 +632,9 @@ int runSeriesImport(const Options& options, std::ostream& out, std::ostream& err
     if (!parseIsoDate(*asOf, date)) {
         return usageError(err, c, "--as-of \"" + *asOf + "\" is not a date YYYY-MM-DD");
     }
-    Offscreen screen;
-    Program& p = screen.p();
+    Workspace work;
     SeriesSet set;
-    if (const std::string problem = readSeriesFolder(p.files, *folder, set); !problem.empty()) {
+    if (const std::string problem = readSeriesFolder(work.files, *folder, set); !problem.empty()) {
         return failure(err, problem);
     }
     const TableForDate built = buildTableForDate(set, date);
@@ -698,12 +642,11 @@ int runSeriesImport(const Options& options, std::ostream& out, std::ostream& err
         return failure(err, "no table for " + std::string(isoDateText(date).view()) + ": " +
                                 describeSeriesGap(set, built.gap));
     }
-    p.table = built.table;
     const char* path = tablePath(options);
-    if (!saveMarketTable(p.files, p.table, path)) {
-        return failure(err, std::string(path) + " not saved: " + std::string(saveFailureReason(p.files).view()));
+    if (!saveMarketTable(work.files, built.table, path)) {
+        return failure(err, std::string(path) + " not saved: " + std::string(saveFailureReason(work.files).view()));
     }
-    printTableText(screen, out);
+    printTableText(built.table, out);
     return 0;
 }
 
@@ -722,24 +665,22 @@ int runImport(std::span<const char* const> args, std::ostream& out, std::ostream
     if (options.value("--series") != nullptr || options.value("--as-of") != nullptr) {
         return runSeriesImport(options, out, err);
     }
-    Offscreen screen;
-    Program& p = screen.p();
+    Workspace work;
     const char* path = tablePath(options);
     // As the editor: the table starts from the file, where there is one.
-    loadMarketTable(p.files, p.table, path);
-    if (const std::string* from = options.value("--from")) {
-        p.reports.reportDirectory = from->c_str();
+    loadMarketTable(work.files, work.table, path);
+    const std::string* from = options.value("--from");
+    NoProgress progress;
+    const ImportOutcome outcome = readReportFiles(work.files, work.reports, work.table,
+                                                  options.has("--left") ? ImportMode::leftholt : ImportMode::holtfill,
+                                                  from != nullptr ? from->c_str() : nullptr, progress);
+    if (!outcome.filled()) {
+        return failure(err, importFailureText(outcome.failure));
     }
-    clearScreen(screen.con());
-    importReports(screen.con(), p.files, p.reports, p.table,
-                  options.has("--left") ? ImportMode::leftholt : ImportMode::holtfill);
-    if (const std::string message = importFailure(screen); !message.empty()) {
-        return failure(err, message);
+    if (!saveMarketTable(work.files, outcome.table, path)) {
+        return failure(err, std::string(path) + " not saved: " + std::string(saveFailureReason(work.files).view()));
     }
-    if (!saveMarketTable(p.files, p.table, path)) {
-        return failure(err, std::string(path) + " not saved: " + std::string(saveFailureReason(p.files).view()));
-    }
-    printTableText(screen, out);
+    printTableText(outcome.table, out);
     return 0;
 }
 
@@ -755,7 +696,7 @@ std::string joinedLines(const std::vector<std::string>& lines)
 }
 
 int runBacktestCommand(std::span<const char* const> args, std::ostream& out, std::ostream& err,
-                       const ScreenRunner& screens)
+                       const ChartShower& screens)
 {
     const Command* c = findCommand("backtest");
     Options options;
@@ -799,28 +740,26 @@ int runBacktestCommand(std::span<const char* const> args, std::ostream& out, std
         }
         period.day = n;
     }
-    Offscreen screen;
+    Workspace work;
     SeriesSet set;
-    if (const std::string failed = readSeriesFolder(screen.p().files, *options.value("--series"), set);
-        !failed.empty()) {
+    if (const std::string failed = readSeriesFolder(work.files, *options.value("--series"), set); !failed.empty()) {
         return failure(err, failed);
     }
     const BacktestResult result = runBacktest(set, period);
     if (const std::string* document = options.value("--document")) {
-        const std::string reason = writeOutputFile(screen.p().files, *document, joinedLines(backtestDocument(result)));
+        const std::string reason = writeOutputFile(work.files, *document, joinedLines(backtestDocument(result)));
         if (!reason.empty()) {
             return failure(err, *document + " not written: " + reason);
         }
     }
     if (const std::string* picture = options.value("--svg")) {
-        if (const std::string reason = writeOutputFile(screen.p().files, *picture, backtestSvg(result));
-            !reason.empty()) {
+        if (const std::string reason = writeOutputFile(work.files, *picture, backtestSvg(result)); !reason.empty()) {
             return failure(err, *picture + " not written: " + reason);
         }
     }
     if (options.has("--chart")) {
         const ChartFigures figures = backtestChartFigures(result);
-        return screens(options.has("--window"), [&figures](Program& p) { showAccuracyChart(p.console, figures); });
+        return screens(options.has("--window"), figures);
     }
     if (options.has("--json")) {
         printBacktestJson(result, out);
@@ -858,7 +797,7 @@ bool isSubcommandWord(const char* argument)
 
 namespace {
 
-int runNamed(std::span<const char* const> arguments, std::ostream& out, std::ostream& err, const ScreenRunner& screens)
+int runNamed(std::span<const char* const> arguments, std::ostream& out, std::ostream& err, const ChartShower& screens)
 {
     if (arguments.empty()) {
         return usageError(err, nullptr, "no command");
@@ -890,11 +829,11 @@ int runNamed(std::span<const char* const> arguments, std::ostream& out, std::ost
 
 int runSubcommand(std::span<const char* const> arguments, std::ostream& out, std::ostream& err)
 {
-    return runSubcommand(arguments, out, err, ScreenRunner{});
+    return runSubcommand(arguments, out, err, ChartShower{});
 }
 
 int runSubcommand(std::span<const char* const> arguments, std::ostream& out, std::ostream& err,
-                  const ScreenRunner& screens)
+                  const ChartShower& screens)
 {
     const int status = runNamed(arguments, out, err, screens);
     // Output that never arrived (a full disk, a closed pipe) is a failure,

@@ -1,13 +1,15 @@
 #pragma once
-// pbond COMMAND ...: the subcommands, which run the screens' own code on a
-// machine nobody sees and print what it drew, or the same figures as JSON or
-// CSV. Nothing is read from the keyboard.
+// pbond COMMAND ...: the subcommands. Each prints the value a screen draws
+// (the forecast report, the price outcome, the import outcome, the table's
+// rows) as the screen's lines, or as JSON or CSV; no screen is drawn and
+// nothing is read from the keyboard, but for the one screen a command may
+// ask main to show (the backtest's chart).
 
 #include <functional>
 #include <iosfwd>
 #include <span>
 
-struct Program;
+#include "chart/chart_figures.h"
 
 // Whether the first argument names a subcommand (or is meant to: any word
 // that is not an option), so main hands the whole command line over.
@@ -18,10 +20,10 @@ bool isSubcommandWord(const char* argument);
 // error.
 int runSubcommand(std::span<const char* const> arguments, std::ostream& out, std::ostream& err);
 
-// How a command shows a screen of the full-screen program (backtest
-// --chart): main hands in one that runs `screen` on a program in the
+// How a command shows the accuracy chart with figures of its own (backtest
+// --chart): main hands in one that shows them on the chart screen in the
 // terminal, or in the window when `window` is set, and returns the exit
 // status. Without one, such a command says it cannot.
-using ScreenRunner = std::function<int(bool window, const std::function<void(Program&)>& screen)>;
+using ChartShower = std::function<int(bool window, const ChartFigures& figures)>;
 int runSubcommand(std::span<const char* const> arguments, std::ostream& out, std::ostream& err,
-                  const ScreenRunner& screens);
+                  const ChartShower& chart);

@@ -64,9 +64,12 @@ std::uint8_t dosCodeOf(int error)
     return m != nullptr ? m->dosCode : std::uint8_t{fileStatus::generalFailure};
 }
 
-void setStatus(FileChannel& c, std::uint8_t code)
+// The status code, and the system's error behind it (0 where no system call
+// failed).
+void setStatus(FileChannel& c, std::uint8_t code, int error = 0)
 {
     *c.errorStatus = code;
+    c.systemError = error;
 }
 
 // The directory part of `path` ("." for a bare name) into `out`.
@@ -119,8 +122,9 @@ void openPath(FileChannel& c, const char* path)
         fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        c.readError = errno;
-        setStatus(c, openFailureCode(path, errno));
+        const int error = errno;
+        c.readError = error;
+        setStatus(c, openFailureCode(path, error), error);
         return;
     }
     struct stat st {};
@@ -135,12 +139,11 @@ void openPath(FileChannel& c, const char* path)
         const int error = errno;
         c.readError = error;
         ::close(fd);
-        setStatus(c, dosCodeOf(error));
+        setStatus(c, dosCodeOf(error), error);
         return;
     }
     c.openedBytes = static_cast<std::uint64_t>(st.st_size);
     c.descriptor = fd;
-    c.handle = static_cast<std::uint16_t>(fd);
     c.fileMode = FileMode::reading;
     c.bufferedFrom = 0;
     c.bufferedTo = 0;
@@ -198,8 +201,9 @@ int readOneByte(FileChannel& c, unsigned char& byte)
 {
     const ssize_t n = readSome(c, &byte, 1);
     if (n < 0) {
-        c.readError = errno;
-        setStatus(c, dosCodeOf(errno));
+        const int error = errno;
+        c.readError = error;
+        setStatus(c, dosCodeOf(error), error);
         return -1;
     }
     return n == 1 ? 1 : 0;
@@ -210,7 +214,6 @@ void releaseDescriptor(FileChannel& c)
     c.bufferedFrom = 0;
     c.bufferedTo = 0;
     c.descriptor = -1;
-    c.handle = 0;
     c.fileMode = FileMode::closed;
 }
 
@@ -226,26 +229,26 @@ void noteSaveError(FileChannel& c, int error)
 void failSaveStep(FileChannel& c, int error, std::uint8_t code)
 {
     noteSaveError(c, error);
-    setStatus(c, code);
+    setStatus(c, code, error);
 }
 
 // Ends a save that cannot be committed: the temporary file goes, the old
 // target stays as it was.
-void discardSave(FileChannel& c, std::uint8_t code)
+void discardSave(FileChannel& c, std::uint8_t code, int error)
 {
     if (c.descriptor >= 0) {
         ::close(c.descriptor);
     }
     ::unlink(c.temporaryPath);
     releaseDescriptor(c);
-    setStatus(c, code);
+    setStatus(c, code, error);
 }
 
 // The flush, close or rename of a save failed: nothing replaces the target.
 void abandonSave(FileChannel& c, int error)
 {
     noteSaveError(c, error);
-    discardSave(c, dosCodeOf(error));
+    discardSave(c, dosCodeOf(error), error);
 }
 
 // Best effort: makes the rename itself durable.
@@ -365,7 +368,6 @@ void createPathForWriting(FileChannel& c, const char* path)
         ::fchmod(fd, mode);
     }
     c.descriptor = fd;
-    c.handle = static_cast<std::uint16_t>(fd);
     c.fileMode = FileMode::writing;
     c.writeFailure = 0;
 }
@@ -381,8 +383,9 @@ void readBytes(FileChannel& c, void* destination, std::size_t count)
     while (done < count) {
         const ssize_t n = readSome(c, into + done, count - done);
         if (n < 0) {
-            c.readError = errno;
-            setStatus(c, dosCodeOf(errno));
+            const int error = errno;
+            c.readError = error;
+            setStatus(c, dosCodeOf(error), error);
             return;
         }
         if (n == 0) {
@@ -401,8 +404,9 @@ std::span<const unsigned char> bufferedBytes(FileChannel& c)
     if (c.bufferedFrom == c.bufferedTo) {
         const ssize_t n = refill(c);
         if (n < 0) {
-            c.readError = errno;
-            setStatus(c, dosCodeOf(errno));
+            const int error = errno;
+            c.readError = error;
+            setStatus(c, dosCodeOf(error), error);
             return {};
         }
         if (n == 0) {
@@ -517,14 +521,14 @@ void closeFile(FileChannel& c)
         const int error = errno;
         releaseDescriptor(c);
         if (result != 0 && error != EINTR) {
-            setStatus(c, dosCodeOf(error));
+            setStatus(c, dosCodeOf(error), error);
         }
         return;
     }
 
     // A save: nothing replaces the old file unless every byte reached the disk.
     if (c.writeFailure != 0) {
-        discardSave(c, c.writeFailure);
+        discardSave(c, c.writeFailure, c.saveError);
         return;
     }
     if (::fsync(c.descriptor) != 0) {
@@ -553,4 +557,9 @@ const char* systemErrorWords(int error)
     }
     const ErrnoMapping* m = mappingOf(error);
     return m != nullptr ? m->words : nullptr;
+}
+
+ChannelStatus channelStatus(const FileChannel& c)
+{
+    return ChannelStatus{*c.errorStatus, c.systemError};
 }

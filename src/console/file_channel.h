@@ -50,7 +50,6 @@ struct FileChannel {
     // The program's status byte; it must outlive the channel.
     std::uint8_t* errorStatus = nullptr;
     int descriptor = -1;
-    std::uint16_t handle = 0;
     FileMode fileMode = FileMode::closed;
     // A save writes a temporary file that closeFile renames over the target,
     // so the old file stays whole until the new one is safely on disk.
@@ -63,6 +62,10 @@ struct FileChannel {
     // Kept after the close, so the caller can say why; 0 when the save went
     // through.
     int saveError = 0;
+    // The system's error (errno) behind the status of the last operation; 0
+    // where its status is no failed system call (the end of a file, a cut
+    // line, a channel already open, a file that is not a regular one).
+    int systemError = 0;
     // Reads go through this buffer, a system call per block: readers that
     // take a byte or a line at a time, and the line reader that scans the
     // block itself (files/line_reader.h).
@@ -81,6 +84,14 @@ struct FileChannel {
     // line feed right after it is the rest of that CR LF, not an empty line.
     bool afterCarriageReturn = false;
 };
+
+// The outcome of the last operation: its status code, as the screens show
+// and test it, and the system's error beside it, which says more.
+struct ChannelStatus {
+    std::uint8_t code = fileStatus::ok;
+    int systemError = 0;
+};
+ChannelStatus channelStatus(const FileChannel& channel);
 
 void openForReading(FileChannel& channel, const TextLine& name);
 // Opens a file by a path of any length (documents found outside the current

@@ -1,7 +1,7 @@
 #include "market/editor.h"
 
 #include "market/market_file.h"
-#include "reports/import.h"
+#include "market/table_rows.h"
 
 namespace {
 
@@ -14,31 +14,6 @@ constexpr std::int16_t editorClickCycles = 20;
 // screen.
 constexpr std::int16_t saveFailureRow = 16;
 
-// "Title", then each column's heading flush right above its figures, which
-// end in columns 40, 59 and 78.
-TextLine headerLine()
-{
-    constexpr std::size_t headingWidth = 10;
-    TextLine line("Title");
-    line.padTo(31);
-    for (int column = presentMonth; column <= columnCount; ++column) {
-        const TextLine heading(columnHeadings[static_cast<std::size_t>(column)]);
-        line.padTo(line.size() + headingWidth - heading.size()).append(heading);
-        if (column < columnCount) {
-            line.padTo(line.size() + 9);
-        }
-    }
-    return line;
-}
-
-TextLine seriesLine(const MarketTable& table, std::size_t series)
-{
-    return TextLine(table.seriesTitles[series])
-        .append(decimalToText(table.presentColumn[series]))
-        .append(decimalToText(table.oneMonthBackColumn[series]))
-        .append(decimalToText(table.twoMonthsBackColumn[series]));
-}
-
 void printLine(Console& con, const TextLine& text)
 {
     printText(con, text);
@@ -48,9 +23,9 @@ void printLine(Console& con, const TextLine& text)
 // The header and the eight series lines from the print position on.
 void printTableLines(Console& con, const MarketTable& table)
 {
-    printLine(con, headerLine());
+    printLine(con, tableHeaderRow());
     for (std::size_t i = 1; i <= seriesCount; ++i) {
-        printLine(con, seriesLine(table, i));
+        printLine(con, tableSeriesRow(table, i));
     }
 }
 
@@ -101,7 +76,7 @@ struct Editing {
     Console& con;
     FileChannel& files;
     MarketTable& table;
-    ReportState& reports;
+    TableImport& import;
 };
 
 // Column chosen: the row prompt, then the value. Esc leaves (and saves).
@@ -141,10 +116,10 @@ Outcome dispatch(const Editing& e, std::uint8_t code)
         promptDateField(con, table.asOfYear);
         break;
     case 'h':
-        importReports(con, e.files, e.reports, table, ImportMode::holtfill);
+        e.import.importInto(table, ImportMode::holtfill);
         break;
     case 'l':
-        importReports(con, e.files, e.reports, table, ImportMode::leftholt);
+        e.import.importInto(table, ImportMode::leftholt);
         break;
     case 'r':
         rotateColumnsRight(table);
@@ -177,9 +152,9 @@ void saveOrTellWhy(Console& con, FileChannel& files, const MarketTable& table, E
 
 } // namespace
 
-void runMarketDataEditor(Console& con, FileChannel& files, MarketTable& table, ReportState& reports, EditorState& state)
+void runMarketDataEditor(Console& con, FileChannel& files, MarketTable& table, TableImport& import, EditorState& state)
 {
-    const Editing editing{con, files, table, reports};
+    const Editing editing{con, files, table, import};
     // Reading the file again would throw away what a failed save kept.
     if (!state.unsavedChanges) {
         loadMarketTable(files, table);
@@ -203,10 +178,9 @@ void runMarketDataEditor(Console& con, FileChannel& files, MarketTable& table, R
 void showEditorTable(Console& con, const MarketTable& table)
 {
     placeCursor(con, 4, 0);
-    printLine(con, TextLine("day   ").append(integerText(table.asOfDay)));
-    printLine(con, TextLine("month ").append(integerText(table.asOfMonth)));
-    printLine(con, TextLine("year  ").append(integerText(table.asOfYear)));
-    printTableLines(con, table);
+    for (const TextLine& row : editorTableRows(table)) {
+        printLine(con, row);
+    }
 }
 
 void showMarketTable(Console& con, const MarketTable& table)

@@ -42,18 +42,18 @@ std::size_t firstLineToRead(std::string_view bytes, std::string_view word, std::
 
 } // namespace
 
-void openReportFile(FileChannel& files, ReportState& reports, const TextLine& name)
+void openReportFile(FileChannel& files, ReportState& reports, const TextLine& name, const char* folder)
 {
     reports.reportFileName = name;
     reports.bytesRead = 0;
     reports.tooLarge = false;
-    if (reports.reportDirectory == nullptr) {
+    if (folder == nullptr) {
         openForReading(files, name);
         return;
     }
     char path[channelPathBytes];
-    if (std::snprintf(path, sizeof path, "%s/%.*s", reports.reportDirectory, static_cast<int>(name.size()),
-                      name.data()) >= static_cast<int>(sizeof path)) {
+    if (std::snprintf(path, sizeof path, "%s/%.*s", folder, static_cast<int>(name.size()), name.data()) >=
+        static_cast<int>(sizeof path)) {
         path[0] = '\0'; // too long to exist: the read says it cannot
     }
     openPathForReading(files, path);

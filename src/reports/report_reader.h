@@ -6,8 +6,9 @@
 #include "console/file_channel.h"
 #include "reports/report_state.h"
 
-// Records the name and opens the file; a failed open shows at the first read.
-void openReportFile(FileChannel& files, ReportState& reports, const TextLine& name);
+// Records the name and opens the file, in `folder` or, when it is null, by
+// bare name in the current directory; a failed open shows at the first read.
+void openReportFile(FileChannel& files, ReportState& reports, const TextLine& name, const char* folder = nullptr);
 void closeReportFile(FileChannel& files);
 
 // Reads on to the end of the next line that contains the keyword and leaves

@@ -4,10 +4,7 @@
 #include <cstdint>
 
 #include "common/text_line.h"
-
-// holtfill fills all three columns from holt1.txt to holt3.txt; leftholt
-// only the present one, from holt1.txt.
-enum class ImportMode { holtfill, leftholt };
+#include "market/table_import.h"
 
 // A report is a page of figures; a file this much larger is no report, and
 // is refused by its size before a byte of it is read.
@@ -15,9 +12,6 @@ inline constexpr std::uint64_t reportFileLimit = std::uint64_t{16} << 20;
 
 struct ReportState {
     TextLine reportFileName;
-    // Where the report files are read: the current directory when null (the
-    // editor), the command line's --from otherwise. Must outlive the import.
-    const char* reportDirectory = nullptr;
     TextLine reportLine;
     std::int16_t progressStep = 0;
     // While a file is searched, the first line that holds this keyword (when

@@ -20,8 +20,7 @@ int sign(Decimal a)
 // v + v x r / 100, the product and the quotient each cut.
 Decimal grow(Decimal value, Decimal percent)
 {
-    std::uint8_t status = 0;
-    return decimalAdd(value, decimalDivide(decimalMultiply(value, percent), hundred, status));
+    return decimalAdd(value, decimalQuotient(decimalMultiply(value, percent), hundred).value);
 }
 
 } // namespace
@@ -58,7 +57,6 @@ BacktestResult runBacktest(const SeriesSet& set, const BacktestPeriod& period)
             continue;
         }
 
-        std::uint8_t status = 0;
         const MarketTable& table = built.table;
         BacktestMonth month;
         month.date = date;
@@ -66,13 +64,13 @@ BacktestResult runBacktest(const SeriesSet& set, const BacktestPeriod& period)
         month.bondYield = table.presentColumn[1];
         month.billRate = table.presentColumn[2];
         month.actual = actual.value;
-        month.forecasts = {evaluateForecast(model1, table, status), evaluateForecast(model2, table, status)};
+        month.forecasts = {evaluateForecast(model1, table), evaluateForecast(model2, table)};
         for (std::size_t k = 0; k < 2; ++k) {
-            const HoldingComparison h = compareHoldings(month.bondYield, month.billRate, month.forecasts[k], status);
+            const HoldingComparison h = compareHoldings(month.bondYield, month.billRate, month.forecasts[k]);
             month.positions[k] =
                 decimalCompare(h.bondReturn, h.billReturn) == Order::greater ? Holding::bonds : Holding::bills;
         }
-        const HoldingComparison realised = compareHoldings(month.bondYield, month.billRate, month.actual, status);
+        const HoldingComparison realised = compareHoldings(month.bondYield, month.billRate, month.actual);
         month.bondReturn = realised.bondReturn;
         month.billReturn = realised.billReturn;
 
@@ -94,7 +92,6 @@ BacktestResult runBacktest(const SeriesSet& set, const BacktestPeriod& period)
         result.months.push_back(month);
     }
 
-    std::uint8_t status = 0;
     const auto held = static_cast<std::int32_t>(result.months.size());
     const Decimal monthsHeld = decimalFromInteger(held);
     for (std::size_t k = 0; k < strategyCount; ++k) {
@@ -102,14 +99,14 @@ BacktestResult runBacktest(const SeriesSet& set, const BacktestPeriod& period)
         s.endingValue = values[k];
         s.totalReturn = decimalSubtract(values[k], hundred);
         s.annualYield =
-            held == 0 ? Decimal{} : decimalDivide(decimalMultiply(s.totalReturn, twelve), monthsHeld, status);
+            held == 0 ? Decimal{} : decimalQuotient(decimalMultiply(s.totalReturn, twelve), monthsHeld).value;
     }
     for (std::size_t k = 0; k < forecastCount; ++k) {
         ForecastQuality& q = result.forecasts[k];
         q.hits = hits[k];
         if (held > 0) {
-            q.meanAbsoluteError = decimalDivide(errorSums[k], monthsHeld, status);
-            q.hitRate = decimalDivide(decimalFromInteger(hits[k] * 100), monthsHeld, status);
+            q.meanAbsoluteError = decimalQuotient(errorSums[k], monthsHeld).value;
+            q.hitRate = decimalQuotient(decimalFromInteger(hits[k] * 100), monthsHeld).value;
         }
     }
     return result;

@@ -5,6 +5,7 @@
 #include "market/editor.h"
 #include "market/market_file.h"
 #include "models/results_screen.h"
+#include "reports/import.h"
 #include "shell/program.h"
 #include "viewer/document_viewer.h"
 
@@ -81,10 +82,12 @@ bool runEntry(Program& p, std::uint8_t code)
         }
         showResultsScreen(p);
         return true;
-    case '2':
+    case '2': {
         p.shell.tableRetrieved = true;
-        runMarketDataEditor(p.console, p.files, p.table, p.reports, p.editor);
+        ReportImport import(p.console, p.files, p.reports);
+        runMarketDataEditor(p.console, p.files, p.table, import, p.editor);
         return true;
+    }
     case '3':
         showAccuracyChart(p.console);
         return true;
@@ -127,9 +130,6 @@ int startUp(Program& p)
     for (std::size_t i = 1; i <= 6; ++i) {
         p.shell.menuLabels[i] = TextLine(labels[i - 1]).padTo(49);
     }
-    // Keyboard repeat: 250 ms delay, 18.5 characters a second.
-    p.pc.repeatDelayCode = 0;
-    p.pc.repeatRateCode = 5;
     showMainMenu(p);
     return 0;
 }

@@ -245,13 +245,6 @@ void TerminalFrontEnd::stop()
     started_ = false;
 }
 
-void TerminalFrontEnd::tone(const ToneRequest& request)
-{
-    if (sound_ != nullptr) {
-        sound_->play(request);
-    }
-}
-
 int TerminalFrontEnd::stopSignal() const
 {
     return pendingStopSignal();

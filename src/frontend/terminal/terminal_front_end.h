@@ -10,7 +10,6 @@
 #include "frontend/front_end.h"
 #include "frontend/terminal/key_sequences.h"
 #include "frontend/terminal/terminal_frame.h"
-#include "sound/sound_player.h"
 
 class TerminalFrontEnd : public FrontEnd, private ColourPairs {
 public:
@@ -35,16 +34,11 @@ public:
     void stop();
 
     bool awaitKey(PcModel& pc) override;
-    // The speaker's tones go to the player (null: silent). It must outlive
-    // the front end's use.
-    void playTonesOn(SoundPlayer* player) { sound_ = player; }
-    void tone(const ToneRequest& request) override;
 
     // The stop signal (SIGINT, SIGTERM, SIGHUP) that ended the run, or 0.
     int stopSignal() const;
 
 private:
-    SoundPlayer* sound_ = nullptr;
     void present(const PcModel& pc);
     void drawTooSmallNotice(int height, int width);
     void sendFrame(bool blankFirst, const FrameCell& background);

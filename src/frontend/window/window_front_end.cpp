@@ -8,7 +8,6 @@
 
 #include "frontend/keystrokes.h"
 #include "frontend/screen_cells.h"
-#include "sound/sound_player.h"
 
 namespace {
 
@@ -120,13 +119,6 @@ void WindowFrontEnd::stop()
         SDL_DestroyWindow(window_);
         window_ = nullptr;
         SDL_Quit();
-    }
-}
-
-void WindowFrontEnd::tone(const ToneRequest& request)
-{
-    if (sound_ != nullptr) {
-        sound_->play(request);
     }
 }
 

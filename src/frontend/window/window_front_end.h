@@ -9,7 +9,6 @@
 #include "frontend/front_end.h"
 #include "frontend/window/frame_renderer.h"
 
-class SoundPlayer;
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -26,10 +25,8 @@ public:
     // Opens the window; false with SDL's reason.
     bool start(std::string& error);
     void stop();
-    void playTonesOn(SoundPlayer* sound) { sound_ = sound; }
 
     bool awaitKey(PcModel& pc) override;
-    void tone(const ToneRequest& request) override;
 
 private:
     void present(const PcModel& pc);
@@ -49,5 +46,4 @@ private:
     std::uint32_t blinkStart_ = 0;
     bool closed_ = false;
     bool needsDraw_ = true;
-    SoundPlayer* sound_ = nullptr;
 };

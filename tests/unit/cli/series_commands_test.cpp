@@ -155,12 +155,15 @@ TEST(BacktestCommand, WritesTheDocumentAndHandsTheChartToTheScreen)
     std::ostringstream out;
     std::ostringstream err;
     bool inWindow = false;
-    const int status = runSubcommand(args, out, err, [&inWindow](bool window, const std::function<void(Program&)>&) {
+    TextLine note;
+    const int status = runSubcommand(args, out, err, [&](bool window, const ChartFigures& figures) {
         inWindow = window;
+        note = figures.periodNote;
         return 7;
     });
     EXPECT_EQ(status, 7); // the screen's own
     EXPECT_TRUE(inWindow);
+    EXPECT_EQ(note, "Backtest Covers 3 Months, 2024-03-01 to 2024-06-01");
     const std::string document = dir.read("table.dat");
     EXPECT_EQ(document.substr(0, 20), "2024-04-01 104.50000");
     EXPECT_NE(document.find("\nSkipped months:\n2024-06-01 actual: "), std::string::npos) << document;

@@ -10,6 +10,7 @@
 
 #include "reports/progress.h"
 #include "reports/report_files.h"
+#include "reports/report_import.h"
 #include "support/program_fixture.h"
 
 namespace {
@@ -51,6 +52,11 @@ void expectSameTable(const MarketTable& a, const MarketTable& b)
     EXPECT_EQ(a.asOfMonth, b.asOfMonth);
     EXPECT_EQ(a.asOfYear, b.asOfYear);
 }
+
+struct CountedSteps final : ImportProgress {
+    int count = 0;
+    void stepped() override { ++count; }
+};
 
 void expectExampleColumn(const MarketTable& table, int column)
 {
@@ -284,6 +290,43 @@ TEST_F(ImportReports, AnyFailureLeavesTheTableAsItWasAndSaysWhy)
         EXPECT_EQ(fresh.keys.keysLeft(), 0u);                         // it waited for the key
         EXPECT_EQ(fresh.p().files.fileMode, FileMode::closed);
         EXPECT_FALSE(fresh.con().exited);
+
+        // The same failure as a value, without a screen: the command line's
+        // import says it in one line.
+        ScriptedProgram quiet;
+        CountedSteps steps;
+        const ImportOutcome outcome =
+            readReportFiles(quiet.p().files, quiet.p().reports, before, c.mode, nullptr, steps);
+        EXPECT_FALSE(outcome.filled());
+        expectSameTable(outcome.table, before);
+        const ImportMessage message = importFailureMessage(outcome.failure);
+        std::string said(message.where.view());
+        if (!message.why.empty()) {
+            said += " " + std::string(message.why.view());
+        }
+        EXPECT_EQ(said, std::string(c.message) + (c.continued != nullptr ? std::string(" ") + c.continued : ""));
+        EXPECT_EQ(quiet.p().files.fileMode, FileMode::closed);
+    }
+}
+
+TEST_F(ImportReports, OutcomeCarriesTheFilledTableAndEveryStep)
+{
+    writeFile("holt1.txt", exampleReport());
+    writeFile("holt2.txt", exampleReport());
+    writeFile("holt3.txt", exampleReport());
+    for (const auto& [mode, stepCount] : {std::pair{ImportMode::holtfill, 24}, {ImportMode::leftholt, 8}}) {
+        ScriptedProgram fresh;
+        fillMarkers(fresh.p().table);
+        const MarketTable before = fresh.p().table;
+        CountedSteps steps;
+        const ImportOutcome outcome = readReportFiles(fresh.p().files, fresh.p().reports, before, mode, nullptr, steps);
+        ASSERT_TRUE(outcome.filled());
+        EXPECT_EQ(steps.count, stepCount);
+        expectExampleColumn(outcome.table, presentMonth);
+        EXPECT_EQ(outcome.table.asOfDay, 21);
+        EXPECT_EQ(outcome.table.asOfMonth, 3);
+        EXPECT_EQ(outcome.table.asOfYear, 1994);
+        expectSameTable(fresh.p().table, before); // the start is a copy
     }
 }
 
