@@ -15,6 +15,7 @@
 #include "chart/accuracy_chart.h"
 #include "cli/command_line.h"
 #include "frontend/terminal/terminal_front_end.h"
+#include "frontend/terminal/terminal_probe.h"
 #ifdef PBOND_WITH_WINDOW
 #include "frontend/window/window_front_end.h"
 #endif
@@ -94,8 +95,10 @@ int runOnScreen(bool window, bool quiet, int themeColours, const ProgramRun& run
     if (window) {
         return runWindow(quiet, run);
     }
-    if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
-        std::fprintf(stderr, "pbond: needs a terminal: standard input and output must both be one\n");
+    // What the terminal is and can do, or why pbond cannot use it.
+    const TerminalProbe probe = probeTerminal();
+    if (probe.fault != TerminalFault::none) {
+        std::fprintf(stderr, "%s\n", terminalFaultText(probe.fault, probe.capabilities.type).c_str());
         return 1;
     }
 
@@ -104,13 +107,8 @@ int runOnScreen(bool window, bool quiet, int themeColours, const ProgramRun& run
     if (themeColours >= 0) {
         frontEnd.useThemeColours(themeColours == 1);
     }
-    if (!frontEnd.start()) {
-        const char* type = getenv("TERM");
-        if (type == nullptr || *type == '\0') {
-            std::fprintf(stderr, "pbond: cannot use this terminal: TERM is not set, so its type is unknown\n");
-        } else {
-            std::fprintf(stderr, "pbond: cannot use this terminal (TERM=%s): unknown, or no cursor movement\n", type);
-        }
+    if (!frontEnd.start(probe.capabilities)) {
+        std::fprintf(stderr, "%s\n", terminalFaultText(TerminalFault::noDescription, probe.capabilities.type).c_str());
         return 1;
     }
     if (!quiet) {
