@@ -1,9 +1,11 @@
 #include "cli/command_line.h"
 
 #include <array>
+#include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
-#include <initializer_list>
+#include <istream>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -12,11 +14,17 @@
 #include "calculator/calculator_state.h"
 #include "calculator/price_outcome.h"
 #include "cli/backtest_output.h"
+#include "cli/command_table.h"
+#include "cli/commands.h"
 #include "cli/json_text.h"
+#include "cli/table_file.h"
 #include "console/file_channel.h"
 #include "decimal/whole_number.h"
+#include "market/market_csv.h"
 #include "market/market_file.h"
+#include "market/outside_text.h"
 #include "market/table_rows.h"
+#include "models/empty_columns.h"
 #include "models/forecast_report.h"
 #include "reports/import_outcome.h"
 #include "reports/report_import.h"
@@ -56,214 +64,16 @@ template <std::size_t n> void printRows(std::ostream& out, const std::array<Text
     }
 }
 
-struct Command {
-    const char* name;
-    const char* usage;
-    const char* brief; // its line in "pbond help"
-    const char* summary;
-};
-
-constexpr std::array<Command, 6> commands{{
-    {"forecast", "pbond forecast [--json] [--table FILE]", "the two models' forecasts",
-     "Both models' forecasts and holdings, as the results screen shows them."},
-    {"price", "pbond price --maturity Y-M-D --coupon PCT --today Y-M-D --yield PCT [--json]",
-     "a bond's prices from its yield", "A bond's prices from its yield, as the calculator shows them."},
-    {"import",
-     "pbond import [--left] [--from DIR] [--table FILE]\n       pbond import --series DIR --as-of YYYY-MM-DD [--table "
-     "FILE]",
-     "the table from the report files, or from series files",
-     "Fills the table from holt1.txt to holt3.txt (--left: the present column\n"
-     "from holt1.txt only), as the editor's h and l do, saves it and prints it.\n"
-     "With --series, fills it for the as-of date from the folder's eight series\n"
-     "files (CSV, one per series), and the as-of date becomes the table's."},
-    {"backtest",
-     "pbond backtest --series DIR --from YYYY-MM --to YYYY-MM [--day N] [--json | --csv]\n"
-     "                [--document FILE] [--svg FILE] [--chart [--window]]",
-     "both models month by month over series files",
-     "Builds the table for day N of every month from --from to --to out of the\n"
-     "series files, takes both models' forecasts and positions, and judges them\n"
-     "on the 30-year yield a month later: four strategies from 100 (Model 1,\n"
-     "Model 2, 100% Bonds, 100% Bills), each forecast's mean error and how often\n"
-     "it had the direction right, and the month rows. A month whose table or\n"
-     "actual cannot be built is skipped and listed with its reason."},
-    {"table", "pbond table [--json | --csv] [--table FILE]\n       pbond table --load-csv FILE [--table FILE]",
-     "the market table, or a CSV of it saved as the table",
-     "Prints the as-of date and the table as the editor shows them, or as JSON\n"
-     "or CSV; --load-csv reads that CSV back and saves it."},
-    {"help", "pbond help [COMMAND]", "how to use a command", "Shows how to use pbond or one of its commands."},
-}};
-
-constexpr const char* tableOption = "  --table FILE     the market table file (default pbond.dat)\n";
-
-const Command* findCommand(std::string_view name)
-{
-    for (const Command& c : commands) {
-        if (name == c.name) {
-            return &c;
-        }
-    }
-    return nullptr;
-}
-
-void printCommandHelp(std::ostream& out, const Command& c)
-{
-    out << "usage: " << c.usage << "\n\n" << c.summary << '\n';
-    const std::string_view name = c.name;
-    if (name == "forecast") {
-        out << "\n  --json           one JSON object instead of the screen's lines\n" << tableOption;
-    } else if (name == "price") {
-        out << "\n  --maturity Y-M-D  the maturity date\n"
-               "  --coupon PCT      the coupon yield, in percent\n"
-               "  --today Y-M-D     today's date\n"
-               "  --yield PCT       the market yield, in percent\n"
-               "  --json            one JSON object instead of the screen's lines\n";
-    } else if (name == "import") {
-        out << "\n  --left           only the present column, from holt1.txt\n"
-               "  --from DIR       where the report files are (default the current directory)\n"
-               "  --series DIR     the folder of series files (bond30.csv or DGS30.csv, ...)\n"
-               "  --as-of DATE     with --series: the table's date, YYYY-MM-DD\n"
-            << tableOption;
-    } else if (name == "backtest") {
-        out << "\n  --series DIR     the folder of series files (bond30.csv or DGS30.csv, ...)\n"
-               "  --from YYYY-MM   the first month\n"
-               "  --to YYYY-MM     the last month\n"
-               "  --day N          the day of each month (default 1; a shorter month's last)\n"
-               "  --json           one JSON object\n"
-               "  --csv            one line per month\n"
-               "  --document FILE  the month rows as a document for menu entry 4\n"
-               "                   (table.dat in the folder pbond runs in)\n"
-               "  --svg FILE       a picture of the yield, the forecasts and the strategies\n"
-               "  --chart          the accuracy chart of menu entry 3 with these strategies\n"
-               "  --window         with --chart: in a window, as pbond --window\n";
-    } else if (name == "table") {
-        out << "\n  --json           one JSON object\n"
-               "  --csv            a header line, one line per series, then as_of,DAY,MONTH,YEAR\n"
-               "  --load-csv FILE  read that CSV and save it as the table\n"
-            << tableOption;
-    }
-}
-
-void printOverview(std::ostream& out)
-{
-    out << "usage: pbond [--window] [--quiet] [--colours=pc|terminal]  (full screen)\n";
-    for (const Command& c : commands) {
-        out << "       " << c.usage << '\n';
-    }
-    out << "       pbond COMMAND --help\n"
-           "       pbond --version\n\n";
-    for (const Command& c : commands) {
-        out << "  " << c.name << std::string(10 - std::strlen(c.name), ' ');
-        out << c.brief << '\n';
-    }
-}
-
-// A usage error: what is wrong, the command's usage, where to read more.
-int usageError(std::ostream& err, const Command* c, const std::string& problem)
-{
-    err << "pbond: " << (c != nullptr ? std::string(c->name) + ": " : std::string()) << problem << '\n';
-    if (c != nullptr) {
-        err << "usage: " << c->usage << '\n' << "Run \"pbond help " << c->name << "\" for more.\n";
-    } else {
-        err << "usage: pbond COMMAND [OPTIONS]\nRun \"pbond help\" for the commands.\n";
-    }
-    return 2;
-}
-
 int failure(std::ostream& err, const std::string& message)
 {
     err << "pbond: " << message << '\n';
     return 1;
 }
 
-// The options of one command: flags, and options that take a value
-// ("--table FILE" or "--table=FILE").
-struct Options {
-    std::vector<std::string> flags;
-    std::vector<std::pair<std::string, std::string>> values;
-    bool help = false;
-
-    bool has(std::string_view flag) const
-    {
-        for (const std::string& f : flags) {
-            if (f == flag) {
-                return true;
-            }
-        }
-        return false;
-    }
-    const std::string* value(std::string_view name) const
-    {
-        for (const auto& [n, v] : values) {
-            if (n == name) {
-                return &v;
-            }
-        }
-        return nullptr;
-    }
-};
-
-bool listed(std::string_view word, std::initializer_list<const char*> names)
-{
-    for (const char* n : names) {
-        if (word == n) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// Parses the options after the command's name; a problem is left in
-// `problem` and makes it return false.
-bool parseOptions(std::span<const char* const> args, std::initializer_list<const char*> flagNames,
-                  std::initializer_list<const char*> valueNames, Options& options, std::string& problem)
-{
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string word = args[i];
-        if (word == "--help" || word == "-h") {
-            options.help = true;
-            continue;
-        }
-        std::string attached;
-        bool hasAttached = false;
-        if (const std::size_t equals = word.find('='); word.starts_with("--") && equals != std::string::npos) {
-            attached = word.substr(equals + 1);
-            word.resize(equals);
-            hasAttached = true;
-        }
-        if (listed(word, flagNames) && !hasAttached) {
-            if (options.has(word)) {
-                problem = word + " given twice";
-                return false;
-            }
-            options.flags.push_back(word);
-        } else if (listed(word, valueNames)) {
-            if (options.value(word) != nullptr) {
-                problem = word + " given twice";
-                return false;
-            }
-            if (!hasAttached) {
-                if (i + 1 >= args.size()) {
-                    problem = word + " needs a value";
-                    return false;
-                }
-                attached = args[++i];
-            }
-            options.values.emplace_back(word, attached);
-        } else if (word.starts_with("-")) {
-            problem = "unknown option \"" + std::string(args[i]) + "\"";
-            return false;
-        } else {
-            problem = "unexpected argument \"" + word + "\"";
-            return false;
-        }
-    }
-    return true;
-}
-
-const char* tablePath(const Options& options)
+std::string tablePath(const ParsedOptions& options)
 {
     const std::string* path = options.value("--table");
-    return path != nullptr ? path->c_str() : marketFileName;
+    return path != nullptr ? *path : std::string(marketFileName);
 }
 
 // JSON texts: a Decimal with its own five decimals, never through a binary
@@ -298,11 +108,13 @@ std::string asOfJson(const MarketTable& table)
            ", \"year\": " + std::to_string(table.asOfYear) + "}";
 }
 
-// The table a reading command works on: the file must be there.
-bool loadTableOrSay(Workspace& work, const char* path, std::ostream& err)
+// The table a reading command works on: the file must be there and be a
+// table.
+bool loadTableOrSay(Workspace& work, const std::string& path, CommandIo& io)
 {
-    if (!loadMarketTable(work.files, work.table, path)) {
-        failure(err, std::string(path) + " cannot be read");
+    std::string message;
+    if (!readTableFile(path, *io.in, work.table, message)) {
+        failure(io.err, message);
         return false;
     }
     return true;
@@ -319,159 +131,74 @@ void printTableJson(const MarketTable& table, std::ostream& out)
 {
     out << "{\"asOf\": " << asOfJson(table) << ", \"series\": [";
     for (std::size_t i = 1; i <= seriesCount; ++i) {
-        out << (i > 1 ? ", " : "") << "{\"title\": " << quoted(title(table, i))
-            << ", \"present\": " << number(table.presentColumn[i])
+        out << (i > 1 ? ", " : "") << "{\"key\": " << quoted(seriesKeys[i])
+            << ", \"title\": " << quoted(title(table, i)) << ", \"present\": " << number(table.presentColumn[i])
             << ", \"oneMonthBack\": " << number(table.oneMonthBackColumn[i])
             << ", \"twoMonthsBack\": " << number(table.twoMonthsBackColumn[i]) << '}';
     }
     out << "]}\n";
 }
 
-constexpr const char* csvHeader = "title,present,one_month_back,two_months_back";
-
-void printTableCsv(const MarketTable& table, std::ostream& out)
+// The CSV of what is stored; where --load-csv would refuse it (a date the
+// editor let through, a figure too long for the text form), a note says so.
+void printTableCsv(const MarketTable& table, CommandIo& io)
 {
-    out << csvHeader << '\n';
-    for (std::size_t i = 1; i <= seriesCount; ++i) {
-        out << title(table, i) << ',' << number(table.presentColumn[i]) << ',' << number(table.oneMonthBackColumn[i])
-            << ',' << number(table.twoMonthsBackColumn[i]) << '\n';
-    }
-    out << "as_of," << table.asOfDay << ',' << table.asOfMonth << ',' << table.asOfYear << '\n';
-}
-
-// The parts of a text between its separators (a CSV line's fields, a date's
-// year, month and day).
-std::vector<std::string> splitFields(std::string_view line, char separator = ',')
-{
-    std::vector<std::string> fields;
-    std::size_t from = 0;
-    for (;;) {
-        const std::size_t at = line.find(separator, from);
-        fields.emplace_back(line.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
-        if (at == std::string_view::npos) {
-            return fields;
-        }
-        from = at + 1;
+    const std::string csv = marketTableCsv(table);
+    io.out << csv;
+    MarketTable check = table;
+    CsvProblem problem;
+    if (!readMarketTableCsv(csv, check, problem)) {
+        io.err << "pbond: note: table --load-csv will refuse this CSV: line " << problem.line << ": " << problem.problem
+               << '\n';
     }
 }
 
-// One CSV line into the work table; the problem, or empty when it is good.
-std::string readCsvLine(std::size_t lineNumber, std::string_view line, MarketTable& work)
-{
-    const std::vector<std::string> fields = splitFields(line);
-    if (lineNumber == 1) {
-        return line == csvHeader ? std::string() : std::string("not the header \"") + csvHeader + "\"";
-    }
-    if (fields.size() != 4) {
-        return "has " + std::to_string(fields.size()) + " fields, not 4";
-    }
-    if (lineNumber == seriesCount + 2) {
-        if (fields[0] != "as_of") {
-            return "not \"as_of,DAY,MONTH,YEAR\"";
-        }
-        std::array<std::int16_t*, 3> date{&work.asOfDay, &work.asOfMonth, &work.asOfYear};
-        for (std::size_t k = 0; k < date.size(); ++k) {
-            if (!parsePromptInteger(TextLine(fields[k + 1]), *date[k])) {
-                return "\"" + fields[k + 1] + "\" is not a whole number";
-            }
-        }
-        return {};
-    }
-    const std::size_t series = lineNumber - 1;
-    if (fields[0] != title(work, series)) {
-        return "\"" + fields[0] + "\" is not \"" + title(work, series) + "\"";
-    }
-    for (int column = presentMonth; column <= columnCount; ++column) {
-        const std::string& text = fields[static_cast<std::size_t>(column)];
-        std::uint8_t status = 0;
-        const Decimal value = decimalFromText(TextLine(text), status);
-        if (status != 0 || text.empty() || text.size() > TextLine::capacity) {
-            return "\"" + text + "\" is not a number";
-        }
-        tableColumn(work, column)[series] = value;
-    }
-    return {};
-}
+// Larger than any CSV of a table, which is well under a kilobyte; a file that
+// big is something else.
+constexpr std::size_t csvByteLimit = 64 * 1024;
 
-int loadCsv(Workspace& workspace, const std::string& csvPath, const char* path, std::ostream& err)
+int loadCsv(Workspace& workspace, const std::string& csvPath, const std::string& path, CommandIo& io)
 {
-    FileChannel& files = workspace.files;
     MarketTable work = workspace.table;
-    openPathForReading(files, csvPath.c_str());
-    if (*files.errorStatus != fileStatus::ok) {
-        return failure(err, csvPath + " cannot be read");
+    bool existed = false;
+    std::string message;
+    if (!mayReplaceTable(path, nullptr, existed, message)) {
+        return failure(io.err, message);
     }
-    constexpr std::size_t lineCount = seriesCount + 2;
-    std::size_t lineNumber = 0;
-    std::string problem;
-    for (bool atEnd = false; !atEnd && problem.empty();) {
-        TextLine line;
-        readTextLine(files, line);
-        const std::uint8_t status = *files.errorStatus;
-        atEnd = status == fileStatus::endOfFile;
-        if (atEnd && line.empty()) {
-            break;
-        }
-        ++lineNumber;
-        if (status == fileStatus::lineCut) {
-            problem = "longer than 79 characters";
-        } else if (status != fileStatus::ok && !atEnd) {
-            problem = "cannot be read";
-        } else if (lineNumber > lineCount) {
-            problem = "more lines than the table's " + std::to_string(lineCount);
-        } else {
-            problem = readCsvLine(lineNumber, line.view(), work);
-        }
+    std::string text;
+    if (!readTextFile(csvPath, *io.in, csvByteLimit, text, message)) {
+        return failure(io.err, message);
     }
-    closeFile(files);
-    if (!problem.empty()) {
-        return failure(err, csvPath + ": line " + std::to_string(lineNumber) + ": " + problem);
+    CsvProblem problem;
+    if (!readMarketTableCsv(text, work, problem)) {
+        const std::string name = isStandardStream(csvPath) ? std::string("standard input") : csvPath;
+        return failure(io.err, name + ": line " + std::to_string(problem.line) + ": " + problem.problem);
     }
-    if (lineNumber < lineCount) {
-        return failure(err, csvPath + ": line " + std::to_string(lineNumber + 1) + ": missing");
+    if (!writeTableFile(workspace.files, path, work, io.out, message)) {
+        return failure(io.err, message);
     }
-    if (!saveMarketTable(files, work, path)) {
-        return failure(err, std::string(path) + " not saved: " + std::string(saveFailureReason(files).view()));
-    }
-    return 0;
-}
-
-int runTable(std::span<const char* const> args, std::ostream& out, std::ostream& err)
-{
-    const Command* c = findCommand("table");
-    Options options;
-    std::string problem;
-    if (!parseOptions(args, {"--json", "--csv"}, {"--table", "--load-csv"}, options, problem)) {
-        return usageError(err, c, problem);
-    }
-    if (options.help) {
-        printCommandHelp(out, *c);
-        return 0;
-    }
-    const std::string* csv = options.value("--load-csv");
-    if (int(options.has("--json")) + int(options.has("--csv")) + int(csv != nullptr) > 1) {
-        return usageError(err, c, "--json, --csv and --load-csv go one at a time");
-    }
-    Workspace work;
-    if (csv != nullptr) {
-        return loadCsv(work, *csv, tablePath(options), err);
-    }
-    if (!loadTableOrSay(work, tablePath(options), err)) {
-        return 1;
-    }
-    if (options.has("--json")) {
-        printTableJson(work.table, out);
-    } else if (options.has("--csv")) {
-        printTableCsv(work.table, out);
-    } else {
-        printTableText(work.table, out);
-    }
+    io.savedTable = isStandardStream(path) ? std::string() : path;
     return 0;
 }
 
 // ---- forecast ----
 
-void printForecastJson(const MarketTable& table, const ForecastReport& report, std::ostream& out)
+// A warning for each column the models read that is all zero.
+std::vector<std::string> forecastWarnings(const MarketTable& table)
+{
+    std::vector<std::string> warnings;
+    const auto empty = emptyModelColumns(table);
+    for (int column = presentMonth; column <= columnCount; ++column) {
+        if (empty[static_cast<std::size_t>(column)]) {
+            warnings.push_back(std::string("the ") + columnHeadings[static_cast<std::size_t>(column)] +
+                               " column is all zero: the forecast means nothing without it");
+        }
+    }
+    return warnings;
+}
+
+void printForecastJson(const MarketTable& table, const ForecastReport& report, const std::vector<std::string>& warnings,
+                       std::ostream& out)
 {
     out << "{\"asOf\": " << asOfJson(table) << ", \"models\": [";
     for (std::size_t m = 0; m < report.models.size(); ++m) {
@@ -484,55 +211,14 @@ void printForecastJson(const MarketTable& table, const ForecastReport& report, s
             << ", \"bonds\": {\"yield\": " << number(h.bondYield) << ", \"return\": " << number(h.bondReturn)
             << "}, \"bills\": {\"yield\": " << number(h.billYield) << ", \"return\": " << number(h.billReturn) << "}}";
     }
+    out << "], \"warnings\": [";
+    for (std::size_t k = 0; k < warnings.size(); ++k) {
+        out << (k > 0 ? ", " : "") << quoted(warnings[k]);
+    }
     out << "]}\n";
 }
 
-int runForecast(std::span<const char* const> args, std::ostream& out, std::ostream& err)
-{
-    const Command* c = findCommand("forecast");
-    Options options;
-    std::string problem;
-    if (!parseOptions(args, {"--json"}, {"--table"}, options, problem)) {
-        return usageError(err, c, problem);
-    }
-    if (options.help) {
-        printCommandHelp(out, *c);
-        return 0;
-    }
-    Workspace work;
-    if (!loadTableOrSay(work, tablePath(options), err)) {
-        return 1;
-    }
-    const ForecastReport report = forecastReport(work.table);
-    if (options.has("--json")) {
-        // The as-of date as the results screen leaves it in the table.
-        keepReportedAsOfDate(work.table, report);
-        printForecastJson(work.table, report, out);
-    } else {
-        printRows(out, forecastReportRows(report));
-    }
-    return 0;
-}
-
 // ---- price ----
-
-// "Y-M-D", each part a whole number as the calculator's prompt takes it.
-bool parseDate(const std::string& text, CalendarDate& date)
-{
-    const std::vector<std::string> parts = splitFields(text, '-');
-    return parts.size() == 3 && parsePromptInteger(TextLine(parts[0]), date.year) &&
-           parsePromptInteger(TextLine(parts[1]), date.month) && parsePromptInteger(TextLine(parts[2]), date.day);
-}
-
-bool parseFigure(const std::string& text, Decimal& value)
-{
-    std::uint8_t status = 0;
-    if (text.size() > TextLine::capacity - 1) {
-        return false;
-    }
-    value = decimalFromText(TextLine(text), status);
-    return status == 0;
-}
 
 // A price as the calculator shows it in 32nds or 16ths: "80.5".
 std::string pointsAndParts(Decimal price, std::int16_t n)
@@ -554,58 +240,57 @@ void printPriceJson(const CouponPeriod& period, const BondPrices& prices, std::o
         << ", \"sixteenths\": " << quoted(pointsAndParts(prices.zeroPrice, 16)) << "}}\n";
 }
 
-int runPrice(std::span<const char* const> args, std::ostream& out, std::ostream& err)
+// Why a bond cannot be priced, in the command line's own terms: the options,
+// not the calculator's numbered inputs.
+std::string priceFaultMessage(BondFault fault)
 {
-    const Command* c = findCommand("price");
-    Options options;
-    std::string problem;
-    if (!parseOptions(args, {"--json"}, {"--maturity", "--coupon", "--today", "--yield"}, options, problem)) {
-        return usageError(err, c, problem);
+    switch (fault) {
+    case BondFault::none:
+        return {};
+    case BondFault::maturityMonth:
+        return "--maturity: month must be from 1 to 12";
+    case BondFault::maturityDay:
+        return "--maturity: day must be from 1 to 31";
+    case BondFault::todayMonth:
+        return "--today: month must be from 1 to 12";
+    case BondFault::todayDay:
+        return "--today: day must be from 1 to 31";
+    case BondFault::maturedBeforeNextCoupon:
+        return "--maturity is before the next coupon date";
+    case BondFault::maturityTooFarAhead:
+        return "--maturity is too far ahead of --today to count its days";
+    case BondFault::couponOutOfRange:
+        return "--coupon is too large for the calculation";
+    case BondFault::yieldOutOfRange:
+        return "--yield is outside the range the calculation can carry";
+    case BondFault::priceOutOfRange:
+        return "the price is outside 0 to 32767: check --coupon and --yield";
     }
-    if (options.help) {
-        printCommandHelp(out, *c);
-        return 0;
-    }
-    for (const char* required : {"--maturity", "--coupon", "--today", "--yield"}) {
-        if (options.value(required) == nullptr) {
-            return usageError(err, c, std::string(required) + " is missing");
-        }
-    }
-    CalendarDate maturity;
-    CalendarDate today;
-    CalculatorState inputs;
-    if (!parseDate(*options.value("--maturity"), maturity)) {
-        return usageError(err, c, "--maturity \"" + *options.value("--maturity") + "\" is not a date Y-M-D");
-    }
-    if (!parseDate(*options.value("--today"), today)) {
-        return usageError(err, c, "--today \"" + *options.value("--today") + "\" is not a date Y-M-D");
-    }
-    for (const auto& [name, field] : {std::pair{"--coupon", &inputs.couponYield}, {"--yield", &inputs.marketYield}}) {
-        if (!parseFigure(*options.value(name), *field)) {
-            return usageError(err, c, std::string(name) + " \"" + *options.value(name) + "\" is not a number");
-        }
-    }
-    const PriceOutcome outcome = priceBond(maturity, today, inputs.couponYield, inputs.marketYield);
-    if (outcome.fault != BondFault::none) {
-        return failure(err, std::string(bondFaultMessage(outcome.fault).view()));
-    }
-    if (options.has("--json")) {
-        printPriceJson(outcome.period, outcome.prices, out);
-    } else {
-        printRows(out, priceOutcomeRows(outcome));
-    }
-    return 0;
+    return {};
 }
 
 // ---- import ----
 
-// The import's failure in one line: where, then why.
-std::string importFailureText(const ImportFailure& failure)
+// The import's failure in one line, the report file named by its path in
+// --from, with the system's reason where it could not be read.
+std::string importFailureText(const ImportFailure& failure, const std::string& folder)
 {
+    const std::string name(failure.fileName.view());
+    const std::string path = inFolder(folder, name);
+    if (failure.fault == ImportFault::unreadable) {
+        const char* words = failure.systemError != 0 ? systemErrorWords(failure.systemError) : nullptr;
+        return path + " cannot be read: " + (words != nullptr ? std::string(words) : unreadableReason(path));
+    }
     const ImportMessage message = importFailureMessage(failure);
     std::string text(message.where.view());
     if (!message.why.empty()) {
         text += " " + std::string(message.why.view());
+    }
+    // "holt1.txt: ..." or "... not found in holt1.txt".
+    if (text.starts_with(name + ":")) {
+        text.replace(0, name.size(), path);
+    } else if (const std::size_t at = text.rfind(" in " + name); at != std::string::npos) {
+        text.replace(at + 4, name.size(), path);
     }
     return text;
 }
@@ -616,75 +301,7 @@ public:
     void stepped() override {}
 };
 
-// pbond import --series DIR --as-of DATE: all or nothing, like the reports.
-int runSeriesImport(const Options& options, std::ostream& out, std::ostream& err)
-{
-    const Command* c = findCommand("import");
-    const std::string* folder = options.value("--series");
-    const std::string* asOf = options.value("--as-of");
-    if (options.has("--left") || options.value("--from") != nullptr) {
-        return usageError(err, c, "--series goes without --left and --from");
-    }
-    if (folder == nullptr || asOf == nullptr) {
-        return usageError(err, c, folder == nullptr ? "--as-of needs --series" : "--series needs --as-of");
-    }
-    SeriesDate date;
-    if (!parseIsoDate(*asOf, date)) {
-        return usageError(err, c, "--as-of \"" + *asOf + "\" is not a date YYYY-MM-DD");
-    }
-    Workspace work;
-    SeriesSet set;
-    if (const std::string problem = readSeriesFolder(work.files, *folder, set); !problem.empty()) {
-        return failure(err, problem);
-    }
-    const TableForDate built = buildTableForDate(set, date);
-    if (built.gap.series != 0) {
-        return failure(err, "no table for " + std::string(isoDateText(date).view()) + ": " +
-                                describeSeriesGap(set, built.gap));
-    }
-    const char* path = tablePath(options);
-    if (!saveMarketTable(work.files, built.table, path)) {
-        return failure(err, std::string(path) + " not saved: " + std::string(saveFailureReason(work.files).view()));
-    }
-    printTableText(built.table, out);
-    return 0;
-}
-
-int runImport(std::span<const char* const> args, std::ostream& out, std::ostream& err)
-{
-    const Command* c = findCommand("import");
-    Options options;
-    std::string problem;
-    if (!parseOptions(args, {"--left"}, {"--from", "--table", "--series", "--as-of"}, options, problem)) {
-        return usageError(err, c, problem);
-    }
-    if (options.help) {
-        printCommandHelp(out, *c);
-        return 0;
-    }
-    if (options.value("--series") != nullptr || options.value("--as-of") != nullptr) {
-        return runSeriesImport(options, out, err);
-    }
-    Workspace work;
-    const char* path = tablePath(options);
-    // As the editor: the table starts from the file, where there is one.
-    loadMarketTable(work.files, work.table, path);
-    const std::string* from = options.value("--from");
-    NoProgress progress;
-    const ImportOutcome outcome = readReportFiles(work.files, work.reports, work.table,
-                                                  options.has("--left") ? ImportMode::leftholt : ImportMode::holtfill,
-                                                  from != nullptr ? from->c_str() : nullptr, progress);
-    if (!outcome.filled()) {
-        return failure(err, importFailureText(outcome.failure));
-    }
-    if (!saveMarketTable(work.files, outcome.table, path)) {
-        return failure(err, std::string(path) + " not saved: " + std::string(saveFailureReason(work.files).view()));
-    }
-    printTableText(outcome.table, out);
-    return 0;
-}
-
-// ---- backtest ----
+// ---- series files ----
 
 std::string joinedLines(const std::vector<std::string>& lines)
 {
@@ -695,152 +312,329 @@ std::string joinedLines(const std::vector<std::string>& lines)
     return text;
 }
 
-int runBacktestCommand(std::span<const char* const> args, std::ostream& out, std::ostream& err,
-                       const ChartShower& screens)
+// pbond import --series DIR --as-of DATE: all or nothing, like the reports.
+int runSeriesImport(const ParsedOptions& options, CommandIo& io)
 {
-    const Command* c = findCommand("backtest");
-    Options options;
-    std::string problem;
-    if (!parseOptions(args, {"--json", "--csv", "--chart", "--window"},
-                      {"--series", "--from", "--to", "--day", "--document", "--svg"}, options, problem)) {
-        return usageError(err, c, problem);
+    const CommandDeclaration* c = findCommand("import");
+    const std::string* folder = options.value("--series");
+    const std::string* asOf = options.value("--as-of");
+    if (options.has("--left") || options.value("--from") != nullptr) {
+        return usageError(io.err, c, "--series goes without --left and --from");
     }
-    if (options.help) {
-        printCommandHelp(out, *c);
-        return 0;
+    if (folder == nullptr || asOf == nullptr) {
+        return usageError(io.err, c, folder == nullptr ? "--as-of needs --series" : "--series needs --as-of");
     }
-    for (const char* required : {"--series", "--from", "--to"}) {
-        if (options.value(required) == nullptr) {
-            return usageError(err, c, std::string(required) + " is missing");
-        }
+    SeriesDate date;
+    if (!parseIsoDate(*asOf, date)) {
+        return usageError(io.err, c, "--as-of \"" + *asOf + "\" is not a date YYYY-MM-DD");
     }
-    if (options.has("--json") && options.has("--csv")) {
-        return usageError(err, c, "--json and --csv go one at a time");
+    Workspace work;
+    const std::string path = tablePath(options);
+    // A file that is not a table is never replaced.
+    bool existed = false;
+    std::string message;
+    if (!mayReplaceTable(path, nullptr, existed, message)) {
+        return failure(io.err, message);
     }
+    SeriesSet set;
+    if (const std::string problem = readSeriesFolder(work.files, *folder, set); !problem.empty()) {
+        return failure(io.err, problem);
+    }
+    const TableForDate built = buildTableForDate(set, date);
+    if (built.gap.series != 0) {
+        return failure(io.err, "no table for " + std::string(isoDateText(date).view()) + ": " +
+                                   describeSeriesGap(set, built.gap));
+    }
+    if (!writeTableFile(work.files, path, built.table, io.out, message)) {
+        return failure(io.err, message);
+    }
+    if (isStandardStream(path)) {
+        return 0; // the table itself is the output
+    }
+    io.savedTable = path;
+    printTableText(built.table, io.out);
+    return 0;
+}
+
+} // namespace
+
+int usageError(std::ostream& err, const CommandDeclaration* c, const std::string& problem)
+{
+    const bool program = c == nullptr || c->name.empty();
+    err << "pbond: " << (program ? std::string() : std::string(c->name) + ": ") << problem << '\n';
+    printUsageLines(err, program ? *findCommand("") : *c);
+    if (program) {
+        err << "       pbond COMMAND [OPTIONS]\nRun \"pbond help\" for the options and commands.\n";
+    } else {
+        err << "Run \"pbond help " << c->name << "\" for more.\n";
+    }
+    return 2;
+}
+
+int runTable(const ParsedOptions& options, CommandIo& io)
+{
+    Workspace work;
+    if (const std::string* csv = options.value("--load-csv")) {
+        return loadCsv(work, *csv, tablePath(options), io);
+    }
+    if (!loadTableOrSay(work, tablePath(options), io)) {
+        return 1;
+    }
+    if (options.has("--json")) {
+        printTableJson(work.table, io.out);
+    } else if (options.has("--csv")) {
+        printTableCsv(work.table, io);
+    } else {
+        printTableText(work.table, io.out);
+    }
+    return 0;
+}
+
+int runForecast(const ParsedOptions& options, CommandIo& io)
+{
+    Workspace work;
+    if (!loadTableOrSay(work, tablePath(options), io)) {
+        return 1;
+    }
+    const ForecastReport report = forecastReport(work.table);
+    const std::vector<std::string> warnings = forecastWarnings(work.table);
+    for (const std::string& warning : warnings) {
+        io.err << "pbond: warning: " << warning << '\n';
+    }
+    if (options.has("--json")) {
+        // The as-of date as the results screen leaves it in the table.
+        keepReportedAsOfDate(work.table, report);
+        printForecastJson(work.table, report, warnings, io.out);
+    } else {
+        printRows(io.out, forecastReportRows(report));
+    }
+    return 0;
+}
+
+int runPrice(const ParsedOptions& options, CommandIo& io)
+{
+    // The parser has checked every value: these readings cannot fail.
+    YearMonthDay maturityDate;
+    YearMonthDay todayDate;
+    std::string ignored;
+    readDate(*options.value("--maturity"), maturityDate, ignored);
+    readDate(*options.value("--today"), todayDate, ignored);
+    CalculatorState inputs;
+    readFigure(*options.value("--coupon"), inputs.couponYield, ignored);
+    readFigure(*options.value("--yield"), inputs.marketYield, ignored);
+    const CalendarDate maturity{maturityDate.month, maturityDate.day, maturityDate.year};
+    const CalendarDate today{todayDate.month, todayDate.day, todayDate.year};
+    const PriceOutcome outcome = priceBond(maturity, today, inputs.couponYield, inputs.marketYield);
+    if (outcome.fault != BondFault::none) {
+        return failure(io.err, priceFaultMessage(outcome.fault));
+    }
+    if (options.has("--json")) {
+        printPriceJson(outcome.period, outcome.prices, io.out);
+    } else {
+        printRows(io.out, priceOutcomeRows(outcome));
+    }
+    return 0;
+}
+
+int runImport(const ParsedOptions& options, CommandIo& io)
+{
+    if (options.value("--series") != nullptr || options.value("--as-of") != nullptr) {
+        return runSeriesImport(options, io);
+    }
+    Workspace work;
+    const std::string path = tablePath(options);
+    // As the editor: the table starts from the file, where there is one; a
+    // file that is not a table is never replaced.
+    bool existed = false;
+    std::string message;
+    if (!mayReplaceTable(path, &work.table, existed, message)) {
+        return failure(io.err, message);
+    }
+    const std::string* from = options.value("--from");
+    NoProgress progress;
+    const ImportOutcome outcome = readReportFiles(work.files, work.reports, work.table,
+                                                  options.has("--left") ? ImportMode::leftholt : ImportMode::holtfill,
+                                                  from != nullptr ? from->c_str() : nullptr, progress);
+    if (!outcome.filled()) {
+        return failure(io.err, importFailureText(outcome.failure, from != nullptr ? *from : std::string()));
+    }
+    if (!writeTableFile(work.files, path, outcome.table, io.out, message)) {
+        return failure(io.err, message);
+    }
+    if (isStandardStream(path)) {
+        return 0; // the table itself is the output
+    }
+    io.savedTable = path;
+    printTableText(outcome.table, io.out);
+    return 0;
+}
+
+int runBacktest(const ParsedOptions& options, CommandIo& io)
+{
+    const CommandDeclaration* c = findCommand("backtest");
     if (options.has("--window") && !options.has("--chart")) {
-        return usageError(err, c, "--window goes with --chart");
-    }
-    if (options.has("--chart") && !screens) {
-        return failure(err, "backtest --chart: no screen to show it on");
+        return usageError(io.err, c, "--window goes with --chart");
     }
     BacktestPeriod period;
     if (!parseIsoMonth(*options.value("--from"), period.fromYear, period.fromMonth)) {
-        return usageError(err, c, "--from \"" + *options.value("--from") + "\" is not a month YYYY-MM");
+        return usageError(io.err, c, "--from \"" + *options.value("--from") + "\" is not a month YYYY-MM");
     }
     if (!parseIsoMonth(*options.value("--to"), period.toYear, period.toMonth)) {
-        return usageError(err, c, "--to \"" + *options.value("--to") + "\" is not a month YYYY-MM");
+        return usageError(io.err, c, "--to \"" + *options.value("--to") + "\" is not a month YYYY-MM");
     }
     if (monthsInPeriod(period) == 0) {
-        return usageError(err, c, "--to comes before --from");
+        return usageError(io.err, c, "--to comes before --from");
     }
     if (const std::string* day = options.value("--day")) {
         std::int16_t n = 0;
         if (!parsePromptInteger(TextLine(*day), n) || n < 1 || n > 31) {
-            return usageError(err, c, "--day \"" + *day + "\" is not a day from 1 to 31");
+            return usageError(io.err, c, "--day \"" + *day + "\" is not a day from 1 to 31");
         }
         period.day = n;
+    }
+    if (options.has("--chart") && io.screen == nullptr) {
+        return failure(io.err, "backtest --chart: no screen to show it on");
     }
     Workspace work;
     SeriesSet set;
     if (const std::string failed = readSeriesFolder(work.files, *options.value("--series"), set); !failed.empty()) {
-        return failure(err, failed);
+        return failure(io.err, failed);
     }
     const BacktestResult result = runBacktest(set, period);
     if (const std::string* document = options.value("--document")) {
-        const std::string reason = writeOutputFile(work.files, *document, joinedLines(backtestDocument(result)));
-        if (!reason.empty()) {
-            return failure(err, *document + " not written: " + reason);
+        if (const std::string reason = writeOutputFile(work.files, *document, joinedLines(backtestDocument(result)));
+            !reason.empty()) {
+            return failure(io.err, *document + " not written: " + reason);
         }
     }
     if (const std::string* picture = options.value("--svg")) {
         if (const std::string reason = writeOutputFile(work.files, *picture, backtestSvg(result)); !reason.empty()) {
-            return failure(err, *picture + " not written: " + reason);
+            return failure(io.err, *picture + " not written: " + reason);
         }
     }
     if (options.has("--chart")) {
-        const ChartFigures figures = backtestChartFigures(result);
-        return screens(options.has("--window"), figures);
+        io.screen->chart = backtestChartFigures(result);
+        io.screen->window = options.has("--window");
+        return -1;
     }
     if (options.has("--json")) {
-        printBacktestJson(result, out);
+        printBacktestJson(result, io.out);
     } else if (options.has("--csv")) {
-        printBacktestCsv(result, out);
+        printBacktestCsv(result, io.out);
     } else {
-        printBacktestText(result, out);
+        printBacktestText(result, io.out);
     }
     return 0;
 }
 
-int runHelp(std::span<const char* const> args, std::ostream& out, std::ostream& err)
+int runHelp(const ParsedOptions& options, CommandIo& io)
 {
-    if (args.empty()) {
-        printOverview(out);
+    if (options.operands.empty()) {
+        printOverview(io.out);
         return 0;
     }
-    const Command* c = findCommand(args[0]);
-    if (c == nullptr) {
-        return usageError(err, nullptr, "no command \"" + std::string(args[0]) + "\" to help with");
+    const CommandDeclaration* c = findCommand(options.operands[0]);
+    if (c == nullptr || c->name.empty()) {
+        return usageError(io.err, findCommand("help"), "no command \"" + options.operands[0] + "\" to help with");
     }
-    if (args.size() > 1) {
-        return usageError(err, findCommand("help"), "unexpected argument \"" + std::string(args[1]) + "\"");
-    }
-    printCommandHelp(out, *c);
+    printCommandHelp(io.out, *c);
     return 0;
-}
-
-} // namespace
-
-bool isSubcommandWord(const char* argument)
-{
-    return argument != nullptr && argument[0] != '-';
 }
 
 namespace {
 
-int runNamed(std::span<const char* const> arguments, std::ostream& out, std::ostream& err, const ChartShower& screens)
+// Output that never arrived (a full disk, a closed pipe) is a failure, unless
+// the command had already replaced the table: then status 1 would say
+// nothing changed, so a note says it was saved, and only a note that cannot
+// be written either ends with 1.
+int finish(int status, CommandIo& io)
 {
-    if (arguments.empty()) {
-        return usageError(err, nullptr, "no command");
+    errno = 0;
+    if (io.out.flush()) {
+        return status;
     }
-    const std::string_view name = arguments[0];
-    const std::span<const char* const> rest = arguments.subspan(1);
-    if (name == "table") {
-        return runTable(rest, out, err);
+    const int error = errno;
+    const char* words = error != 0 ? systemErrorWords(error) : nullptr;
+    const std::string reason = words != nullptr ? std::string(": ") + words : std::string();
+    if (!io.savedTable.empty()) {
+        io.err << "pbond: " << io.savedTable << " was saved, but the output could not be written" << reason << '\n';
+        return io.err.flush() ? status : 1;
     }
-    if (name == "forecast") {
-        return runForecast(rest, out, err);
+    io.err << "pbond: cannot write the output" << reason << '\n';
+    return 1;
+}
+
+std::string commandNames()
+{
+    std::string names;
+    for (const CommandDeclaration& c : commandTable()) {
+        if (!c.name.empty()) {
+            names += (names.empty() ? "" : ", ") + std::string(c.name);
+        }
     }
-    if (name == "price") {
-        return runPrice(rest, out, err);
+    return names;
+}
+
+int runWords(std::span<const char* const> arguments, ScreenSettings& settings, CommandIo& io)
+{
+    const CommandDeclaration& program = *findCommand("");
+    ParsedOptions own;
+    std::string problem;
+    if (!parseOptions(program, arguments, true, own, problem)) {
+        return usageError(io.err, nullptr, problem);
     }
-    if (name == "import") {
-        return runImport(rest, out, err);
+    if (own.operands.empty()) {
+        if (own.help) {
+            printOverview(io.out);
+            return 0;
+        }
+        if (own.has("--version")) {
+            io.out << "pbond " << PBOND_VERSION << '\n';
+            return 0;
+        }
+        settings.window = own.has("--window");
+        const char* quiet = std::getenv("PBOND_QUIET");
+        settings.quiet = own.has("--quiet") || (quiet != nullptr && std::strcmp(quiet, "1") == 0);
+        if (const std::string* colours = own.value("--colours")) {
+            settings.themeColours = *colours == "terminal" ? 1 : 0;
+        }
+        return -1;
     }
-    if (name == "backtest") {
-        return runBacktestCommand(rest, out, err, screens);
+    const std::string& name = own.operands[0];
+    const CommandDeclaration* command = findCommand(name);
+    if (command == nullptr || name.empty()) {
+        return usageError(io.err, nullptr, "unknown command \"" + name + "\" (the commands: " + commandNames() + ")");
     }
-    if (name == "help") {
-        return runHelp(rest, out, err);
+    if (own.help) { // pbond --help COMMAND
+        printCommandHelp(io.out, *command);
+        return 0;
     }
-    return usageError(err, nullptr, "unknown command \"" + std::string(name) + "\"");
+    if (!own.given.empty()) {
+        return usageError(io.err, command,
+                          std::string(own.given.front().first->name) + " is pbond's own option: a command's options "
+                                                                       "come after its name");
+    }
+    std::vector<const char*> rest;
+    for (std::size_t k = 1; k < own.operands.size(); ++k) {
+        rest.push_back(own.operands[k].c_str());
+    }
+    ParsedOptions options;
+    if (!parseOptions(*command, rest, false, options, problem)) {
+        return usageError(io.err, command, problem);
+    }
+    if (options.help) {
+        printCommandHelp(io.out, *command);
+        return 0;
+    }
+    return command->run(options, io);
 }
 
 } // namespace
 
-int runSubcommand(std::span<const char* const> arguments, std::ostream& out, std::ostream& err)
+int runCommandLine(std::span<const char* const> arguments, ScreenSettings& settings, std::istream& in,
+                   std::ostream& out, std::ostream& err)
 {
-    return runSubcommand(arguments, out, err, ChartShower{});
-}
-
-int runSubcommand(std::span<const char* const> arguments, std::ostream& out, std::ostream& err,
-                  const ChartShower& screens)
-{
-    const int status = runNamed(arguments, out, err, screens);
-    // Output that never arrived (a full disk, a closed pipe) is a failure,
-    // whatever the command did.
-    if (!out.flush()) {
-        err << "pbond: cannot write the output\n";
-        return 1;
-    }
-    return status;
+    CommandIo io{out, err, {}, &in, &settings};
+    const int status = runWords(arguments, settings, io);
+    return status < 0 ? status : finish(status, io);
 }

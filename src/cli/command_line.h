@@ -1,29 +1,31 @@
 #pragma once
-// pbond COMMAND ...: the subcommands. Each prints the value a screen draws
-// (the forecast report, the price outcome, the import outcome, the table's
-// rows) as the screen's lines, or as JSON or CSV; no screen is drawn and
-// nothing is read from the keyboard, but for the one screen a command may
-// ask main to show (the backtest's chart).
+// pbond's command line: its own options for the full-screen program, or a
+// subcommand (pbond forecast, price, import, table, backtest, help). Each
+// subcommand prints the value a screen draws (the forecast report, the price
+// outcome, the import outcome, the table's rows, a backtest) as the screen's
+// lines, or as JSON or CSV; no screen is drawn and nothing is read from the
+// keyboard. The one screen a command may ask for, the backtest's accuracy
+// chart, it hands back as figures for main to show.
 
-#include <functional>
 #include <iosfwd>
+#include <optional>
 #include <span>
 
 #include "chart/chart_figures.h"
 
-// Whether the first argument names a subcommand (or is meant to: any word
-// that is not an option), so main hands the whole command line over.
-bool isSubcommandWord(const char* argument);
+// How the full-screen program is to run.
+struct ScreenSettings {
+    bool window = false;
+    bool quiet = false;    // --quiet or PBOND_QUIET=1
+    int themeColours = -1; // --colours: 1 terminal, 0 pc, -1 as PBOND_COLOURS says
+    // pbond backtest --chart: the accuracy chart with these figures, shown
+    // instead of the program (window set by its --window).
+    std::optional<ChartFigures> chart;
+};
 
-// Runs `pbond COMMAND ...` (arguments after the program's name) and returns
-// the exit status: 0 done, 1 the work failed (one line on err), 2 a usage
-// error.
-int runSubcommand(std::span<const char* const> arguments, std::ostream& out, std::ostream& err);
-
-// How a command shows the accuracy chart with figures of its own (backtest
-// --chart): main hands in one that shows them on the chart screen in the
-// terminal, or in the window when `window` is set, and returns the exit
-// status. Without one, such a command says it cannot.
-using ChartShower = std::function<int(bool window, const ChartFigures& figures)>;
-int runSubcommand(std::span<const char* const> arguments, std::ostream& out, std::ostream& err,
-                  const ChartShower& chart);
+// Parses the arguments after the program's name. Runs a subcommand, or shows
+// the help or the version, and returns the exit status: 0 done, 1 the work
+// failed (a line on err), 2 a usage error. Returns -1 when the full-screen
+// program (or a command's chart) is to run, with `settings` filled in.
+int runCommandLine(std::span<const char* const> arguments, ScreenSettings& settings, std::istream& in,
+                   std::ostream& out, std::ostream& err);

@@ -20,6 +20,7 @@ struct Outcome {
     int status = -1;
     std::string out;
     std::string err;
+    ScreenSettings settings;
 };
 
 Outcome run(std::vector<std::string> words)
@@ -28,10 +29,11 @@ Outcome run(std::vector<std::string> words)
     for (const std::string& w : words) {
         args.push_back(w.c_str());
     }
+    std::istringstream in;
     std::ostringstream out;
     std::ostringstream err;
     Outcome r;
-    r.status = runSubcommand(args, out, err);
+    r.status = runCommandLine(args, r.settings, in, out, err);
     r.out = out.str();
     r.err = err.str();
     return r;
@@ -145,35 +147,23 @@ TEST(BacktestCommand, WritesTheDocumentAndHandsTheChartToTheScreen)
 {
     ScratchDirectory dir;
     writeFolder(dir);
-    const std::vector<std::string> words{
-        "backtest", "--series", dir.path, "--from", "2024-03", "--to", "2024-06", "--document", dir.file("table.dat"),
-        "--chart",  "--window"};
-    std::vector<const char*> args;
-    for (const std::string& w : words) {
-        args.push_back(w.c_str());
-    }
-    std::ostringstream out;
-    std::ostringstream err;
-    bool inWindow = false;
-    TextLine note;
-    const int status = runSubcommand(args, out, err, [&](bool window, const ChartFigures& figures) {
-        inWindow = window;
-        note = figures.periodNote;
-        return 7;
-    });
-    EXPECT_EQ(status, 7); // the screen's own
-    EXPECT_TRUE(inWindow);
-    EXPECT_EQ(note, "Backtest Covers 3 Months, 2024-03-01 to 2024-06-01");
+    const Outcome chart = run({"backtest", "--series", dir.path, "--from", "2024-03", "--to", "2024-06", "--document",
+                               dir.file("table.dat"), "--chart", "--window"});
+    EXPECT_EQ(chart.status, -1) << chart.err; // main shows the chart
+    ASSERT_TRUE(chart.settings.chart.has_value());
+    EXPECT_TRUE(chart.settings.window);
+    EXPECT_EQ(chart.settings.chart->periodNote, "Backtest Covers 3 Months, 2024-03-01 to 2024-06-01");
+    EXPECT_STREQ(chart.settings.chart->strategies[3].label, "100% Bills");
+    EXPECT_EQ(chart.out, "");
     const std::string document = dir.read("table.dat");
     EXPECT_EQ(document.substr(0, 20), "2024-04-01 104.50000");
     EXPECT_NE(document.find("\nSkipped months:\n2024-06-01 actual: "), std::string::npos) << document;
 
-    EXPECT_EQ(run({"backtest", "--series", dir.path, "--from", "2024-03", "--to", "2024-06", "--chart"}).err,
-              "pbond: backtest --chart: no screen to show it on\n");
     const Outcome unwritable = run(
         {"backtest", "--series", dir.path, "--from", "2024-03", "--to", "2024-06", "--document", dir.file("no/t.dat")});
     EXPECT_EQ(unwritable.status, 1);
     EXPECT_EQ(unwritable.err, "pbond: " + dir.file("no/t.dat") + " not written: file or directory not found\n");
+    EXPECT_FALSE(unwritable.settings.chart.has_value());
 }
 
 TEST(BacktestCommand, RunsOnTheShippedExampleFolder)
@@ -183,7 +173,7 @@ TEST(BacktestCommand, RunsOnTheShippedExampleFolder)
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("56 months, 51 held, 5 skipped"), std::string::npos) << r.out.substr(0, 200);
     EXPECT_EQ(run({"import", "--series", folder, "--as-of", "2024-03-01", "--table", "/dev/null/x"}).err,
-              "pbond: /dev/null/x not saved: not a directory\n");
+              "pbond: /dev/null/x cannot be read: not a directory: not replaced\n");
 }
 
 } // namespace
