@@ -18,9 +18,12 @@
 #include "cli/command_line.h"
 #include "frontend/terminal/terminal_front_end.h"
 #include "frontend/terminal/terminal_probe.h"
+#include "frontend/terminal/terminal_signals.h"
 #ifdef PBOND_WITH_WINDOW
 #include "frontend/window/window_front_end.h"
 #endif
+#include "market/market_file.h"
+#include "market/table_lock.h"
 #include "shell/main_menu.h"
 #include "shell/program.h"
 #include "sound/sound_player.h"
@@ -90,6 +93,8 @@ int runOnScreen(bool window, bool quiet, int themeColours, const ProgramRun& run
         sound.start(); // opens the device on a thread of its own
     }
     auto program = std::make_unique<Program>(frontEnd, quiet ? nullptr : &sound);
+    // A stop signal ends a long read at once, not only a wait for a key.
+    program->files.stopRequested = [] { return pendingStopSignal() != 0; };
     const int status = run(*program);
     frontEnd.stop();
     // The click of the last key is heard whole, as the PC's speaker gave it.
@@ -124,6 +129,13 @@ int main(int argc, char** argv)
             showAccuracyChart(p.console, figures);
             return 0;
         });
+    }
+    // One writer at a time: a second pbond in this folder touches nothing.
+    TableLock lock;
+    if (const LockResult taken = takeTableLock(lock, marketFileName); taken.outcome == LockOutcome::heldByOther) {
+        const TextLine message = tableInUseMessage(marketFileName, taken.holder);
+        std::fprintf(stderr, "pbond: %.*s\n", static_cast<int>(message.size()), message.data());
+        return 1;
     }
     return runOnScreen(settings.window, settings.quiet, settings.themeColours, startUp);
 }

@@ -23,6 +23,7 @@
 #include "market/market_csv.h"
 #include "market/market_file.h"
 #include "market/outside_text.h"
+#include "market/table_lock.h"
 #include "market/table_rows.h"
 #include "models/empty_columns.h"
 #include "models/forecast_report.h"
@@ -157,8 +158,27 @@ void printTableCsv(const MarketTable& table, CommandIo& io)
 // big is something else.
 constexpr std::size_t csvByteLimit = 64 * 1024;
 
+// A command that writes the table holds its folder's lock while it runs;
+// false (and said) when another pbond holds it.
+bool lockTableOrSay(TableLock& lock, const std::string& path, std::ostream& err)
+{
+    if (isStandardStream(path)) {
+        return true;
+    }
+    const LockResult taken = takeTableLock(lock, path.c_str());
+    if (taken.outcome == LockOutcome::heldByOther) {
+        failure(err, std::string(tableInUseMessage(path.c_str(), taken.holder).view()));
+        return false;
+    }
+    return true;
+}
+
 int loadCsv(Workspace& workspace, const std::string& csvPath, const std::string& path, CommandIo& io)
 {
+    TableLock lock;
+    if (!lockTableOrSay(lock, path, io.err)) {
+        return 1;
+    }
     MarketTable work = workspace.table;
     bool existed = false;
     std::string message;
@@ -330,6 +350,10 @@ int runSeriesImport(const ParsedOptions& options, CommandIo& io)
     }
     Workspace work;
     const std::string path = tablePath(options);
+    TableLock lock;
+    if (!lockTableOrSay(lock, path, io.err)) {
+        return 1;
+    }
     // A file that is not a table is never replaced.
     bool existed = false;
     std::string message;
@@ -443,6 +467,10 @@ int runImport(const ParsedOptions& options, CommandIo& io)
     }
     Workspace work;
     const std::string path = tablePath(options);
+    TableLock lock;
+    if (!lockTableOrSay(lock, path, io.err)) {
+        return 1;
+    }
     // As the editor: the table starts from the file, where there is one; a
     // file that is not a table is never replaced.
     bool existed = false;

@@ -52,10 +52,16 @@ struct FileChannel {
     int descriptor = -1;
     FileMode fileMode = FileMode::closed;
     // A save writes a temporary file that closeFile renames over the target,
-    // so the old file stays whole until the new one is safely on disk.
+    // so the old file stays whole until the new one is safely on disk. Where
+    // a new file could not be the old one (a link's target, a file with other
+    // hard links or an owner this process may not give), the save keeps the
+    // bytes in memory and closeFile writes them over the file at once.
     char targetPath[channelPathBytes] = {};
-    char temporaryPath[channelPathBytes + 32] = {};
-    std::uint32_t saveCount = 0;   // makes each temporary name of this run new
+    char temporaryPath[channelPathBytes + 48] = {};
+    std::uint32_t saveCount = 0;
+    bool inPlace = false;
+    unsigned char inPlaceBuffer[4096] = {};
+    std::size_t inPlaceBytes = 0;
     std::uint8_t writeFailure = 0; // first failing status of this save; 0 while all is well
     // The system's own error (errno) behind the first failing step of the
     // last save: the create, a write, the flush, the close or the rename.
@@ -78,7 +84,9 @@ struct FileChannel {
     bool (*stopRequested)() = nullptr;
     // The size of the file open for reading, as it was when it was opened.
     std::uint64_t openedBytes = 0;
-    // The system's error (errno) behind the last failed open or read, or 0.
+    // The system's error (errno) behind the last failed open or read, kept
+    // after the close (notRegularFile for a file that is not a regular one),
+    // so a caller can say why a file could not be read; 0 when it could.
     int readError = 0;
     // The last byte read was the carriage return that ended a text line: a
     // line feed right after it is the rest of that CR LF, not an empty line.
@@ -97,11 +105,17 @@ void openForReading(FileChannel& channel, const TextLine& name);
 // Opens a file by a path of any length (documents found outside the current
 // directory); otherwise exactly like openForReading.
 void openPathForReading(FileChannel& channel, const char* path);
-// Writes to a temporary file beside `name`; closeFile flushes it to disk and
-// renames it over `name`. A failure anywhere leaves the old file as it was and
-// no temporary file. A target without any write permission bit is read-only
-// for every user, root included: the create fails with 5, as permission
-// denied (EACCES in saveError).
+// Writes to a temporary file beside `name`, whose name nobody can guess;
+// closeFile flushes it to disk and renames it over `name`, with the old
+// file's owner, group and mode. A failure anywhere leaves the old file as it
+// was and no temporary file; those that dead processes left go at the next
+// save. A symbolic link is followed only as the kernel lets this user open
+// it (its link protection included), and the file it leads to is written
+// over in place, as is a file with other hard links or an owner this process
+// may not set: from a complete copy, in one write, the old bytes put back if
+// it comes short. Only regular files are written. A target without any
+// write permission bit is read-only for every user, root included: the
+// create fails with 5, as permission denied (EACCES in saveError).
 void createForWriting(FileChannel& channel, const TextLine& name);
 // createForWriting for a path of any length, through other directories too
 // (the command line's table file): the temporary file goes beside it.

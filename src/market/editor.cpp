@@ -29,11 +29,20 @@ void printTableLines(Console& con, const MarketTable& table)
     }
 }
 
-void drawEditor(Console& con, const MarketTable& table)
+// Row 16 while pbond.dat could not be read: that it is kept as it is.
+TextLine unreadableNotice(const EditorState& state)
+{
+    return TextLine(marketFileName)
+        .append(" cannot be read: ")
+        .append(state.unreadableReason)
+        .append(" - kept unless you change the table");
+}
+
+void drawEditor(Console& con, const MarketTable& table, const EditorState& state)
 {
     clearScreen(con);
     showEditorTable(con, table);
-    printLine(con, TextLine());
+    printLine(con, state.tableUnreadable ? unreadableNotice(state) : TextLine());
     printLine(con, commandLine);
     printText(con, columnPrompt);
 }
@@ -134,12 +143,43 @@ Outcome dispatch(const Editing& e, std::uint8_t code)
     return con.stopping ? Outcome::leave : Outcome::redraw;
 }
 
+bool sameFigures(const MarketTable& a, const MarketTable& b)
+{
+    if (a.asOfDay != b.asOfDay || a.asOfMonth != b.asOfMonth || a.asOfYear != b.asOfYear) {
+        return false;
+    }
+    for (int column = presentMonth; column <= columnCount; ++column) {
+        if (tableColumn(a, column) != tableColumn(b, column)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Asked on row 16 before a table that was changed goes over a pbond.dat
+// that could not be read: y saves, any other key keeps the edits unsaved.
+bool overwriteConfirmed(Console& con)
+{
+    TextLine question(marketFileName);
+    question.append(" cannot be read: y saves over it, other keys keep it");
+    placeCursor(con, saveFailureRow, 0);
+    printText(con, question.padTo(TextLine::capacity));
+    hideCursor(con);
+    const std::uint8_t code = waitKey(con);
+    if (con.stopping) {
+        return false;
+    }
+    soundTone(con, editorClickHalfPeriod, editorClickCycles);
+    return code == 'y';
+}
+
 // Saves the table. When that fails, one row says so and why, and the edits
 // stay marked as unsaved until a save works.
 void saveOrTellWhy(Console& con, FileChannel& files, const MarketTable& table, EditorState& state)
 {
     state.unsavedChanges = !saveMarketTable(files, table);
     if (!state.unsavedChanges) {
+        state.tableUnreadable = false;
         return;
     }
     TextLine message(marketFileName);
@@ -157,19 +197,35 @@ void runMarketDataEditor(Console& con, FileChannel& files, MarketTable& table, T
     const Editing editing{con, files, table, import};
     // Reading the file again would throw away what a failed save kept.
     if (!state.unsavedChanges) {
-        loadMarketTable(files, table);
+        state.tableUnreadable = readMarketTable(files, table) == TableRead::unreadable;
+        if (state.tableUnreadable) {
+            state.unreadableReason = readFailureReason(files);
+        }
     }
+    const MarketTable asEntered = table;
     while (!con.stopping && !con.exited) {
-        drawEditor(con, table);
+        drawEditor(con, table, state);
         const std::uint8_t code = readCommandKey(con);
         if (con.stopping) {
             return;
         }
         if (dispatch(editing, code) == Outcome::leave) {
-            // A stop is no request to leave: only a real Esc saves.
-            if (!con.stopping) {
-                saveOrTellWhy(con, files, table, state);
+            // A stop is no request to leave: only a real Esc saves. A file
+            // that could not be read is kept unless the table was changed
+            // and the user says so.
+            if (con.stopping) {
+                return;
             }
+            if (state.tableUnreadable) {
+                if (!state.unsavedChanges && sameFigures(table, asEntered)) {
+                    return;
+                }
+                if (!overwriteConfirmed(con)) {
+                    state.unsavedChanges = !con.stopping;
+                    return;
+                }
+            }
+            saveOrTellWhy(con, files, table, state);
             return;
         }
     }

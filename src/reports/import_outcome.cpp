@@ -1,7 +1,8 @@
 #include "reports/import_outcome.h"
 
-#include <string>
+#include <cstdio>
 
+#include "common/calendar.h"
 #include "reports/report_state.h"
 
 namespace {
@@ -40,9 +41,16 @@ TextLine figureWhy(const ReportFigure& figure)
     return why;
 }
 
-TextLine dateWhy(DatePart missing)
+TextLine dateWhy(const ImportFailure& failure)
 {
-    switch (missing) {
+    switch (failure.missingDate) {
+    case DatePart::dayNotInMonth:
+        return TextLine("day ")
+            .append(bareIntegerText(failure.dayWritten))
+            .append(", ")
+            .append(monthName(failure.dateMonth))
+            .append(" has ")
+            .append(bareIntegerText(daysInMonth(failure.dateMonth, failure.dateYear)));
     case DatePart::month:
         return "no month (Jan to Dec)";
     case DatePart::day:
@@ -74,15 +82,17 @@ ImportMessage importFailureMessage(const ImportFailure& failure)
         message = {lineNamed(failure), figureWhy(failure.figure)};
         break;
     case ImportFault::badDate:
-        message = {lineNamed(failure), dateWhy(failure.missingDate)};
+        message = {lineNamed(failure), dateWhy(failure)};
         break;
-    case ImportFault::tooLarge:
-        message.where.append(failure.fileName).append(" is too large for a report:");
-        message.why.append(std::to_string(failure.fileBytes).c_str())
-            .append(" bytes, over ")
-            .append(std::to_string(reportFileLimit >> 20).c_str())
-            .append(" MB");
+    case ImportFault::tooLarge: {
+        char size[80];
+        std::snprintf(size, sizeof size, "%llu bytes, a report is at most %llu MB",
+                      static_cast<unsigned long long>(failure.fileBytes),
+                      static_cast<unsigned long long>(reportFileLimit >> 20));
+        message.where.append(failure.fileName).append(" is too large:");
+        message.why.append(size);
         break;
+    }
     case ImportFault::none:
         break;
     }

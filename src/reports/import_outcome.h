@@ -14,8 +14,8 @@ enum class ImportFault : std::uint8_t {
     unreadable,     // the file cannot be opened or read
     keywordMissing, // the file ends before a line with the keyword
     badFigure,      // the keyword's line holds no figure that reads exactly
-    badDate,        // the "Report for" line lacks a part of the date
-    tooLarge,       // the file is larger than a report can be (fileBytes)
+    badDate,        // the "Report for" line lacks a part of the date, or its day is not in its month
+    tooLarge,       // the file is far larger than a report can be
 };
 
 struct ImportFailure {
@@ -29,7 +29,11 @@ struct ImportFailure {
     int systemError = 0;
     ReportFigure figure{};                 // badFigure: the text and its fault
     DatePart missingDate = DatePart::none; // badDate: the first part missing
-    std::uint64_t fileBytes = 0;           // tooLarge: the file's size
+    // badDate with dayNotInMonth: the day as written, and the month and year.
+    std::int16_t dayWritten = 0;
+    std::int16_t dateMonth = 0;
+    std::int16_t dateYear = 0;
+    std::uint64_t fileBytes = 0; // tooLarge: the file's size
 };
 
 struct ImportOutcome {

@@ -21,10 +21,9 @@ constexpr std::array<ReportFile, columnCount> reportFiles{{
 
 constexpr const char* dateKeyword = "Report for";
 
-// Closes the file (where one is open) and names what stopped the import.
-ImportOutcome failed(FileChannel& files, ReportState& reports, const MarketTable& start, ImportFailure failure)
+// Closes the file and names what stopped the import.
+ImportOutcome failed(FileChannel& files, const MarketTable& start, ImportFailure failure)
 {
-    reports.notedKeyword = nullptr;
     if (files.fileMode != FileMode::closed) {
         closeReportFile(files);
     }
@@ -32,18 +31,18 @@ ImportOutcome failed(FileChannel& files, ReportState& reports, const MarketTable
 }
 
 // A keyword that was not found: the file ended first, could not be read, or
-// is larger than a report can be.
+// is far larger than a report.
 ImportFailure searchFailure(ChannelStatus status, const ReportState& reports, const TextLine& keyword)
 {
     ImportFailure failure;
     failure.fault = reports.tooLarge                       ? ImportFault::tooLarge
                     : status.code == fileStatus::endOfFile ? ImportFault::keywordMissing
                                                            : ImportFault::unreadable;
-    failure.fileBytes = reports.fileBytes;
     failure.fileName = reports.reportFileName;
     failure.keyword = keyword;
     failure.readStatus = status.code;
     failure.systemError = status.systemError;
+    failure.fileBytes = reports.fileBytes;
     return failure;
 }
 
@@ -55,17 +54,14 @@ ImportOutcome readReportFiles(FileChannel& files, ReportState& reports, const Ma
     ImportOutcome outcome{start, {}};
     MarketTable& work = outcome.table;
     const std::size_t fileCount = mode == ImportMode::holtfill ? reportFiles.size() : 1;
-
+    const TextLine dateWord(dateKeyword);
     // The date's line is the first one in the present month's report that
     // holds its keyword, wherever it stands: it is noted while the figures
-    // are read, and sought on to the end of that file when they are done, so
-    // each file is read once.
-    const TextLine dateWord(dateKeyword);
+    // are read, and sought on to the end of that file when they are done,
+    // so each file is read once.
     reports.notedKeyword = dateKeyword;
     reports.lineNoted = false;
-    ChannelStatus dateSearch{};
-    bool dateTooLarge = false;
-    std::uint64_t dateFileBytes = 0;
+    ImportFailure dateSearch;
 
     for (std::size_t f = 0; f < fileCount; ++f) {
         openReportFile(files, reports, reportFiles[f].name, folder);
@@ -73,40 +69,41 @@ ImportOutcome readReportFiles(FileChannel& files, ReportState& reports, const Ma
             progress.stepped();
             const TextLine keyword(rule.keyword);
             if (!findReportLine(files, reports, keyword)) {
-                return failed(files, reports, start, searchFailure(channelStatus(files), reports, keyword));
+                reports.notedKeyword = nullptr;
+                return failed(files, start, searchFailure(channelStatus(files), reports, keyword));
             }
             const ReportFigure figure = readReportFigure(rule, reports.reportLine, *files.errorStatus);
             if (figure.fault != FigureFault::none) {
+                reports.notedKeyword = nullptr;
                 ImportFailure failure{ImportFault::badFigure, reports.reportFileName, keyword};
                 failure.figure = figure;
-                return failed(files, reports, start, failure);
+                return failed(files, start, failure);
             }
             tableColumn(work, reportFiles[f].column)[static_cast<std::size_t>(rule.series)] = figure.value;
         }
         if (f == 0 && !reports.lineNoted && !findReportLine(files, reports, dateWord)) {
-            // Told after the other files, where the search of a second pass
-            // would have ended.
-            dateSearch = channelStatus(files);
-            dateTooLarge = reports.tooLarge;
-            dateFileBytes = reports.fileBytes;
+            // Told after the other files, where a second pass would have ended.
+            dateSearch = searchFailure(channelStatus(files), reports, dateWord);
         }
         reports.notedKeyword = nullptr;
         closeReportFile(files);
     }
 
-    reports.reportFileName = reportFiles[0].name;
     if (!reports.lineNoted) {
-        reports.tooLarge = dateTooLarge;
-        reports.fileBytes = dateFileBytes;
-        return failed(files, reports, start, searchFailure(dateSearch, reports, dateWord));
+        return failed(files, start, dateSearch);
     }
+    reports.reportFileName = reportFiles[0].name;
     reports.reportLine = reports.notedLine;
     const DatePart missing = parseReportDate(reports.reportLine, work.asOfDay, work.asOfMonth, work.asOfYear);
-    reports.reportLine.clear();
     if (missing != DatePart::none) {
         ImportFailure failure{ImportFault::badDate, reports.reportFileName, dateWord};
         failure.missingDate = missing;
-        return failed(files, reports, start, failure);
+        failure.dayWritten = reportDayWritten(reports.reportLine);
+        failure.dateMonth = work.asOfMonth;
+        failure.dateYear = work.asOfYear;
+        reports.reportLine.clear();
+        return failed(files, start, failure);
     }
+    reports.reportLine.clear();
     return outcome;
 }

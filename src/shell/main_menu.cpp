@@ -37,6 +37,9 @@ void clickKey(Console& con)
 constexpr const char* leaveUnsavedQuestion = " not saved: Esc again leaves without saving";
 constexpr std::int16_t leaveUnsavedRow = 17;
 constexpr std::int16_t leaveUnsavedColumn = 14;
+// Shown there when entry 1 is chosen before entry 2 has read the table,
+// until the next key.
+constexpr const char* tableFirstHint = "The table is read by entry 2 first: press 2";
 
 void drawTitlePage(Program& p)
 {
@@ -70,6 +73,18 @@ void showResultsScreen(Program& p)
     showModelResults(con, p.table);
     hideCursor(con);
     waitKey(con);
+}
+
+// Puts the title page's shade back where the hint stood.
+void eraseTableFirstHint(Console& con)
+{
+    TextLine shade;
+    for (std::size_t i = 0; i < TextLine(tableFirstHint).size(); ++i) {
+        shade.push('\xB2');
+    }
+    setColour(con, 9, 0);
+    printLineAt(con, leaveUnsavedRow, leaveUnsavedColumn, shade);
+    setColour(con, 15, 1);
 }
 
 // Runs the entry for a digit key; false when the key only clicks.
@@ -141,6 +156,7 @@ void showMainMenu(Program& p)
         drawTitlePage(p);
         p.shell.menuSelection = 1;
         bool redraw = false;
+        bool hintShown = false;
         while (!redraw) {
             placeCursor(con, static_cast<std::int16_t>(8 + p.shell.menuSelection), 13);
             setColour(con, 15, 3);
@@ -156,6 +172,10 @@ void showMainMenu(Program& p)
             if (code == keyEnter) {
                 code = static_cast<std::uint8_t>(keyDigitOne - 1 + p.shell.menuSelection);
             }
+            if (hintShown) {
+                eraseTableFirstHint(con);
+                hintShown = false;
+            }
             if (code == keyEscape) {
                 if (!p.editor.unsavedChanges || leaveWithoutSaving(p)) {
                     exitProgram(con);
@@ -165,7 +185,10 @@ void showMainMenu(Program& p)
                 redraw = true;
                 continue;
             }
-            if (code >= '1' && code <= '6') {
+            if (code == keyDigitOne && !p.shell.tableRetrieved) {
+                printLineAt(con, leaveUnsavedRow, leaveUnsavedColumn, tableFirstHint);
+                hintShown = true;
+            } else if (code >= '1' && code <= '6') {
                 redraw = runEntry(p, code);
             } else if (code == keyDown) {
                 drawLabel(p);

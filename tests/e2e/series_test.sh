@@ -27,6 +27,12 @@ e2e_wait_for "$first"
 e2e_expect_eq "$(e2e_row 6)" "    $first" "entry 4's first row"
 e2e_keys End
 e2e_wait_for "2022-10-01 table: 30 YEAR"
+# While it runs it holds the table: an import from series files waits its turn.
+if "$E2E_BIN" import --series series --as-of 2024-03-01 >/dev/null 2>"$E2E_DIR/err"; then
+    e2e_fail "an import went through while the program held the table"
+fi
+grep -q "pbond.dat is in use by another pbond" "$E2E_DIR/err" || e2e_fail "lock refusal: $(cat "$E2E_DIR/err")"
+cmp -s pbond.dat before.dat || e2e_fail "a refused import changed the table"
 e2e_keys Escape
 e2e_wait_for "Predict the Treasury Bond Yield"
 e2e_keys Escape
