@@ -306,8 +306,9 @@ std::string importFailureText(const ImportFailure& failure, const std::string& f
     if (!message.why.empty()) {
         text += " " + std::string(message.why.view());
     }
-    // "holt1.txt: ..." or "... not found in holt1.txt".
-    if (text.starts_with(name + ":")) {
+    // "holt1.txt: ...", "holt1.txt is too large: ..." or "... not found in
+    // holt1.txt".
+    if (text.starts_with(name + ":") || text.starts_with(name + " ")) {
         text.replace(0, name.size(), path);
     } else if (const std::size_t at = text.rfind(" in " + name); at != std::string::npos) {
         text.replace(at + 4, name.size(), path);

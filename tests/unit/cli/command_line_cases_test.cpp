@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -114,6 +115,12 @@ struct Files {
                 dir.write(std::string(folder) + "/" + name, exampleReport());
             }
         }
+        // A holt2.txt one byte over the size of any report (a hole, no disk).
+        std::filesystem::create_directory(dir.file("huge"));
+        for (const char* name : {"holt1.txt", "holt2.txt", "holt3.txt"}) {
+            dir.write(std::string("huge/") + name, exampleReport());
+        }
+        std::filesystem::resize_file(dir.file("huge/holt2.txt"), (std::uintmax_t{16} << 20) + 1);
         std::filesystem::create_directory(dir.file("fifo"));
         ::mkfifo(dir.file("fifo/holt1.txt").c_str(), 0600);
     }
@@ -204,6 +211,9 @@ TEST(CommandLineCases, EachInputWithItsMessageAndStatus)
         {{"import", "--left", "--from", "february30/"},
          1,
          "pbond: february30/holt1.txt: \"Report for\" line has day 30, February has 28"},
+        {{"import", "--from", "huge"},
+         1,
+         "pbond: huge/holt2.txt is too large: 16777217 bytes, a report is at most 16 MB"},
         // A table the editor let through exports, with a note.
         {{"table", "--csv", "--table", "month13.dat"},
          0,
