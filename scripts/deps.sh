@@ -34,6 +34,7 @@ test)
     "file:/usr/include/vterm.h:libvterm-dev"
     "cmd:scdoc:scdoc"
     "cmd:man:man-db"
+    "cmd:rsvg-convert:librsvg2-bin"
   )
   ;;
 package) needs+=("cmd:scdoc:scdoc" "cmd:dpkg-shlibdeps:dpkg-dev" "cmd:lintian:lintian") ;;

@@ -1,16 +1,20 @@
 // pbond: the program's entry point. It hands every argument to the command
 // line, which runs a subcommand or says how the program is to run; then it
 // starts the sound and runs the program on the terminal (or, with --window,
-// in a window of its own), giving the terminal back on every way out.
+// in a window of its own), giving the terminal back on every way out. A
+// command that asks for the accuracy chart (pbond backtest --chart) gets it
+// the same way, with its own figures.
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <span>
 #include <string>
 #include <unistd.h>
 
+#include "chart/accuracy_chart.h"
 #include "cli/command_line.h"
 #include "frontend/terminal/terminal_front_end.h"
 #include "frontend/terminal/terminal_probe.h"
@@ -26,9 +30,11 @@
 
 namespace {
 
+using ProgramRun = std::function<int(Program&)>;
+
 // pbond --window: the same program in a window; closing it ends the run as a
 // hang-up does.
-int runWindow(bool quiet)
+int runWindow(bool quiet, const ProgramRun& run)
 {
 #ifdef PBOND_WITH_WINDOW
     WindowFrontEnd frontEnd;
@@ -47,41 +53,25 @@ int runWindow(bool quiet)
         sound.start();
     }
     auto program = std::make_unique<Program>(frontEnd, quiet ? nullptr : &sound);
-    const int status = startUp(*program);
+    const int status = run(*program);
     frontEnd.stop();
     sound.finish();
     return status;
 #else
     (void)quiet;
+    (void)run;
     std::fprintf(stderr, "pbond: this build has no window (built without SDL2)\n");
     return 1;
 #endif
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// The program, or the chart a command asked for, in the window or on the
+// terminal. themeColours: 1 the terminal's own, 0 the PC's, -1 as the
+// environment says.
+int runOnScreen(bool window, bool quiet, int themeColours, const ProgramRun& run)
 {
-    // Every word of the command line goes through the one parser: a
-    // subcommand, the help or the version end here.
-    ScreenSettings settings;
-    const int commandStatus = runCommandLine(std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)),
-                                             settings, std::cin, std::cout, std::cerr);
-    if (commandStatus >= 0) {
-        return commandStatus;
-    }
-    const bool quiet = settings.quiet;
-    const bool window = settings.window;
-    const int themeColours = settings.themeColours;
-    // One writer at a time: a second pbond in this folder touches nothing.
-    TableLock lock;
-    if (const LockResult taken = takeTableLock(lock, marketFileName); taken.outcome == LockOutcome::heldByOther) {
-        const TextLine message = tableInUseMessage(marketFileName, taken.holder);
-        std::fprintf(stderr, "pbond: %.*s\n", static_cast<int>(message.size()), message.data());
-        return 1;
-    }
     if (window) {
-        return runWindow(quiet);
+        return runWindow(quiet, run);
     }
     // What the terminal is and can do, or why pbond cannot use it.
     const TerminalProbe probe = probeTerminal();
@@ -105,7 +95,7 @@ int main(int argc, char** argv)
     auto program = std::make_unique<Program>(frontEnd, quiet ? nullptr : &sound);
     // A stop signal ends a long read at once, not only a wait for a key.
     program->files.stopRequested = [] { return pendingStopSignal() != 0; };
-    const int status = startUp(*program);
+    const int status = run(*program);
     frontEnd.stop();
     // The click of the last key is heard whole, as the PC's speaker gave it.
     sound.finish();
@@ -118,4 +108,34 @@ int main(int argc, char** argv)
         return 128 + signal;
     }
     return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Every word of the command line goes through the one parser: a
+    // subcommand, the help or the version end here.
+    ScreenSettings settings;
+    const int commandStatus = runCommandLine(std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)),
+                                             settings, std::cin, std::cout, std::cerr);
+    if (commandStatus >= 0) {
+        return commandStatus;
+    }
+    if (settings.chart) {
+        // A command's chart makes no sound, as a command makes none.
+        const ChartFigures figures = *settings.chart;
+        return runOnScreen(settings.window, true, settings.themeColours, [&figures](Program& p) {
+            showAccuracyChart(p.console, figures);
+            return 0;
+        });
+    }
+    // One writer at a time: a second pbond in this folder touches nothing.
+    TableLock lock;
+    if (const LockResult taken = takeTableLock(lock, marketFileName); taken.outcome == LockOutcome::heldByOther) {
+        const TextLine message = tableInUseMessage(marketFileName, taken.holder);
+        std::fprintf(stderr, "pbond: %.*s\n", static_cast<int>(message.size()), message.data());
+        return 1;
+    }
+    return runOnScreen(settings.window, settings.quiet, settings.themeColours, startUp);
 }
