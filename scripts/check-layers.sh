@@ -23,7 +23,7 @@ layers=(
   "screens|market/* reports/* models/* chart/* viewer/* calculator/*"
   "shell|shell/*"
   "command line|cli/*"
-  "entry point|main.cpp"
+  "entry point|main.cpp window_main.cpp"
 )
 
 layerOf()

@@ -2,6 +2,7 @@
 // runs on a terminal, takes the terminal over and runs the program on it.
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -11,17 +12,16 @@
 
 #include "cli/command_line.h"
 #include "frontend/terminal/terminal_front_end.h"
-#ifdef PBOND_WITH_WINDOW
-#include "frontend/window/window_front_end.h"
-#endif
 #include "shell/main_menu.h"
 #include "shell/program.h"
 #include "sound/sound_player.h"
 
 namespace {
 
-constexpr const char* usageLine = "usage: pbond [--window] [--quiet] [--colours=pc|terminal] [--help | --version]\n"
-                                  "       pbond COMMAND ...   (forecast, price, import, table; pbond help)\n";
+constexpr const char* usageLine =
+    "usage: pbond [--window [--scale=integer] [--folder=DIR]] [--quiet] [--colours=pc|terminal]\n"
+    "             [--help | --version]\n"
+    "       pbond COMMAND ...   (forecast, price, import, table; pbond help)\n";
 
 void printHelp()
 {
@@ -33,6 +33,8 @@ void printHelp()
                 "\n"
                 "  --window   in a window of its own, drawn as a VGA screen (no terminal\n"
                 "             needed; Alt+Enter toggles full screen)\n"
+                "  --scale=integer  the window's picture at whole multiples only\n"
+                "  --folder=DIR  the window works in DIR (made if missing), not here\n"
                 "  --quiet    no key clicks: plays nothing, opens no sound device\n"
                 "  --colours=terminal  the terminal theme's 16 colours, not the PC's\n"
                 "             (also PBOND_COLOURS=terminal)\n"
@@ -47,37 +49,33 @@ void printHelp()
                 "pbond price, pbond import, pbond table. pbond help tells more.\n");
 }
 
-// pbond --window: the same program in a window; closing it ends the run as a
-// hang-up does.
-int runWindow(bool quiet)
+// pbond --window: the window is a program of its own, pbond-window, run in
+// this one's place with the same arguments, so that no other start of pbond
+// loads SDL2. It is looked for beside this binary (a build tree), then where
+// the install put it relative to this binary's folder, then where it was
+// configured to go; never on PATH.
+[[noreturn]] void runWindow(char** argv)
 {
 #ifdef PBOND_WITH_WINDOW
-    WindowFrontEnd frontEnd;
-    std::string error;
-    if (!frontEnd.loadFonts(error)) {
-        std::fprintf(stderr, "pbond: --window needs the VGA console fonts: install the package %s (%s)\n", fontPackage,
-                     error.c_str());
-        return 1;
+    std::string folder;
+    if (char* self = realpath("/proc/self/exe", nullptr); self != nullptr) {
+        folder = self;
+        std::free(self);
+        folder.erase(folder.rfind('/') + 1);
     }
-    if (!frontEnd.start(error)) {
-        std::fprintf(stderr, "pbond: cannot open a window: %s\n", error.c_str());
-        return 1;
+    const std::string candidates[] = {folder + "pbond-window", folder + PBOND_WINDOW_PROGRAM_FROM_BIN,
+                                      PBOND_WINDOW_PROGRAM};
+    for (const std::string& program : candidates) {
+        if (program.front() == '/' && access(program.c_str(), X_OK) == 0) {
+            execv(program.c_str(), argv);
+        }
     }
-    SoundPlayer sound;
-    if (!quiet) {
-        sound.start();
-        frontEnd.playTonesOn(&sound);
-    }
-    auto program = std::make_unique<Program>(frontEnd);
-    const int status = startUp(*program);
-    frontEnd.stop();
-    sound.finish();
-    return status;
+    std::fprintf(stderr, "pbond: the window's program is missing: %s\n", PBOND_WINDOW_PROGRAM);
 #else
-    (void)quiet;
+    (void)argv;
     std::fprintf(stderr, "pbond: this build has no window (built without SDL2)\n");
-    return 1;
 #endif
+    std::exit(1);
 }
 
 } // namespace
@@ -88,6 +86,12 @@ int main(int argc, char** argv)
     if (argc >= 2 && isSubcommandWord(argv[1])) {
         return runSubcommand(std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)), std::cout,
                              std::cerr);
+    }
+    // pbond --window ...: the window takes all the arguments and checks them.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--window") == 0) {
+            runWindow(argv);
+        }
     }
     // --colours=terminal (or PBOND_COLOURS=terminal): the theme's 16 colours
     // rather than the PC's own; --colours=pc is the default. Taken out of
@@ -111,19 +115,13 @@ int main(int argc, char** argv)
         return 0;
     }
     bool quiet = false;
-    bool window = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--quiet") == 0 && !quiet) {
             quiet = true;
-        } else if (std::strcmp(argv[i], "--window") == 0 && !window) {
-            window = true;
         } else {
             std::fprintf(stderr, "%s", usageLine);
             return 2;
         }
-    }
-    if (window) {
-        return runWindow(quiet);
     }
     if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
         std::fprintf(stderr, "pbond: needs a terminal: standard input and output must both be one\n");

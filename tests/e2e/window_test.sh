@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# pbond --window under Xvfb: the window shows the renderer's frame pixel for
-# pixel (scaled as the window scales it) on the title page, after Down, in
-# the editor and on the chart; Esc ends with status 0; closing the window
+# pbond --window under Xvfb (no window manager): the window shows the
+# renderer's frame pixel for pixel, scaled as the window scales it (sharp,
+# and with --scale=integer), on the title page, after Down, in the editor,
+# on the chart and in a window smaller than the frame; on a laptop's
+# 1366x768 screen the window opens on the screen and full screen is
+# 1024x768 in the middle and comes back as it was; without a display it
+# says so and exits 1 at once; Esc ends with status 0; closing the window
 # ends the run without saving.
 # Skipped (77) where Xvfb, xdotool or ImageMagick's import is missing, or the
 # binary was built without the window.
@@ -13,45 +17,71 @@ for tool in Xvfb xdotool import python3; do
         exit 77
     fi
 done
-probe=$(env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$E2E_BIN" --window --quiet 2>&1 </dev/null || true)
+probe=$(env -u DISPLAY -u WAYLAND_DISPLAY "$E2E_BIN" --window --quiet 2>&1 </dev/null || true)
 if [[ $probe == *"built without SDL2"* ]]; then
     echo "SKIP: this pbond was built without the window (PBOND_WINDOW=OFF)" >&2
     exit 77
 fi
 
-xvfb_pid=
+# No display: one line that says so, status 1, within a second; nothing from
+# SDL or Wayland about other variables.
+for display in "" ":$((90000 + RANDOM))"; do
+    start=$(date +%s%N)
+    status=0
+    out=$(env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY="$display" timeout 5 "$E2E_BIN" --window --quiet 2>&1 </dev/null) ||
+        status=$?
+    elapsed_ms=$((($(date +%s%N) - start) / 1000000))
+    e2e_expect_eq "$status" 1 "status without a display (DISPLAY='$display')"
+    ((elapsed_ms < 1000)) || e2e_fail "without a display (DISPLAY='$display') it took $elapsed_ms ms"
+    [[ $(wc -l <<<"$out") == 1 && $out == "pbond: cannot open a window: "* && $out != *XDG_RUNTIME_DIR* ]] ||
+        e2e_fail "without a display (DISPLAY='$display') it said: $out"
+done
+[[ $(env -u DISPLAY -u WAYLAND_DISPLAY "$E2E_BIN" --window 2>&1 </dev/null) == *"no display"* ]] ||
+    e2e_fail "DISPLAY unset: the message does not say there is no display"
+
+xvfb_pids=()
 pbond_pid=
 window_cleanup()
 {
     [[ -n "$pbond_pid" ]] && kill "$pbond_pid" 2>/dev/null
-    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
+    local pid
+    for pid in "${xvfb_pids[@]}"; do
+        kill "$pid" 2>/dev/null
+    done
     e2e_cleanup
 }
 trap window_cleanup EXIT
 
-# A display of its own: Xvfb picks a free number and writes it to the fd.
-exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 1280x1024x24 -nolisten tcp >"$E2E_DIR/xvfb.log" 2>&1 &
-xvfb_pid=$!
-display=
-for _ in $(seq 50); do
-    read -r -t 0.1 display <&"$displayfd" && break
-done
-[[ -n "$display" ]] || e2e_fail "Xvfb did not start: $(cat "$E2E_DIR/xvfb.log")"
-export DISPLAY=":$display"
+# A display of its own, of the given size: Xvfb picks a free number and
+# writes it to the fd.
+start_xvfb()
+{
+    local size=$1 display= fd _
+    exec {fd}<> <(:)
+    Xvfb -displayfd "$fd" -screen 0 "${size}x24" -nolisten tcp >"$E2E_DIR/xvfb.log" 2>&1 &
+    xvfb_pids+=($!)
+    for _ in $(seq 50); do
+        read -r -t 0.1 display <&"$fd" && break
+    done
+    [[ -n "$display" ]] || e2e_fail "Xvfb did not start: $(cat "$E2E_DIR/xvfb.log")"
+    export DISPLAY=":$display"
+}
 
 # The window writes both blink phases of each picture it shows, $frame.on
 # and $frame.off, whenever the picture changes (not on a blink alone).
 frame="$E2E_DIR/frame.ppm"
+scale=
 start_window()
 {
     rm -f "$frame".* "$E2E_DIR/status"
-    (cd "$E2E_WORK" && PBOND_FRAME_FILE="$frame" timeout 60 "$E2E_BIN" --window --quiet >"$E2E_DIR/out" 2>&1
+    (cd "$E2E_WORK" && PBOND_FRAME_FILE="$frame" timeout 60 "$E2E_BIN" --window --quiet "$@" >"$E2E_DIR/out" 2>&1
      echo $? >"$E2E_DIR/status") &
     pbond_pid=$!
+    scale=
+    [[ " $* " == *" --scale=integer "* ]] && scale=--scale=integer
     window=
     for _ in $(seq 400); do
-        window=$(xdotool search --name '^pbond$' 2>/dev/null | head -1) && [[ -n "$window" && -s "$frame.off" ]] && break
+        window=$(xdotool search --name '^pbond - ' 2>/dev/null | head -1) && [[ -n "$window" && -s "$frame.off" ]] && break
         sleep 0.05
     done
     [[ -n "$window" && -s "$frame.off" ]] || e2e_fail "no window titled pbond: $(cat "$E2E_DIR/out")"
@@ -73,10 +103,31 @@ press_and_wait()
     e2e_fail "$key drew nothing new"
 }
 
+# The window's geometry as WIDTHxHEIGHT+X+Y.
+geometry()
+{
+    xdotool getwindowgeometry --shell "$window" | {
+        local WIDTH HEIGHT X Y WINDOW SCREEN
+        eval "$(cat)"
+        echo "${WIDTH}x${HEIGHT}+${X}+${Y}"
+    }
+}
+
+wait_geometry()
+{
+    local want=$1 _
+    for _ in $(seq 100); do
+        [[ $(geometry) == "$want" ]] && return
+        sleep 0.05
+    done
+    e2e_fail "the window is $(geometry), not $want"
+}
+
 # The screenshot against the picture the window shows now, in either phase
 # of the blink. The picture's files change only when the picture does, so
 # once the window has presented it the comparison holds whenever the
-# screenshot is taken; the tries only wait for that present.
+# screenshot is taken; the tries only wait for that present (or for a new
+# size to be drawn).
 expect_frame_shown()
 {
     local what=$1 _
@@ -84,7 +135,7 @@ expect_frame_shown()
         cp "$frame.on" "$E2E_DIR/expected.on.ppm"
         cp "$frame.off" "$E2E_DIR/expected.off.ppm"
         import -window "$window" -depth 8 "$E2E_DIR/shot.ppm"
-        if python3 "$E2E_HERE/window_compare.py" "$E2E_DIR/shot.ppm" \
+        if python3 "$E2E_HERE/window_compare.py" $scale "$E2E_DIR/shot.ppm" \
             "$E2E_DIR/expected.on.ppm" "$E2E_DIR/expected.off.ppm" >"$E2E_DIR/compare"; then
             return
         fi
@@ -103,25 +154,51 @@ wait_status()
     echo "still running"
 }
 
+start_xvfb 1280x1024
 start_window
+wait_geometry 1067x800+106+112 # twice the text frame's lines, in the middle
 expect_frame_shown "title page"
 press_and_wait Down
 expect_frame_shown "after Down"
 # The editor (its cursor blinking) and the chart in mode 10h, each against
-# its frame.
+# its frame: the chart fills the same picture as the text.
 press_and_wait 2
 expect_frame_shown "the editor"
 press_and_wait Escape
 press_and_wait 3
 expect_frame_shown "the chart"
 press_and_wait x
+# Smaller than the frame: every letter still there, as the scaler has it.
+xdotool windowsize "$window" 600 350
+wait_geometry 600x350+106+112
+expect_frame_shown "a window of 600x350"
 xdotool key Escape
 e2e_expect_eq "$(wait_status)" 0 "exit status after Esc"
 pbond_pid=
 
-# Closing the window: a hang-up, so nothing is saved.
+# Whole multiples by nearest neighbour, where asked for.
+start_window --scale=integer
+expect_frame_shown "the title page at --scale=integer"
+press_and_wait 2
+expect_frame_shown "the editor at --scale=integer"
+kill "$pbond_pid"
+pbond_pid=
+
+# A laptop's screen: the window on it, full screen fills its height at 4:3,
+# and back the window is as it was.
+start_xvfb 1366x768
 rm -f "$E2E_WORK"/*
 start_window
+wait_geometry 1024x768+171+0
+expect_frame_shown "the title page on 1366x768"
+xdotool key alt+Return
+wait_geometry 1366x768+0+0
+expect_frame_shown "full screen on 1366x768" # the picture 1024x768 in the middle
+xdotool key alt+Return
+wait_geometry 1024x768+171+0
+expect_frame_shown "back from full screen on 1366x768"
+
+# Closing the window: a hang-up, so nothing is saved.
 python3 "$E2E_HERE/window_close.py" "$window"
 e2e_expect_eq "$(wait_status)" 0 "exit status after the window was closed"
 pbond_pid=

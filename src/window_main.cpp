@@ -1,0 +1,125 @@
+// pbond-window: the program in a window of its own, which `pbond --window`
+// runs in its place. A program apart, so that pbond's every other start, and
+// its subcommands, never load SDL2 and the libraries it brings.
+//   pbond-window [--window] [--quiet] [--scale=integer] [--folder=DIR]
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "frontend/window/window_front_end.h"
+#include "shell/main_menu.h"
+#include "shell/program.h"
+#include "sound/sound_player.h"
+
+namespace {
+
+constexpr const char* usageLine = "usage: pbond --window [--quiet] [--scale=integer] [--folder=DIR]\n";
+
+// Makes `path` and the folders above it (rwx for the user alone, as a
+// folder of one's own data is); false with the reason.
+bool makeFolders(const std::string& path, std::string& error)
+{
+    for (std::size_t at = 1; at <= path.size(); ++at) {
+        if (at == path.size() || path[at] == '/') {
+            const std::string part = path.substr(0, at);
+            if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+                error = part + ": " + std::strerror(errno);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// `~/` at the start means the home folder, as a desktop entry cannot say it.
+std::string expandHome(const std::string& path)
+{
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && *home != '\0' && (path == "~" || path.rfind("~/", 0) == 0)) {
+        return std::string(home) + path.substr(1);
+    }
+    return path;
+}
+
+// The title: "pbond - " and the folder it works in, the home folder as ~.
+std::string windowTitle()
+{
+    std::string folder;
+    if (char* here = getcwd(nullptr, 0); here != nullptr) {
+        folder = here;
+        std::free(here);
+    }
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && *home != '\0' && home[1] != '\0') {
+        const std::string prefix(home);
+        if (folder == prefix) {
+            folder = "~";
+        } else if (folder.rfind(prefix + "/", 0) == 0) {
+            folder = "~" + folder.substr(prefix.size());
+        }
+    }
+    return folder.empty() ? "pbond" : "pbond - " + folder;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    bool quiet = false;
+    ScaleMode scale = ScaleMode::sharpBilinear;
+    std::string folder;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--window") {
+            continue;
+        }
+        if (argument == "--quiet") {
+            quiet = true;
+        } else if (argument == "--scale=integer" || argument == "--scale=sharp") {
+            scale = argument == "--scale=integer" ? ScaleMode::integer : ScaleMode::sharpBilinear;
+        } else if (argument.rfind("--folder=", 0) == 0 && argument.size() > 9) {
+            folder = expandHome(argument.substr(9));
+        } else if (argument.rfind("--colours=", 0) == 0) {
+            continue; // the window always shows the PC's own colours
+        } else {
+            std::fprintf(stderr, "%s", usageLine);
+            return 2;
+        }
+    }
+    std::string error;
+    if (!folder.empty()) {
+        if (!makeFolders(folder, error) || chdir(folder.c_str()) != 0) {
+            if (error.empty()) {
+                error = folder + ": " + std::strerror(errno);
+            }
+            std::fprintf(stderr, "pbond: cannot work in the folder %s\n", error.c_str());
+            return 1;
+        }
+    }
+    WindowFrontEnd frontEnd(scale);
+    if (!frontEnd.loadFonts(error)) {
+        std::fprintf(stderr, "pbond: --window needs the VGA console fonts: install the package %s (%s)\n", fontPackage,
+                     error.c_str());
+        return 1;
+    }
+    if (!frontEnd.start(windowTitle(), error)) {
+        std::fprintf(stderr, "pbond: cannot open a window: %s\n", error.c_str());
+        return 1;
+    }
+    SoundPlayer sound;
+    if (!quiet) {
+        sound.start();
+        frontEnd.playTonesOn(&sound);
+    }
+    auto program = std::make_unique<Program>(frontEnd);
+    const int status = startUp(*program);
+    frontEnd.stop();
+    sound.finish();
+    return status;
+}
