@@ -143,21 +143,43 @@ void scaleRegion(const Frame& frame, Picture& picture, int x0, int y0, int x1, i
     y0 = std::max(y0, 0);
     x1 = std::min(x1, picture.width);
     y1 = std::min(y1, picture.height);
-    for (int y = y0; y < y1; ++y) {
-        const Tap& row = picture.rows[static_cast<std::size_t>(y)];
-        std::uint32_t* out =
-            picture.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width);
+    if (x0 >= x1 || y0 >= y1) {
+        return;
+    }
+    // Output rows run through the source rows in order, each source row
+    // scaled across once and kept while the next output rows need it.
+    const auto span = static_cast<std::size_t>(x1 - x0);
+    std::vector<std::uint32_t> across[2] = {std::vector<std::uint32_t>(span), std::vector<std::uint32_t>(span)};
+    int held[2] = {-1, -1};
+    auto sourceRow = [&](int sourceY) -> const std::vector<std::uint32_t>& {
+        for (int i = 0; i < 2; ++i) {
+            if (held[i] == sourceY) {
+                return across[i];
+            }
+        }
+        const int slot = held[0] < held[1] ? 0 : 1; // the older, lower row
+        held[slot] = sourceY;
+        auto& row = across[slot];
         for (int x = x0; x < x1; ++x) {
             const Tap& column = picture.columns[static_cast<std::size_t>(x)];
-            const std::uint32_t top = blend(framePixel(frame, column.first, row.first),
-                                            framePixel(frame, column.second, row.first), column.weight);
-            if (row.weight == 0) {
-                out[x] = top;
-                continue;
-            }
-            const std::uint32_t bottom = blend(framePixel(frame, column.first, row.second),
-                                               framePixel(frame, column.second, row.second), column.weight);
-            out[x] = blend(top, bottom, row.weight);
+            row[static_cast<std::size_t>(x - x0)] = blend(framePixel(frame, column.first, sourceY),
+                                                          framePixel(frame, column.second, sourceY), column.weight);
+        }
+        return row;
+    };
+    for (int y = y0; y < y1; ++y) {
+        const Tap& tap = picture.rows[static_cast<std::size_t>(y)];
+        std::uint32_t* out = picture.pixels.data() +
+                             static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
+                             static_cast<std::size_t>(x0);
+        const auto& top = sourceRow(tap.first);
+        if (tap.weight == 0) {
+            std::copy(top.begin(), top.end(), out);
+            continue;
+        }
+        const auto& bottom = sourceRow(tap.second);
+        for (std::size_t x = 0; x < span; ++x) {
+            out[x] = blend(top[x], bottom[x], tap.weight);
         }
     }
 }
