@@ -53,18 +53,29 @@ window_cleanup()
 trap window_cleanup EXIT
 
 # A display of its own, of the given size: Xvfb picks a free number and
-# writes it to the fd.
+# writes it to the fd. The display must then answer; one that does not (a
+# number another server took at the same moment) is tried again.
 start_xvfb()
 {
-    local size=$1 display= fd _
-    exec {fd}<> <(:)
-    Xvfb -displayfd "$fd" -screen 0 "${size}x24" -nolisten tcp >"$E2E_DIR/xvfb.log" 2>&1 &
-    xvfb_pids+=($!)
-    for _ in $(seq 50); do
-        read -r -t 0.1 display <&"$fd" && break
+    local size=$1 display fd _ try
+    for try in 1 2 3; do
+        display=
+        exec {fd}<> <(:)
+        Xvfb -displayfd "$fd" -screen 0 "${size}x24" -nolisten tcp >"$E2E_DIR/xvfb.log" 2>&1 &
+        xvfb_pids+=($!)
+        for _ in $(seq 100); do
+            read -r -t 0.1 display <&"$fd" && break
+        done
+        if [[ -n "$display" ]]; then
+            export DISPLAY=":$display"
+            for _ in $(seq 100); do
+                xdotool getdisplaygeometry >/dev/null 2>&1 && return
+                sleep 0.05
+            done
+        fi
+        kill "${xvfb_pids[-1]}" 2>/dev/null || true
     done
-    [[ -n "$display" ]] || e2e_fail "Xvfb did not start: $(cat "$E2E_DIR/xvfb.log")"
-    export DISPLAY=":$display"
+    e2e_fail "Xvfb did not start (display '$display'): $(cat "$E2E_DIR/xvfb.log")"
 }
 
 # The window writes both blink phases of each picture it shows, $frame.on
@@ -84,7 +95,9 @@ start_window()
         window=$(xdotool search --name '^pbond - ' 2>/dev/null | head -1) && [[ -n "$window" && -s "$frame.off" ]] && break
         sleep 0.05
     done
-    [[ -n "$window" && -s "$frame.off" ]] || e2e_fail "no window titled pbond: $(cat "$E2E_DIR/out")"
+    [[ -n "$window" && -s "$frame.off" ]] ||
+        e2e_fail "no window titled pbond: $(cat "$E2E_DIR/out"); the display $DISPLAY now:" \
+            "$(xdotool getdisplaygeometry 2>&1); Xvfb: $(cat "$E2E_DIR/xvfb.log")"
     xdotool windowfocus "$window"
 }
 
