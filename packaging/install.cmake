@@ -25,6 +25,10 @@ if(TARGET pbond-window)
     install(FILES ${CMAKE_CURRENT_LIST_DIR}/icons/pbond-${size}.png
       DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME pbond.png)
   endforeach()
+  if(PBOND_BUILD_TESTS)
+    add_test(NAME packaging.metadata COMMAND bash ${CMAKE_SOURCE_DIR}/tests/packaging/metadata_test.sh)
+    set_tests_properties(packaging.metadata PROPERTIES LABELS packaging SKIP_RETURN_CODE 77)
+  endif()
 endif()
 
 # Compressed as Debian wants them: gzip -9n, no name or time stamp inside.

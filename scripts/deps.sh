@@ -34,9 +34,11 @@ test)
     "file:/usr/include/vterm.h:libvterm-dev"
     "cmd:scdoc:scdoc"
     "cmd:man:man-db"
+    "cmd:appstreamcli:appstream"
+    "cmd:desktop-file-validate:desktop-file-utils"
   )
   ;;
-package) needs+=("cmd:scdoc:scdoc" "cmd:dpkg-shlibdeps:dpkg-dev" "cmd:lintian:lintian") ;;
+package) needs+=("cmd:scdoc:scdoc" "cmd:dpkg-shlibdeps:dpkg-dev" "cmd:lintian:lintian" "cmd:appstreamcli:appstream") ;;
 fuzz) needs+=("cmd:clang++:clang" "clangrt:libclang_rt.fuzzer-$(uname -m).a:libclang-rt-14-dev") ;;
 *)
   echo "usage: deps.sh [run | test | package | fuzz]" >&2

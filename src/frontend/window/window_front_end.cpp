@@ -193,7 +193,7 @@ bool WindowFrontEnd::start(const std::string& title, std::string& error)
         return false;
     }
     if (!startGpu()) {
-        surface_ = SDL_GetWindowSurface(window_);
+        surface_ = window_ != nullptr ? SDL_GetWindowSurface(window_) : nullptr;
         if (surface_ == nullptr) {
             error = std::string("the window has no surface to draw on: ") + SDL_GetError();
             stop();
@@ -229,6 +229,18 @@ bool WindowFrontEnd::startGpu()
     if (renderer_ != nullptr) {
         SDL_DestroyRenderer(renderer_);
         renderer_ = nullptr;
+    }
+    // The renderer made the window an OpenGL one: a fresh window, and the
+    // OpenGL library let go, for the software path.
+    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_OPENGL) != 0) {
+        const std::string title = SDL_GetWindowTitle(window_);
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(window_, &width, &height);
+        SDL_DestroyWindow(window_);
+        SDL_GL_UnloadLibrary();
+        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     }
     return false;
 }
