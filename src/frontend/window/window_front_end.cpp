@@ -186,7 +186,7 @@ bool WindowFrontEnd::start(const std::string& title, std::string& error)
     }
     const ViewRect size = firstWindowSize(usable.w, usable.h, scale_);
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ == nullptr) {
         error = std::string("the display refused the window: ") + SDL_GetError();
         stop();
@@ -240,7 +240,7 @@ bool WindowFrontEnd::startGpu()
         SDL_DestroyWindow(window_);
         SDL_GL_UnloadLibrary();
         window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
     }
     return false;
 }
