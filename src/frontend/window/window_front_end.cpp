@@ -201,18 +201,34 @@ bool WindowFrontEnd::start(const std::string& title, std::string& error)
         }
     }
     SDL_ShowWindow(window_);
-    // A window manager's frame counts too: the whole window stays on the
-    // usable area.
-    int top = 0, left = 0, bottom = 0, right = 0;
-    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 && top + bottom > 0 &&
-        size.height + top + bottom > usable.h) {
-        const ViewRect fit = firstWindowSize(usable.w - left - right, usable.h - top - bottom, scale_);
-        SDL_SetWindowSize(window_, fit.width, fit.height);
-        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-    }
+    usable_ = {usable.x, usable.y, usable.w, usable.h};
     SDL_StartTextInput();
     blinkStart_ = SDL_GetTicks();
     return true;
+}
+
+// A window manager's frame counts too: once it has framed the window (which
+// it tells only after the window shows), the whole frame is kept on the
+// usable area, the picture made smaller where it has to be.
+void WindowFrontEnd::fitFrameOnScreen()
+{
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0 || top + left + bottom + right == 0) {
+        return; // not framed (yet, or no window manager)
+    }
+    fitPending_ = false;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    if (height + top + bottom <= usable_.height && width + left + right <= usable_.width) {
+        return;
+    }
+    const ViewRect fit = firstWindowSize(usable_.width - left - right, usable_.height - top - bottom, scale_);
+    SDL_SetWindowSize(window_, fit.width, fit.height);
+    SDL_SetWindowPosition(window_, usable_.x + left + (usable_.width - left - right - fit.width) / 2,
+                          usable_.y + top + (usable_.height - top - bottom - fit.height) / 2);
+    surface_ = nullptr;
+    needsDraw_ = true;
 }
 
 // The GPU through SDL's renderer, where there is a GPU and its OpenGL is not
@@ -507,6 +523,9 @@ bool WindowFrontEnd::awaitKey(PcModel& pc)
             closed_ = true;
             return false;
         case SDL_WINDOWEVENT:
+            if (fitPending_) {
+                fitFrameOnScreen();
+            }
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED) {
                 surface_ = nullptr; // the old one is gone with the old size
             }

@@ -46,6 +46,7 @@ private:
     void presentGpu(bool blinkOnly, const PcModel& pc);
     bool startGpu();
     void toggleFullScreen();
+    void fitFrameOnScreen();
     bool cursorPhase() const;
     void writeFrameFiles(const PcModel& pc) const;
 
@@ -65,7 +66,9 @@ private:
     int enlargedWidth_ = 0;
     int enlargedHeight_ = 0;
     bool fullScreen_ = false;
-    bool byHand_ = false; // full screen without a window manager
+    bool byHand_ = false;    // full screen without a window manager
+    bool fitPending_ = true; // until a window manager's frame is known
+    ViewRect usable_;        // the display's usable area
     int windowedX_ = 0, windowedY_ = 0, windowedWidth_ = 0, windowedHeight_ = 0;
     std::uint64_t shownRevision_ = ~std::uint64_t{0};
     bool shownPhase_ = false;
