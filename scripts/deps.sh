@@ -26,6 +26,8 @@ test)
     "file:/usr/share/consolefonts/Lat15-VGA16.psf.gz:console-setup-linux"
     "cmd:Xvfb:xvfb"
     "cmd:xdotool:xdotool"
+    "cmd:xwininfo:x11-utils"
+    "cmd:openbox:openbox"
     "cmd:import:imagemagick"
     "cmd:pkg-config:pkg-config"
     "cmd:python3:python3"

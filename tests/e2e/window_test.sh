@@ -4,16 +4,17 @@
 # and with --scale=integer), on the title page, after Down, in the editor,
 # on the chart and in a window smaller than the frame; on a laptop's
 # 1366x768 screen the window opens on the screen and full screen is
-# 1024x768 in the middle and comes back as it was; without a display it
-# says so and exits 1 at once; Esc ends with status 0; closing the window
-# ends the run without saving.
+# 1024x768 in the middle and comes back as it was, also under a window
+# manager (openbox, where installed), whose frame stays on the screen;
+# without a display it says so and exits 1 at once; Esc ends with status 0;
+# closing the window ends the run without saving.
 # Skipped (77) where Xvfb, xdotool or ImageMagick's import is missing, or the
 # binary was built without the window.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$1"
 
-for tool in Xvfb xdotool import python3; do
+for tool in Xvfb xdotool xwininfo xprop import python3; do
     if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "SKIP: $tool is not installed (deps.sh test installs xvfb, xdotool, imagemagick)" >&2
+        echo "SKIP: $tool is not installed (deps.sh test installs xvfb, xdotool, x11-utils, imagemagick)" >&2
         exit 77
     fi
 done
@@ -116,14 +117,12 @@ press_and_wait()
     e2e_fail "$key drew nothing new"
 }
 
-# The window's geometry as WIDTHxHEIGHT+X+Y.
+# The window's geometry as WIDTHxHEIGHT+X+Y, X and Y on the screen (inside
+# a window manager's frame, where there is one).
 geometry()
 {
-    xdotool getwindowgeometry --shell "$window" | {
-        local WIDTH HEIGHT X Y WINDOW SCREEN
-        eval "$(cat)"
-        echo "${WIDTH}x${HEIGHT}+${X}+${Y}"
-    }
+    xwininfo -id "$window" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+        /^  Width/ {w = $NF} /^  Height/ {h = $NF} END {print w "x" h "+" x "+" y}'
 }
 
 wait_geometry()
@@ -211,7 +210,46 @@ xdotool key alt+Return
 wait_geometry 1024x768+171+0
 expect_frame_shown "back from full screen on 1366x768"
 
+kill "$pbond_pid"
+pbond_pid=
+
+# The same under a window manager (openbox, where installed): the window's
+# frame on the screen, full screen the whole screen, and back as it was.
+if command -v openbox >/dev/null 2>&1; then
+    start_xvfb 1366x768
+    openbox >"$E2E_DIR/openbox.log" 2>&1 &
+    xvfb_pids+=($!)
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.05
+    done
+    rm -f "$E2E_WORK"/*
+    start_window
+    xdotool windowactivate --sync "$window" 2>/dev/null || true
+    framed=
+    for _ in $(seq 100); do
+        framed=$(xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p')
+        [[ -n "$framed" ]] && break
+        sleep 0.05
+    done
+    sleep 0.5 # the window made smaller to its frame, where it was too tall
+    IFS=', ' read -r left right top bottom <<<"${framed:-0, 0, 0, 0}"
+    windowed=$(geometry)
+    IFS='x+' read -r width height x y <<<"$windowed"
+    ((y - top >= 0 && y + height + bottom <= 768 && x - left >= 0 && x + width + right <= 1366)) ||
+        e2e_fail "under openbox the window ($windowed, frame $framed) runs off the 1366x768 screen"
+    expect_frame_shown "the title page under openbox"
+    xdotool key alt+Return
+    wait_geometry 1366x768+0+0
+    expect_frame_shown "full screen under openbox"
+    xdotool key alt+Return
+    wait_geometry "$windowed"
+    expect_frame_shown "back from full screen under openbox"
+fi
+
 # Closing the window: a hang-up, so nothing is saved.
+rm -f "$E2E_WORK"/*
+start_window
 python3 "$E2E_HERE/window_close.py" "$window"
 e2e_expect_eq "$(wait_status)" 0 "exit status after the window was closed"
 pbond_pid=
