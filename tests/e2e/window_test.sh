@@ -44,39 +44,41 @@ xvfb_pids=()
 pbond_pid=
 window_cleanup()
 {
-    [[ -n "$pbond_pid" ]] && kill "$pbond_pid" 2>/dev/null
+    [[ -n "$pbond_pid" ]] && kill "$pbond_pid" 2>/dev/null || true
     local pid
     for pid in "${xvfb_pids[@]}"; do
-        kill "$pid" 2>/dev/null
+        kill "$pid" 2>/dev/null || true # openbox may have ended with its display
     done
     e2e_cleanup
 }
 trap window_cleanup EXIT
 
-# A display of its own, of the given size: Xvfb picks a free number and
-# writes it to the fd. The display must then answer; one that does not (a
-# number another server took at the same moment) is tried again.
+# A display of its own, of the given size. Its number is one that no server
+# holds, by lock file or by socket: servers of other sandboxes on this
+# machine may hold the abstract socket (which clients try first) without a
+# lock file here, so Xvfb's own choice (-displayfd) could give a display
+# whose clients reach another server. The display must then answer, at the
+# size asked for; else another number is tried.
 start_xvfb()
 {
-    local size=$1 display fd _ try
-    for try in 1 2 3; do
-        display=
-        exec {fd}<> <(:)
-        Xvfb -displayfd "$fd" -screen 0 "${size}x24" -nolisten tcp >"$E2E_DIR/xvfb.log" 2>&1 &
+    local size=$1 number _ try
+    for try in $(seq 10); do
+        number=$((200 + RANDOM % 800))
+        [[ -e /tmp/.X$number-lock ]] && continue
+        grep -q "/tmp/.X11-unix/X$number\$" /proc/net/unix 2>/dev/null && continue
+        Xvfb ":$number" -screen 0 "${size}x24" -nolisten tcp >"$E2E_DIR/xvfb.log" 2>&1 &
         xvfb_pids+=($!)
-        for _ in $(seq 100); do
-            read -r -t 0.1 display <&"$fd" && break
+        export DISPLAY=":$number"
+        for _ in $(seq 200); do
+            kill -0 "${xvfb_pids[-1]}" 2>/dev/null || break
+            if [[ $(xdotool getdisplaygeometry 2>/dev/null) == "${size/x/ }" ]]; then
+                return
+            fi
+            sleep 0.05
         done
-        if [[ -n "$display" ]]; then
-            export DISPLAY=":$display"
-            for _ in $(seq 100); do
-                xdotool getdisplaygeometry >/dev/null 2>&1 && return
-                sleep 0.05
-            done
-        fi
         kill "${xvfb_pids[-1]}" 2>/dev/null || true
     done
-    e2e_fail "Xvfb did not start (display '$display'): $(cat "$E2E_DIR/xvfb.log")"
+    e2e_fail "Xvfb did not start: $(cat "$E2E_DIR/xvfb.log")"
 }
 
 # The window writes both blink phases of each picture it shows, $frame.on
