@@ -49,6 +49,7 @@ window_cleanup()
     for pid in "${xvfb_pids[@]}"; do
         kill "$pid" 2>/dev/null || true # openbox may have ended with its display
     done
+    wait 2>/dev/null || true # nothing left writing into the test's folder
     e2e_cleanup
 }
 trap window_cleanup EXIT
@@ -66,7 +67,7 @@ start_xvfb()
         number=$((200 + RANDOM % 800))
         [[ -e /tmp/.X$number-lock ]] && continue
         grep -q "/tmp/.X11-unix/X$number\$" /proc/net/unix 2>/dev/null && continue
-        Xvfb ":$number" -screen 0 "${size}x24" -nolisten tcp >"$E2E_DIR/xvfb.log" 2>&1 &
+        Xvfb ":$number" -screen 0 "${size}x24" -nolisten tcp -ardelay 60000 >"$E2E_DIR/xvfb.log" 2>&1 &
         xvfb_pids+=($!)
         export DISPLAY=":$number"
         for _ in $(seq 200); do
@@ -87,21 +88,34 @@ frame="$E2E_DIR/frame.ppm"
 scale=
 start_window()
 {
-    rm -f "$frame".* "$E2E_DIR/status"
-    (cd "$E2E_WORK" && PBOND_FRAME_FILE="$frame" timeout 60 "$E2E_BIN" --window --quiet "$@" >"$E2E_DIR/out" 2>&1
+    rm -f "$frame".* "$E2E_DIR/status" "$E2E_DIR/pid"
+    pbond_pid=
+    (cd "$E2E_WORK" && PBOND_FRAME_FILE="$frame" timeout 60 "$E2E_BIN" --window --quiet "$@" >"$E2E_DIR/out" 2>&1 &
+     echo $! >"$E2E_DIR/pid"
+     wait $!
      echo $? >"$E2E_DIR/status") &
-    pbond_pid=$!
     scale=
     [[ " $* " == *" --scale=integer "* ]] && scale=--scale=integer
     window=
     for _ in $(seq 400); do
+        [[ -z "$pbond_pid" && -s "$E2E_DIR/pid" ]] && pbond_pid=$(cat "$E2E_DIR/pid")
         window=$(xdotool search --name '^pbond - ' 2>/dev/null | head -1) && [[ -n "$window" && -s "$frame.off" ]] && break
         sleep 0.05
     done
+    pbond_pid=$(cat "$E2E_DIR/pid" 2>/dev/null || true)
     [[ -n "$window" && -s "$frame.off" ]] ||
-        e2e_fail "no window titled pbond: $(cat "$E2E_DIR/out"); the display $DISPLAY now:" \
+        e2e_fail "no window titled pbond (started with: $*): $(cat "$E2E_DIR/out"); the display $DISPLAY now:" \
             "$(xdotool getdisplaygeometry 2>&1); Xvfb: $(cat "$E2E_DIR/xvfb.log")"
     xdotool windowfocus "$window"
+}
+
+# Ends the window the test no longer needs (its timeout passes the signal on),
+# and waits until it has.
+stop_window()
+{
+    kill "$pbond_pid" 2>/dev/null || true
+    wait_status >/dev/null
+    pbond_pid=
 }
 
 frame_sum() { cat "$frame.on" "$frame.off" 2>/dev/null | md5sum; }
@@ -187,7 +201,11 @@ xdotool windowsize "$window" 600 350
 wait_geometry 600x350+106+112
 expect_frame_shown "a window of 600x350"
 xdotool key Escape
-e2e_expect_eq "$(wait_status)" 0 "exit status after Esc"
+status=$(wait_status)
+[[ $status == 0 ]] || {
+    expect_frame_shown "still running after Esc" # which screen it shows, if any other
+    e2e_fail "exit status after Esc: $status; $(cat "$E2E_DIR/out")"
+}
 pbond_pid=
 
 # Whole multiples by nearest neighbour, where asked for.
@@ -195,8 +213,7 @@ start_window --scale=integer
 expect_frame_shown "the title page at --scale=integer"
 press_and_wait 2
 expect_frame_shown "the editor at --scale=integer"
-kill "$pbond_pid"
-pbond_pid=
+stop_window
 
 # A laptop's screen: the window on it, full screen fills its height at 4:3,
 # and back the window is as it was.
@@ -212,8 +229,7 @@ xdotool key alt+Return
 wait_geometry 1024x768+171+0
 expect_frame_shown "back from full screen on 1366x768"
 
-kill "$pbond_pid"
-pbond_pid=
+stop_window
 
 # The same under a window manager (openbox, where installed): the window's
 # frame on the screen, full screen the whole screen, and back as it was.

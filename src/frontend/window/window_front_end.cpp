@@ -36,7 +36,10 @@ bool chooseVideoDriver(std::string& error)
     if (environment("SDL_VIDEODRIVER") != nullptr) {
         return true;
     }
-    if (environment("WAYLAND_DISPLAY") != nullptr) {
+    // Wayland finds a socket name relative to XDG_RUNTIME_DIR, and says so
+    // on its own where that is not set.
+    const char* wayland = environment("WAYLAND_DISPLAY");
+    if (wayland != nullptr && (wayland[0] == '/' || environment("XDG_RUNTIME_DIR") != nullptr)) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, environment("DISPLAY") != nullptr ? "wayland,x11" : "wayland");
         return true;
     }
@@ -44,7 +47,8 @@ bool chooseVideoDriver(std::string& error)
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
         return true;
     }
-    error = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+    error = wayland != nullptr ? "no display: WAYLAND_DISPLAY is set but XDG_RUNTIME_DIR, where its socket is, is not"
+                               : "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
     return false;
 }
 
