@@ -47,6 +47,8 @@ bool parseOptions(int argc, char** argv, Options& options)
             options.runs = 1;
         } else if (a == "--quiet") {
             options.paths.pbondOption = "--quiet";
+        } else if (a == "--keyboard-protocol") {
+            options.paths.keyboardProtocol = true;
         } else if (a == "--trace") {
             options.trace = true;
         } else if (a == "--runs" && value(runs)) {
@@ -58,7 +60,8 @@ bool parseOptions(int argc, char** argv, Options& options)
         } else if (a == "--data" && value(options.paths.dataDirectory)) {
         } else if (a == "--examples" && value(options.paths.examplesDirectory)) {
         } else {
-            std::cerr << "usage: pbond_ptybench [--runs N] [--smoke] [--trace] [--quiet] [--out FILE.json] [--markdown "
+            std::cerr << "usage: pbond_ptybench [--runs N] [--smoke] [--trace] [--quiet] [--keyboard-protocol] [--out "
+                         "FILE.json] [--markdown "
                          "FILE.md]\n"
                          "                      [--pbond PATH] [--pbond-counting PATH] [--data DIR] [--examples DIR]\n";
             return false;

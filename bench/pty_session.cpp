@@ -72,6 +72,11 @@ bool PtySession::start(const std::string& binary, const std::string& option, con
 void PtySession::send(const std::string& bytes)
 {
     sent_ = Clock::now();
+    reply(bytes);
+}
+
+void PtySession::reply(const std::string& bytes)
+{
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
@@ -108,6 +113,7 @@ Settled PtySession::settle(const std::function<bool(const Screen&, const Screen&
                     lastByte = Clock::now();
                     quietSince = lastByte;
                     pending.append(buffer, static_cast<std::size_t>(n));
+                    answerQueries(buffer, static_cast<std::size_t>(n));
                     result.bytes += static_cast<std::size_t>(n);
                 } else if (n == 0 || errno != EINTR) {
                     closed_ = true; // the slave side is gone: the program ended
@@ -122,9 +128,20 @@ Settled PtySession::settle(const std::function<bool(const Screen&, const Screen&
             lastBytes += pending;
         }
         pending.clear();
-        const std::string replies = model_.takeReplies();
+        // The screen model answers the device attributes too, which have
+        // been answered already.
+        std::string replies = model_.takeReplies();
+        for (std::size_t at = replies.find("\033[?"); at != std::string::npos; at = replies.find("\033[?", at)) {
+            const std::size_t end =
+                replies.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", at + 3);
+            if (end != std::string::npos && replies[end] == 'c') {
+                replies.erase(at, end + 1 - at);
+            } else {
+                ++at;
+            }
+        }
         if (!replies.empty() && !closed_) {
-            send(replies);
+            reply(replies);
         }
         screen_ = model_.snapshot();
         result.milliseconds = millisecondsBetween(sent_, lastByte);
@@ -137,6 +154,44 @@ Settled PtySession::settle(const std::function<bool(const Screen&, const Screen&
             return result;
         }
         quietSince = Clock::now();
+    }
+}
+
+void PtySession::answerQueries(const char* bytes, std::size_t count)
+{
+    queryTail_.append(bytes, count);
+    const auto take = [&](const char* query) {
+        const std::size_t at = queryTail_.find(query);
+        if (at == std::string::npos) {
+            return false;
+        }
+        queryTail_.erase(0, at + std::char_traits<char>::length(query));
+        return true;
+    };
+    // In the order a terminal would answer them.
+    for (bool found = true; found && !closed_;) {
+        found = false;
+        if (take("\033[?u")) {
+            if (answersKeyboardQuery) {
+                reply("\033[?0u");
+            }
+            found = true;
+        }
+        if (take("\033[c")) {
+            reply("\033[?62;22c");
+            found = true;
+        }
+        if (answersKeyboardQuery && take("\033[>1u")) {
+            protocolPushed_ = true;
+            found = true;
+        }
+        if (take("\033[<u")) {
+            protocolPushed_ = false;
+            found = true;
+        }
+    }
+    if (queryTail_.size() > 8) {
+        queryTail_.erase(0, queryTail_.size() - 8);
     }
 }
 

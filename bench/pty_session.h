@@ -46,12 +46,23 @@ public:
     int finish(std::chrono::milliseconds timeout);
 
     ScreenModel& model() { return model_; }
+    // The terminal's answers to the queries pbond sends at start-up go back
+    // at once, as a terminal's do: the device attributes always, the
+    // keyboard protocol's flags where this is set.
+    bool answersKeyboardQuery = false;
+    // pbond has pushed the keyboard protocol's mode and not popped it.
+    bool keyboardProtocolOn() const { return protocolPushed_; }
     // The bytes of the last settle, kept when tracing.
     bool keepBytes = false;
     std::string lastBytes;
     const Screen& screen() const { return screen_; }
 
 private:
+    void answerQueries(const char* bytes, std::size_t count);
+    void reply(const std::string& bytes);
+
+    std::string queryTail_; // the last bytes read, for a query split between reads
+    bool protocolPushed_ = false;
     ScreenModel model_;
     Screen screen_ = model_.snapshot();
     int master_ = -1;

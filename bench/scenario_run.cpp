@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <vterm_keycodes.h>
 
 #include "bench_report.h"
 #include "fixture.h"
@@ -34,6 +35,11 @@ AllocationMark markOf(const SharedCounts* counts)
 
 std::string keyBytesFor(PtySession& session, const Step& step)
 {
+    // Under the keyboard protocol's "disambiguate" mode only Esc changes
+    // among the scenario's keys.
+    if (step.vtermKey == VTERM_KEY_ESCAPE && session.keyboardProtocolOn()) {
+        return "\033[27u";
+    }
     return step.vtermKey != 0 ? session.model().keyBytes(step.vtermKey) : step.text;
 }
 
@@ -85,7 +91,9 @@ void addAllocations(StepRecord& record, const SharedCounts& counts, const Alloca
 // counting run its allocations, unless the step ends the program.
 bool runStep(Run& run, const Step& step)
 {
-    StepRecord& record = run.results.record(step.name, step.escape, !step.check);
+    // An Esc waits for the escape delay only where the terminal cannot say
+    // it is one.
+    StepRecord& record = run.results.record(step.name, step.escape && !run.session.keyboardProtocolOn(), !step.check);
     const Screen before = run.session.screen();
     const AllocationMark mark = markOf(run.counts);
     run.session.send(keyBytesFor(run.session, step));
@@ -116,6 +124,7 @@ bool runSession(const ScenarioPaths& paths, const std::string& directory, Result
         return false;
     }
     session.keepBytes = trace;
+    session.answersKeyboardQuery = paths.keyboardProtocol;
     Run run{session, results, counts, trace};
     const std::vector<Step>& steps = scenarioSteps();
     const bool ok = runStartUp(run) &&

@@ -18,6 +18,9 @@ struct ScenarioPaths {
     std::string dataDirectory;
     std::string examplesDirectory;
     std::string pbondOption; // one command-line option for pbond (--quiet), or none
+    // The terminal answers the progressive keyboard protocol's query, and
+    // sends Esc as CSI 27 u once pbond has pushed the protocol's mode.
+    bool keyboardProtocol = false;
 };
 
 // With `counts`, the program is the counting build; with `trace`, every

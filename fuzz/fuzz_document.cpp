@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "frontend/script_front_end.h"
+#include "support/script_front_end.h"
 #include "fuzz_support.h"
 #include "shell/program.h"
 #include "viewer/document_viewer.h"

@@ -12,7 +12,7 @@
 #include <memory>
 #include <unistd.h>
 
-#include "frontend/script_front_end.h"
+#include "support/script_front_end.h"
 #include "fuzz_support.h"
 #include "market/editor.h"
 #include "market/market_file.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "frontend/script_front_end.h"
+#include "support/script_front_end.h"
 #include "fuzz_support.h"
 #include "reports/import.h"
 #include "reports/report_parser.h"

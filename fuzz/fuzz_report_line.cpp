@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/calendar.h"
 #include "decimal/decimal.h"
 #include "fuzz_support.h"
 #include "reports/report_parser.h"
@@ -125,8 +126,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(year == lastYearFound, "the year is the last one found");
     // The first part missing is named; those before it were found.
     require((missing == DatePart::month) == (month == unset), "a missing month is named");
-    require(missing == DatePart::month || (missing == DatePart::day) == (day == unset), "a missing day is named");
-    require(missing == DatePart::month || missing == DatePart::day || (missing == DatePart::year) == (year == unset),
+    const bool dayFault = missing == DatePart::day || missing == DatePart::dayNotInMonth;
+    require(missing == DatePart::month || dayFault == (day == unset), "a missing or impossible day is named");
+    require(missing == DatePart::month || dayFault || (missing == DatePart::year) == (year == unset),
             "a missing year is named");
+    // A day taken is a day of its month, February's 29th only where the
+    // year allows it (or the line has none).
+    require(day == unset || month == unset || day <= daysInMonth(month, year == unset ? 2000 : year),
+            "the day lies within its month");
     return 0;
 }

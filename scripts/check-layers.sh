@@ -3,8 +3,9 @@
 # of a layer below it, so nothing depends on what is built on top of it.
 #   scripts/check-layers.sh            checks the tree's src/
 #   scripts/check-layers.sh DIR        checks another copy of it
-# Prints every include that runs up the layers, and every file that no layer
-# claims, and exits 1 if there is any.
+# Prints every include that runs up the layers, every include of a screen's
+# part into the command line, and every file that no layer claims, and exits
+# 1 if there is any.
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 src="${1:-$top/src}"
@@ -14,17 +15,23 @@ src="${1:-$top/src}"
 layers=(
   "text|common/*"
   "numbers|decimal/*"
-  "data and arithmetic|market/market_table.* market/editor_state.h models/forecast_models.* models/date_label.* calculator/coupon_dates.* calculator/bond_prices.* calculator/calculator_state.h reports/series_rules.h reports/report_parser.* reports/report_state.h viewer/viewer_state.h"
+  "data and arithmetic|market/market_table.* market/market_csv.* market/market_image.* market/outside_text.* models/empty_columns.* market/table_rows.* market/table_import.h market/editor_state.h models/forecast_models.* models/date_label.* models/forecast_report.* calculator/coupon_dates.* calculator/bond_prices.* calculator/price_outcome.* calculator/calculator_state.h reports/series_rules.h reports/report_parser.* reports/import_outcome.* reports/report_state.h viewer/viewer_state.h"
   "machine|pc/*"
   "sound|sound/*"
   "front ends|frontend/*"
   "console|console/*"
-  "files|market/market_file.* reports/report_reader.*"
+  "files|files/* market/market_file.* market/table_lock.* reports/report_reader.* reports/report_import.* viewer/document_files.*"
   "screens|market/* reports/* models/* chart/* viewer/* calculator/*"
   "shell|shell/*"
   "command line|cli/*"
   "entry point|main.cpp window_main.cpp"
 )
+
+# The command line shows the values the screens draw, never a screen: below
+# it as they are, it includes nothing of these layers, nor the console's
+# screen operations.
+barredFromCli="machine|front ends|screens|shell"
+barredFromCliHeaders="console/console.h"
 
 layerOf()
 {
@@ -59,6 +66,10 @@ while IFS= read -r file; do
     theirs=$(layerOf "$header")
     if ((theirs > own)); then
       echo "$file ($(layerName "$own")) includes $header ($(layerName "$theirs")), a layer above it"
+      status=1
+    elif [[ "$file" == cli/* ]] && { [[ "|$barredFromCli|" == *"|$(layerName "$theirs")|"* ]] ||
+      [[ " $barredFromCliHeaders " == *" $header "* ]]; }; then
+      echo "$file (command line) includes $header ($(layerName "$theirs")): the command line shows values, not screens"
       status=1
     fi
   done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")

@@ -13,6 +13,8 @@
 #include <string>
 
 #include "frontend/window/window_front_end.h"
+#include "market/market_file.h"
+#include "market/table_lock.h"
 #include "shell/main_menu.h"
 #include "shell/program.h"
 #include "sound/sound_player.h"
@@ -102,6 +104,13 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+    // One writer at a time, in the folder the window works in.
+    TableLock lock;
+    if (const LockResult taken = takeTableLock(lock, marketFileName); taken.outcome == LockOutcome::heldByOther) {
+        const TextLine message = tableInUseMessage(marketFileName, taken.holder);
+        std::fprintf(stderr, "pbond: %.*s\n", static_cast<int>(message.size()), message.data());
+        return 1;
+    }
     WindowFrontEnd frontEnd(scale);
     if (!frontEnd.loadFonts(error)) {
         std::fprintf(stderr, "pbond: --window needs the VGA console fonts: install the package %s (%s)\n", fontPackage,
@@ -115,9 +124,8 @@ int main(int argc, char** argv)
     SoundPlayer sound;
     if (!quiet) {
         sound.start();
-        frontEnd.playTonesOn(&sound);
     }
-    auto program = std::make_unique<Program>(frontEnd);
+    auto program = std::make_unique<Program>(frontEnd, quiet ? nullptr : &sound);
     const int status = startUp(*program);
     frontEnd.stop();
     sound.finish();

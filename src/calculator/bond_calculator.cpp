@@ -18,7 +18,7 @@ constexpr std::array<const char*, 9> itemLabels = {
     "8) Yield            ",
 };
 
-void setStartingInputs(CalculatorState& in, std::int16_t& todayYear)
+void setStartingInputs(CalculatorState& in)
 {
     in.maturityMonth = startingMaturityMonth;
     in.maturityDay = startingMaturityDay;
@@ -26,7 +26,7 @@ void setStartingInputs(CalculatorState& in, std::int16_t& todayYear)
     in.couponYield = startingCouponYield;
     in.todayMonth = startingTodayMonth;
     in.todayDay = startingTodayDay;
-    todayYear = startingTodayYear;
+    in.todayYear = startingTodayYear;
     in.marketYield = startingMarketYield;
 }
 
@@ -43,7 +43,7 @@ void printDecimalItem(Console& con, std::size_t item, Decimal value)
     showTwoPlaces(con, value, TwoPlaceForm::calculator);
 }
 
-void drawInputScreen(Console& con, const CalculatorState& in, std::int16_t todayYear)
+void drawInputScreen(Console& con, const CalculatorState& in)
 {
     clearScreen(con);
     placeCursor(con, 2, 0);
@@ -53,7 +53,7 @@ void drawInputScreen(Console& con, const CalculatorState& in, std::int16_t today
     printDecimalItem(con, 4, in.couponYield);
     printWholeItem(con, 5, in.todayMonth);
     printWholeItem(con, 6, in.todayDay);
-    printWholeItem(con, 7, todayYear);
+    printWholeItem(con, 7, in.todayYear);
     printDecimalItem(con, 8, in.marketYield);
     printLineAt(con, 10, 1, "");
     printText(con, "Enter Number 1-8 to Change");
@@ -63,7 +63,7 @@ void drawInputScreen(Console& con, const CalculatorState& in, std::int16_t today
 }
 
 // The whole-number input a digit key changes, or none.
-std::int16_t* wholeItem(CalculatorState& in, std::int16_t& todayYear, std::uint8_t key)
+std::int16_t* wholeItem(CalculatorState& in, std::uint8_t key)
 {
     switch (key) {
     case '1':
@@ -77,7 +77,7 @@ std::int16_t* wholeItem(CalculatorState& in, std::int16_t& todayYear, std::uint8
     case '6':
         return &in.todayDay;
     case '7':
-        return &todayYear;
+        return &in.todayYear;
     default:
         return nullptr;
     }
@@ -85,16 +85,16 @@ std::int16_t* wholeItem(CalculatorState& in, std::int16_t& todayYear, std::uint8
 
 } // namespace
 
-void runBondCalculator(Console& con, CalculatorState& inputs, std::int16_t& todayYear)
+void runBondCalculator(Console& con, CalculatorState& inputs)
 {
-    setStartingInputs(inputs, todayYear);
+    setStartingInputs(inputs);
     for (;;) {
-        drawInputScreen(con, inputs, todayYear);
+        drawInputScreen(con, inputs);
         const std::uint8_t key = waitKey(con);
         if (con.stopping || key == keyEscape) {
             return;
         }
-        if (std::int16_t* item = wholeItem(inputs, todayYear, key)) {
+        if (std::int16_t* item = wholeItem(inputs, key)) {
             const std::int16_t value = promptInteger(con);
             if (con.stopping) {
                 return;
@@ -109,7 +109,7 @@ void runBondCalculator(Console& con, CalculatorState& inputs, std::int16_t& toda
             }
         } else if (key == 'c') {
             placeCursor(con, 11, 0);
-            calculateBond(con, inputs, todayYear);
+            calculateBond(con, inputs, inputs.todayYear);
             printText(con, "");
             newLine(con);
             hideCursor(con);

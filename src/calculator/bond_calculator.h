@@ -6,6 +6,5 @@
 #include "calculator/calculator_state.h"
 #include "console/console.h"
 
-// Starts from the fixed inputs on every visit. Today's year is the market
-// table's asOfYear, passed here as todayYear: the calculator sets and edits it.
-void runBondCalculator(Console& con, CalculatorState& inputs, std::int16_t& todayYear);
+// Starts from the fixed inputs on every visit, today's year among them.
+void runBondCalculator(Console& con, CalculatorState& inputs);

@@ -65,15 +65,12 @@ Decimal times(RangeGuard& guard, Decimal a, Decimal b)
 Decimal over(RangeGuard& guard, Decimal a, Decimal b)
 {
     const Wide dividend = Wide{a.stored} * scale;
-    if (b.stored == 0) {
-        fail(guard);
-        return decimalDivide(a, b, *guard.errorStatus); // 0, with the status set
-    }
-    if (magnitude(dividend) >= intermediateLimit) {
+    const Quotient q = decimalQuotient(a, b);
+    if (q.byZero || magnitude(dividend) >= intermediateLimit) {
         fail(guard);
         return Decimal{};
     }
-    return checked(guard, dividend / b.stored, decimalDivide(a, b, *guard.errorStatus));
+    return checked(guard, dividend / b.stored, q.value);
 }
 
 } // namespace
@@ -146,9 +143,9 @@ Decimal inversePowerOf(Decimal base, Decimal e, RangeGuard& guard)
 }
 
 BondPrices computeBondPrices(Decimal couponYield, Decimal marketYield, CalendarDate maturity, CalendarDate today,
-                             const CouponPeriod& period, std::uint8_t& errorStatus)
+                             const CouponPeriod& period)
 {
-    RangeGuard guard{&errorStatus};
+    RangeGuard guard;
     BondPrices prices;
     const std::int16_t n = period.paymentsRemaining;
     const Decimal dn = decimalFromInteger(period.daysToNextCoupon);

@@ -13,7 +13,6 @@
 // quotients are exact, or a quotient has a zero divisor. The first fault is
 // kept, blamed on the input the caller names while it works.
 struct RangeGuard {
-    std::uint8_t* errorStatus = nullptr;
     BondFault blame = BondFault::yieldOutOfRange;
     BondFault fault = BondFault::none;
 };
@@ -38,7 +37,7 @@ struct BondPrices {
 // Both bonds per 100 of face value, from the coupon period of the inputs.
 // A fault leaves the prices meaningless.
 BondPrices computeBondPrices(Decimal couponYield, Decimal marketYield, CalendarDate maturity, CalendarDate today,
-                             const CouponPeriod& period, std::uint8_t& errorStatus);
+                             const CouponPeriod& period);
 
 // A price in whole points and N-ths, rounded to the nearest N-th, halves up.
 struct FractionalPrice {

@@ -4,7 +4,8 @@
 
 #include "decimal/decimal.h"
 
-// The calculator's inputs; today's year is the market table's asOfYear.
+// The calculator's inputs. Today's year is its own: a visit never changes
+// the market table or what a save writes.
 struct CalculatorState {
     std::int16_t maturityMonth = 0;
     std::int16_t maturityDay = 0;
@@ -12,10 +13,11 @@ struct CalculatorState {
     Decimal couponYield{};
     std::int16_t todayMonth = 0;
     std::int16_t todayDay = 0;
+    std::int16_t todayYear = 0;
     Decimal marketYield{};
 };
 
-// The inputs every visit starts from; today's year goes into the table.
+// The inputs every visit starts from.
 constexpr std::int16_t startingMaturityMonth = 8;
 constexpr std::int16_t startingMaturityDay = 15;
 constexpr std::int16_t startingMaturityYear = 2014;

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "common/calendar.h"
+
 namespace {
 
 // Days of a common year before the first day of each month (index 1 to 12).
@@ -15,9 +17,14 @@ std::int16_t wrap16(std::int32_t value)
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(value) & 0xFFFFu));
 }
 
-bool isLeapYear(std::int32_t y)
+// A coupon date on the maturity's day of the month, or on the month's last
+// day where the month is shorter (the end-of-month rule): a bond maturing
+// on 31 August pays on 28 or 29 February, one of 31 October on 30 April.
+CalendarDate onCouponDay(CalendarDate date, std::int16_t maturityDay)
 {
-    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    const std::int16_t monthDays = daysInMonth(date.month, date.year);
+    date.day = maturityDay < monthDays ? maturityDay : monthDays;
+    return date;
 }
 
 std::size_t monthIndex(std::int16_t month)
@@ -101,22 +108,23 @@ CouponPeriod findCouponPeriod(CalendarDate maturity, CalendarDate today, Decimal
     // on or before today. The 182 days are compared with the distance from
     // the anniversary, not with the length of the half-year.
     // The months moved are kept apart as well, since the year can wrap.
-    CalendarDate last{maturity.month, maturity.day, today.year};
+    const std::int16_t day = maturity.day;
+    CalendarDate last = onCouponDay({maturity.month, day, today.year}, day);
     std::int32_t monthsMoved = 0;
     const std::int16_t fromAnniversary = daysBetween(last, today);
     if (fromAnniversary > 182) {
-        last = sixMonthsForward(last);
+        last = onCouponDay(sixMonthsForward(last), day);
         monthsMoved += 6;
     }
     if (fromAnniversary < 0) {
-        last = sixMonthsBack(last);
+        last = onCouponDay(sixMonthsBack(last), day);
         monthsMoved -= 6;
     }
     if (daysBetween(last, today) < 0) {
-        last = sixMonthsBack(last);
+        last = onCouponDay(sixMonthsBack(last), day);
         monthsMoved -= 6;
     }
-    const CalendarDate next = sixMonthsForward(last);
+    const CalendarDate next = onCouponDay(sixMonthsForward(last), day);
     const std::int32_t nextMonthCount = std::int32_t{today.year} * 12 + maturity.month + monthsMoved + 6;
     period.lastCoupon = last;
     period.nextCoupon = next;

@@ -1,7 +1,7 @@
 #pragma once
 // Day counts and the coupon period around today: a bond pays half its coupon
 // twice a year on the maturity's day of the month, in the maturity month and
-// six months away.
+// six months away, or on the month's last day where it is shorter.
 
 #include <cstdint>
 

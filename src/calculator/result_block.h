@@ -1,9 +1,9 @@
 #pragma once
 // The result block of the calculator from the print position (row 11): the
-// coupon period on five lines, an empty row, the conventional bond's prices,
-// an empty row and the zero bond's price. Inputs it cannot price give one
-// line naming the input at fault instead. Leaves the print position at
-// column 0 of the row after the last line.
+// price outcome's rows (see calculator/price_outcome.h), or, for inputs it
+// cannot price, the one line naming the input at fault over both prompt
+// lines. Leaves the print position at column 0 of the row after the last
+// line.
 
 #include <cstdint>
 

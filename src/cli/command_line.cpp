@@ -1,140 +1,60 @@
 #include "cli/command_line.h"
 
 #include <array>
+#include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
-#include <initializer_list>
-#include <memory>
+#include <istream>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "calculator/bond_prices.h"
-#include "calculator/coupon_dates.h"
-#include "calculator/result_block.h"
-#include "frontend/script_front_end.h"
-#include "market/editor.h"
+#include "calculator/calculator_state.h"
+#include "calculator/price_outcome.h"
+#include "cli/command_table.h"
+#include "cli/commands.h"
+#include "cli/json_text.h"
+#include "cli/table_file.h"
+#include "console/file_channel.h"
+#include "market/market_csv.h"
 #include "market/market_file.h"
-#include "models/forecast_models.h"
-#include "models/results_screen.h"
-#include "reports/import.h"
-#include "shell/program.h"
+#include "market/outside_text.h"
+#include "market/table_lock.h"
+#include "market/table_rows.h"
+#include "models/empty_columns.h"
+#include "models/forecast_report.h"
+#include "reports/import_outcome.h"
+#include "reports/report_import.h"
+#include "reports/report_state.h"
 
 namespace {
 
-// The front end of a run nobody watches: no key ever comes, so a screen that
-// waits (the import's failure) goes on at once.
-class NoKeys : public FrontEnd {
-public:
-    bool awaitKey(PcModel&) override { return false; }
+// What a subcommand works on: the table and the file channel, no screen.
+struct Workspace {
+    std::uint8_t errorStatus = 0;
+    FileChannel files;
+    MarketTable table;
+    ReportState reports;
+
+    Workspace()
+    {
+        files.errorStatus = &errorStatus;
+        setSeriesTitles(table);
+    }
+    Workspace(const Workspace&) = delete;
+    Workspace& operator=(const Workspace&) = delete;
 };
 
-// A program whose screens draw into its machine only; the subcommand reads
-// the rows back.
-struct Offscreen {
-    NoKeys keys;
-    std::unique_ptr<Program> program = std::make_unique<Program>(keys);
-
-    Program& p() { return *program; }
-    Console& con() { return program->console; }
-    // A row from `column` on, without its trailing blanks.
-    std::string row(int r, int column = 0) const
-    {
-        std::string text = screenText(program->pc, r, column, 80 - column);
+// Rows of text as a screen shows them, each without its trailing blanks.
+template <std::size_t n> void printRows(std::ostream& out, const std::array<TextLine, n>& rows, std::size_t count = n)
+{
+    for (std::size_t r = 0; r < count; ++r) {
+        std::string text(rows[r].view());
         text.erase(text.find_last_not_of(' ') + 1);
-        return text;
+        out << text << '\n';
     }
-    void printRows(std::ostream& out, int first, int last) const
-    {
-        for (int r = first; r <= last; ++r) {
-            out << row(r) << '\n';
-        }
-    }
-};
-
-struct Command {
-    const char* name;
-    const char* usage;
-    const char* brief; // its line in "pbond help"
-    const char* summary;
-};
-
-constexpr std::array<Command, 5> commands{{
-    {"forecast", "pbond forecast [--json] [--table FILE]", "the two models' forecasts",
-     "Both models' forecasts and holdings, as the results screen shows them."},
-    {"price", "pbond price --maturity Y-M-D --coupon PCT --today Y-M-D --yield PCT [--json]",
-     "a bond's prices from its yield", "A bond's prices from its yield, as the calculator shows them."},
-    {"import", "pbond import [--left] [--from DIR] [--table FILE]", "the table from the report files",
-     "Fills the table from holt1.txt to holt3.txt (--left: the present column\n"
-     "from holt1.txt only), as the editor's h and l do, saves it and prints it."},
-    {"table", "pbond table [--json | --csv] [--table FILE]\n       pbond table --load-csv FILE [--table FILE]",
-     "the market table, or a CSV of it saved as the table",
-     "Prints the as-of date and the table as the editor shows them, or as JSON\n"
-     "or CSV; --load-csv reads that CSV back and saves it."},
-    {"help", "pbond help [COMMAND]", "how to use a command", "Shows how to use pbond or one of its commands."},
-}};
-
-constexpr const char* tableOption = "  --table FILE     the market table file (default pbond.dat)\n";
-
-const Command* findCommand(std::string_view name)
-{
-    for (const Command& c : commands) {
-        if (name == c.name) {
-            return &c;
-        }
-    }
-    return nullptr;
-}
-
-void printCommandHelp(std::ostream& out, const Command& c)
-{
-    out << "usage: " << c.usage << "\n\n" << c.summary << '\n';
-    const std::string_view name = c.name;
-    if (name == "forecast") {
-        out << "\n  --json           one JSON object instead of the screen's lines\n" << tableOption;
-    } else if (name == "price") {
-        out << "\n  --maturity Y-M-D  the maturity date\n"
-               "  --coupon PCT      the coupon yield, in percent\n"
-               "  --today Y-M-D     today's date\n"
-               "  --yield PCT       the market yield, in percent\n"
-               "  --json            one JSON object instead of the screen's lines\n";
-    } else if (name == "import") {
-        out << "\n  --left           only the present column, from holt1.txt\n"
-               "  --from DIR       where the report files are (default the current directory)\n"
-            << tableOption;
-    } else if (name == "table") {
-        out << "\n  --json           one JSON object\n"
-               "  --csv            a header line, one line per series, then as_of,DAY,MONTH,YEAR\n"
-               "  --load-csv FILE  read that CSV and save it as the table\n"
-            << tableOption;
-    }
-}
-
-void printOverview(std::ostream& out)
-{
-    out << "usage: pbond [--quiet]           the full-screen program\n";
-    for (const Command& c : commands) {
-        out << "       " << c.usage << '\n';
-    }
-    out << "       pbond COMMAND --help\n"
-           "       pbond --version\n\n";
-    for (const Command& c : commands) {
-        out << "  " << c.name << std::string(10 - std::strlen(c.name), ' ');
-        out << c.brief << '\n';
-    }
-}
-
-// A usage error: what is wrong, the command's usage, where to read more.
-int usageError(std::ostream& err, const Command* c, const std::string& problem)
-{
-    err << "pbond: " << (c != nullptr ? std::string(c->name) + ": " : std::string()) << problem << '\n';
-    if (c != nullptr) {
-        err << "usage: " << c->usage << '\n' << "Run \"pbond help " << c->name << "\" for more.\n";
-    } else {
-        err << "usage: pbond COMMAND [OPTIONS]\nRun \"pbond help\" for the commands.\n";
-    }
-    return 2;
 }
 
 int failure(std::ostream& err, const std::string& message)
@@ -143,95 +63,10 @@ int failure(std::ostream& err, const std::string& message)
     return 1;
 }
 
-// The options of one command: flags, and options that take a value
-// ("--table FILE" or "--table=FILE").
-struct Options {
-    std::vector<std::string> flags;
-    std::vector<std::pair<std::string, std::string>> values;
-    bool help = false;
-
-    bool has(std::string_view flag) const
-    {
-        for (const std::string& f : flags) {
-            if (f == flag) {
-                return true;
-            }
-        }
-        return false;
-    }
-    const std::string* value(std::string_view name) const
-    {
-        for (const auto& [n, v] : values) {
-            if (n == name) {
-                return &v;
-            }
-        }
-        return nullptr;
-    }
-};
-
-bool listed(std::string_view word, std::initializer_list<const char*> names)
-{
-    for (const char* n : names) {
-        if (word == n) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// Parses the options after the command's name; a problem is left in
-// `problem` and makes it return false.
-bool parseOptions(std::span<const char* const> args, std::initializer_list<const char*> flagNames,
-                  std::initializer_list<const char*> valueNames, Options& options, std::string& problem)
-{
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string word = args[i];
-        if (word == "--help" || word == "-h") {
-            options.help = true;
-            continue;
-        }
-        std::string attached;
-        bool hasAttached = false;
-        if (const std::size_t equals = word.find('='); word.starts_with("--") && equals != std::string::npos) {
-            attached = word.substr(equals + 1);
-            word.resize(equals);
-            hasAttached = true;
-        }
-        if (listed(word, flagNames) && !hasAttached) {
-            if (options.has(word)) {
-                problem = word + " given twice";
-                return false;
-            }
-            options.flags.push_back(word);
-        } else if (listed(word, valueNames)) {
-            if (options.value(word) != nullptr) {
-                problem = word + " given twice";
-                return false;
-            }
-            if (!hasAttached) {
-                if (i + 1 >= args.size()) {
-                    problem = word + " needs a value";
-                    return false;
-                }
-                attached = args[++i];
-            }
-            options.values.emplace_back(word, attached);
-        } else if (word.starts_with("-")) {
-            problem = "unknown option \"" + std::string(args[i]) + "\"";
-            return false;
-        } else {
-            problem = "unexpected argument \"" + word + "\"";
-            return false;
-        }
-    }
-    return true;
-}
-
-const char* tablePath(const Options& options)
+std::string tablePath(const ParsedOptions& options)
 {
     const std::string* path = options.value("--table");
-    return path != nullptr ? path->c_str() : marketFileName;
+    return path != nullptr ? *path : std::string(marketFileName);
 }
 
 // JSON texts: a Decimal with its own five decimals, never through a binary
@@ -243,21 +78,7 @@ std::string number(Decimal value)
 
 std::string quoted(std::string_view text)
 {
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            constexpr const char* hex = "0123456789abcdef";
-            out += "\\u00";
-            out += hex[(c >> 4) & 0xf];
-            out += hex[c & 0xf];
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
+    return jsonString(text);
 }
 
 std::string trimmed(std::string_view text)
@@ -280,11 +101,13 @@ std::string asOfJson(const MarketTable& table)
            ", \"year\": " + std::to_string(table.asOfYear) + "}";
 }
 
-// The table a reading command works on: the file must be there.
-bool loadTableOrSay(Offscreen& screen, const char* path, std::ostream& err)
+// The table a reading command works on: the file must be there and be a
+// table.
+bool loadTableOrSay(Workspace& work, const std::string& path, CommandIo& io)
 {
-    if (!loadMarketTable(screen.p().files, screen.p().table, path)) {
-        failure(err, std::string(path) + " cannot be read");
+    std::string message;
+    if (!readTableFile(path, *io.in, work.table, message)) {
+        failure(io.err, message);
         return false;
     }
     return true;
@@ -292,249 +115,122 @@ bool loadTableOrSay(Offscreen& screen, const char* path, std::ostream& err)
 
 // ---- table ----
 
-void printTableText(Offscreen& screen, std::ostream& out)
+void printTableText(const MarketTable& table, std::ostream& out)
 {
-    clearScreen(screen.con());
-    showEditorTable(screen.con(), screen.p().table);
-    screen.printRows(out, 4, 15);
+    printRows(out, editorTableRows(table));
 }
 
 void printTableJson(const MarketTable& table, std::ostream& out)
 {
     out << "{\"asOf\": " << asOfJson(table) << ", \"series\": [";
     for (std::size_t i = 1; i <= seriesCount; ++i) {
-        out << (i > 1 ? ", " : "") << "{\"title\": " << quoted(title(table, i))
-            << ", \"present\": " << number(table.presentColumn[i])
+        out << (i > 1 ? ", " : "") << "{\"key\": " << quoted(seriesKeys[i])
+            << ", \"title\": " << quoted(title(table, i)) << ", \"present\": " << number(table.presentColumn[i])
             << ", \"oneMonthBack\": " << number(table.oneMonthBackColumn[i])
             << ", \"twoMonthsBack\": " << number(table.twoMonthsBackColumn[i]) << '}';
     }
     out << "]}\n";
 }
 
-constexpr const char* csvHeader = "title,present,one_month_back,two_months_back";
-
-void printTableCsv(const MarketTable& table, std::ostream& out)
+// The CSV of what is stored; where --load-csv would refuse it (a date the
+// editor let through, a figure too long for the text form), a note says so.
+void printTableCsv(const MarketTable& table, CommandIo& io)
 {
-    out << csvHeader << '\n';
-    for (std::size_t i = 1; i <= seriesCount; ++i) {
-        out << title(table, i) << ',' << number(table.presentColumn[i]) << ',' << number(table.oneMonthBackColumn[i])
-            << ',' << number(table.twoMonthsBackColumn[i]) << '\n';
-    }
-    out << "as_of," << table.asOfDay << ',' << table.asOfMonth << ',' << table.asOfYear << '\n';
-}
-
-// The parts of a text between its separators (a CSV line's fields, a date's
-// year, month and day).
-std::vector<std::string> splitFields(std::string_view line, char separator = ',')
-{
-    std::vector<std::string> fields;
-    std::size_t from = 0;
-    for (;;) {
-        const std::size_t at = line.find(separator, from);
-        fields.emplace_back(line.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
-        if (at == std::string_view::npos) {
-            return fields;
-        }
-        from = at + 1;
+    const std::string csv = marketTableCsv(table);
+    io.out << csv;
+    MarketTable check = table;
+    CsvProblem problem;
+    if (!readMarketTableCsv(csv, check, problem)) {
+        io.err << "pbond: note: table --load-csv will refuse this CSV: line " << problem.line << ": " << problem.problem
+               << '\n';
     }
 }
 
-// One CSV line into the work table; the problem, or empty when it is good.
-std::string readCsvLine(std::size_t lineNumber, std::string_view line, MarketTable& work)
+// Larger than any CSV of a table, which is well under a kilobyte; a file that
+// big is something else.
+constexpr std::size_t csvByteLimit = 64 * 1024;
+
+// A command that writes the table holds its folder's lock while it runs;
+// false (and said) when another pbond holds it.
+bool lockTableOrSay(TableLock& lock, const std::string& path, std::ostream& err)
 {
-    const std::vector<std::string> fields = splitFields(line);
-    if (lineNumber == 1) {
-        return line == csvHeader ? std::string() : std::string("not the header \"") + csvHeader + "\"";
+    if (isStandardStream(path)) {
+        return true;
     }
-    if (fields.size() != 4) {
-        return "has " + std::to_string(fields.size()) + " fields, not 4";
+    const LockResult taken = takeTableLock(lock, path.c_str());
+    if (taken.outcome == LockOutcome::heldByOther) {
+        failure(err, std::string(tableInUseMessage(path.c_str(), taken.holder).view()));
+        return false;
     }
-    if (lineNumber == seriesCount + 2) {
-        if (fields[0] != "as_of") {
-            return "not \"as_of,DAY,MONTH,YEAR\"";
-        }
-        std::array<std::int16_t*, 3> date{&work.asOfDay, &work.asOfMonth, &work.asOfYear};
-        for (std::size_t k = 0; k < date.size(); ++k) {
-            if (!parsePromptInteger(TextLine(fields[k + 1]), *date[k])) {
-                return "\"" + fields[k + 1] + "\" is not a whole number";
-            }
-        }
-        return {};
-    }
-    const std::size_t series = lineNumber - 1;
-    if (fields[0] != title(work, series)) {
-        return "\"" + fields[0] + "\" is not \"" + title(work, series) + "\"";
-    }
-    for (int column = presentMonth; column <= columnCount; ++column) {
-        const std::string& text = fields[static_cast<std::size_t>(column)];
-        std::uint8_t status = 0;
-        const Decimal value = decimalFromText(TextLine(text), status);
-        if (status != 0 || text.empty() || text.size() > TextLine::capacity) {
-            return "\"" + text + "\" is not a number";
-        }
-        tableColumn(work, column)[series] = value;
-    }
-    return {};
+    return true;
 }
 
-int loadCsv(Offscreen& screen, const std::string& csvPath, const char* path, std::ostream& err)
+int loadCsv(Workspace& workspace, const std::string& csvPath, const std::string& path, CommandIo& io)
 {
-    FileChannel& files = screen.p().files;
-    MarketTable work = screen.p().table;
-    openPathForReading(files, csvPath.c_str());
-    if (*files.errorStatus != fileStatus::ok) {
-        return failure(err, csvPath + " cannot be read");
-    }
-    constexpr std::size_t lineCount = seriesCount + 2;
-    std::size_t lineNumber = 0;
-    std::string problem;
-    for (bool atEnd = false; !atEnd && problem.empty();) {
-        TextLine line;
-        readTextLine(files, line);
-        const std::uint8_t status = *files.errorStatus;
-        atEnd = status == fileStatus::endOfFile;
-        if (atEnd && line.empty()) {
-            break;
-        }
-        ++lineNumber;
-        if (status == fileStatus::lineCut) {
-            problem = "longer than 79 characters";
-        } else if (status != fileStatus::ok && !atEnd) {
-            problem = "cannot be read";
-        } else if (lineNumber > lineCount) {
-            problem = "more lines than the table's " + std::to_string(lineCount);
-        } else {
-            problem = readCsvLine(lineNumber, line.view(), work);
-        }
-    }
-    closeFile(files);
-    if (!problem.empty()) {
-        return failure(err, csvPath + ": line " + std::to_string(lineNumber) + ": " + problem);
-    }
-    if (lineNumber < lineCount) {
-        return failure(err, csvPath + ": line " + std::to_string(lineNumber + 1) + ": missing");
-    }
-    if (!saveMarketTable(files, work, path)) {
-        return failure(err, std::string(path) + " not saved: " + std::string(saveFailureReason(files).view()));
-    }
-    return 0;
-}
-
-int runTable(std::span<const char* const> args, std::ostream& out, std::ostream& err)
-{
-    const Command* c = findCommand("table");
-    Options options;
-    std::string problem;
-    if (!parseOptions(args, {"--json", "--csv"}, {"--table", "--load-csv"}, options, problem)) {
-        return usageError(err, c, problem);
-    }
-    if (options.help) {
-        printCommandHelp(out, *c);
-        return 0;
-    }
-    const std::string* csv = options.value("--load-csv");
-    if (int(options.has("--json")) + int(options.has("--csv")) + int(csv != nullptr) > 1) {
-        return usageError(err, c, "--json, --csv and --load-csv go one at a time");
-    }
-    Offscreen screen;
-    if (csv != nullptr) {
-        return loadCsv(screen, *csv, tablePath(options), err);
-    }
-    if (!loadTableOrSay(screen, tablePath(options), err)) {
+    TableLock lock;
+    if (!lockTableOrSay(lock, path, io.err)) {
         return 1;
     }
-    if (options.has("--json")) {
-        printTableJson(screen.p().table, out);
-    } else if (options.has("--csv")) {
-        printTableCsv(screen.p().table, out);
-    } else {
-        printTableText(screen, out);
+    MarketTable work = workspace.table;
+    bool existed = false;
+    std::string message;
+    if (!mayReplaceTable(path, nullptr, existed, message)) {
+        return failure(io.err, message);
     }
+    std::string text;
+    if (!readTextFile(csvPath, *io.in, csvByteLimit, text, message)) {
+        return failure(io.err, message);
+    }
+    CsvProblem problem;
+    if (!readMarketTableCsv(text, work, problem)) {
+        const std::string name = isStandardStream(csvPath) ? std::string("standard input") : csvPath;
+        return failure(io.err, name + ": line " + std::to_string(problem.line) + ": " + problem.problem);
+    }
+    if (!writeTableFile(workspace.files, path, work, io.out, message)) {
+        return failure(io.err, message);
+    }
+    io.savedTable = isStandardStream(path) ? std::string() : path;
     return 0;
 }
 
 // ---- forecast ----
 
-struct ModelReading {
-    const ForecastModel* model;
-    int headingRow; // "MODEL #n" on the results screen
-};
-constexpr std::array<ModelReading, 2> modelReadings{{{&model1, 13}, {&model2, 19}}};
-
-// A date label of the results screen, between its word and the figure at
-// column 50.
-std::string labelOnRow(const Offscreen& screen, int row)
+// A warning for each column the models read that is all zero.
+std::vector<std::string> forecastWarnings(const MarketTable& table)
 {
-    return trimmed(screenText(screen.program->pc, row, 7, 50 - 7));
+    std::vector<std::string> warnings;
+    const auto empty = emptyModelColumns(table);
+    for (int column = presentMonth; column <= columnCount; ++column) {
+        if (empty[static_cast<std::size_t>(column)]) {
+            warnings.push_back(std::string("the ") + columnHeadings[static_cast<std::size_t>(column)] +
+                               " column is all zero: the forecast means nothing without it");
+        }
+    }
+    return warnings;
 }
 
-void printForecastJson(Offscreen& screen, std::ostream& out)
+void printForecastJson(const MarketTable& table, const ForecastReport& report, const std::vector<std::string>& warnings,
+                       std::ostream& out)
 {
-    const MarketTable& table = screen.p().table;
-    std::uint8_t status = 0;
     out << "{\"asOf\": " << asOfJson(table) << ", \"models\": [";
-    for (std::size_t m = 0; m < modelReadings.size(); ++m) {
-        const ModelReading& reading = modelReadings[m];
-        const Decimal forecast = evaluateForecast(*reading.model, table, status);
-        const Decimal bondYield = table.presentColumn[1];
-        const HoldingComparison h = compareHoldings(bondYield, table.presentColumn[2], forecast, status);
+    for (std::size_t m = 0; m < report.models.size(); ++m) {
+        const ModelForecast& model = report.models[m];
+        const HoldingComparison& h = model.holdings;
         out << (m > 0 ? ", " : "") << "{\"model\": " << m + 1
-            << ", \"predictDate\": " << quoted(labelOnRow(screen, reading.headingRow + 1))
-            << ", \"presentDate\": " << quoted(labelOnRow(screen, reading.headingRow + 2))
-            << ", \"predicted\": " << number(forecast) << ", \"present\": " << number(bondYield)
+            << ", \"predictDate\": " << quoted(trimmed(model.predictLabel.view()))
+            << ", \"presentDate\": " << quoted(trimmed(model.presentLabel.view()))
+            << ", \"predicted\": " << number(model.forecast) << ", \"present\": " << number(model.presentYield)
             << ", \"bonds\": {\"yield\": " << number(h.bondYield) << ", \"return\": " << number(h.bondReturn)
             << "}, \"bills\": {\"yield\": " << number(h.billYield) << ", \"return\": " << number(h.billReturn) << "}}";
+    }
+    out << "], \"warnings\": [";
+    for (std::size_t k = 0; k < warnings.size(); ++k) {
+        out << (k > 0 ? ", " : "") << quoted(warnings[k]);
     }
     out << "]}\n";
 }
 
-int runForecast(std::span<const char* const> args, std::ostream& out, std::ostream& err)
-{
-    const Command* c = findCommand("forecast");
-    Options options;
-    std::string problem;
-    if (!parseOptions(args, {"--json"}, {"--table"}, options, problem)) {
-        return usageError(err, c, problem);
-    }
-    if (options.help) {
-        printCommandHelp(out, *c);
-        return 0;
-    }
-    Offscreen screen;
-    if (!loadTableOrSay(screen, tablePath(options), err)) {
-        return 1;
-    }
-    // The results screen as the menu draws it: the table, then the models.
-    clearScreen(screen.con());
-    showMarketTable(screen.con(), screen.p().table);
-    showModelResults(screen.con(), screen.p().table);
-    if (options.has("--json")) {
-        printForecastJson(screen, out);
-    } else {
-        screen.printRows(out, 13, 23);
-    }
-    return 0;
-}
-
 // ---- price ----
-
-// "Y-M-D", each part a whole number as the calculator's prompt takes it.
-bool parseDate(const std::string& text, CalendarDate& date)
-{
-    const std::vector<std::string> parts = splitFields(text, '-');
-    return parts.size() == 3 && parsePromptInteger(TextLine(parts[0]), date.year) &&
-           parsePromptInteger(TextLine(parts[1]), date.month) && parsePromptInteger(TextLine(parts[2]), date.day);
-}
-
-bool parseFigure(const std::string& text, Decimal& value)
-{
-    std::uint8_t status = 0;
-    if (text.size() > TextLine::capacity - 1) {
-        return false;
-    }
-    value = decimalFromText(TextLine(text), status);
-    return status == 0;
-}
 
 // A price as the calculator shows it in 32nds or 16ths: "80.5".
 std::string pointsAndParts(Decimal price, std::int16_t n)
@@ -556,178 +252,298 @@ void printPriceJson(const CouponPeriod& period, const BondPrices& prices, std::o
         << ", \"sixteenths\": " << quoted(pointsAndParts(prices.zeroPrice, 16)) << "}}\n";
 }
 
-int runPrice(std::span<const char* const> args, std::ostream& out, std::ostream& err)
+// Why a bond cannot be priced, in the command line's own terms: the options,
+// not the calculator's numbered inputs.
+std::string priceFaultMessage(BondFault fault)
 {
-    const Command* c = findCommand("price");
-    Options options;
-    std::string problem;
-    if (!parseOptions(args, {"--json"}, {"--maturity", "--coupon", "--today", "--yield"}, options, problem)) {
-        return usageError(err, c, problem);
-    }
-    if (options.help) {
-        printCommandHelp(out, *c);
-        return 0;
-    }
-    for (const char* required : {"--maturity", "--coupon", "--today", "--yield"}) {
-        if (options.value(required) == nullptr) {
-            return usageError(err, c, std::string(required) + " is missing");
-        }
-    }
-    CalendarDate maturity;
-    CalendarDate today;
-    CalculatorState inputs;
-    if (!parseDate(*options.value("--maturity"), maturity)) {
-        return usageError(err, c, "--maturity \"" + *options.value("--maturity") + "\" is not a date Y-M-D");
-    }
-    if (!parseDate(*options.value("--today"), today)) {
-        return usageError(err, c, "--today \"" + *options.value("--today") + "\" is not a date Y-M-D");
-    }
-    for (const auto& [name, field] : {std::pair{"--coupon", &inputs.couponYield}, {"--yield", &inputs.marketYield}}) {
-        if (!parseFigure(*options.value(name), *field)) {
-            return usageError(err, c, std::string(name) + " \"" + *options.value(name) + "\" is not a number");
-        }
-    }
-    inputs.maturityMonth = maturity.month;
-    inputs.maturityDay = maturity.day;
-    inputs.maturityYear = maturity.year;
-    inputs.todayMonth = today.month;
-    inputs.todayDay = today.day;
-
-    // The calculator's result block, as its c draws it from row 11.
-    Offscreen screen;
-    placeCursor(screen.con(), 11, 0);
-    calculateBond(screen.con(), inputs, today.year);
-
-    // The same steps again for the figures, and to tell a fault from a price.
-    std::uint8_t status = 0;
-    const CouponPeriod period = findCouponPeriod(maturity, today, inputs.couponYield, status);
-    BondPrices prices;
-    if (period.fault == BondFault::none) {
-        prices = computeBondPrices(inputs.couponYield, inputs.marketYield, maturity, today, period, status);
-    }
-    if (period.fault != BondFault::none || prices.fault != BondFault::none) {
-        return failure(err, screen.row(11));
-    }
-    if (options.has("--json")) {
-        printPriceJson(period, prices, out);
-    } else {
-        screen.printRows(out, 11, 22);
-    }
-    return 0;
-}
-
-// ---- import ----
-
-// The import's failure message, from the rows it wrote under its progress:
-// one or two rows, then "Table unchanged". Empty when it went through.
-std::string importFailure(const Offscreen& screen)
-{
-    constexpr int column = 25;
-    std::string message;
-    for (int row = 7; row <= 9; ++row) {
-        const std::string text = screen.row(row, column);
-        if (text == "Table unchanged - press a key") {
-            return message;
-        }
-        message += (message.empty() ? "" : " ") + trimmed(text);
+    switch (fault) {
+    case BondFault::none:
+        return {};
+    case BondFault::maturityMonth:
+        return "--maturity: month must be from 1 to 12";
+    case BondFault::maturityDay:
+        return "--maturity: day must be from 1 to 31";
+    case BondFault::todayMonth:
+        return "--today: month must be from 1 to 12";
+    case BondFault::todayDay:
+        return "--today: day must be from 1 to 31";
+    case BondFault::maturedBeforeNextCoupon:
+        return "--maturity is before the next coupon date";
+    case BondFault::maturityTooFarAhead:
+        return "--maturity is too far ahead of --today to count its days";
+    case BondFault::couponOutOfRange:
+        return "--coupon is too large for the calculation";
+    case BondFault::yieldOutOfRange:
+        return "--yield is outside the range the calculation can carry";
+    case BondFault::priceOutOfRange:
+        return "the price is outside 0 to 32767: check --coupon and --yield";
     }
     return {};
 }
 
-int runImport(std::span<const char* const> args, std::ostream& out, std::ostream& err)
+// ---- import ----
+
+// The import's failure in one line, the report file named by its path in
+// --from, with the system's reason where it could not be read.
+std::string importFailureText(const ImportFailure& failure, const std::string& folder)
 {
-    const Command* c = findCommand("import");
-    Options options;
-    std::string problem;
-    if (!parseOptions(args, {"--left"}, {"--from", "--table"}, options, problem)) {
-        return usageError(err, c, problem);
+    const std::string name(failure.fileName.view());
+    const std::string path = inFolder(folder, name);
+    if (failure.fault == ImportFault::unreadable) {
+        const char* words = failure.systemError != 0 ? systemErrorWords(failure.systemError) : nullptr;
+        return path + " cannot be read: " + (words != nullptr ? std::string(words) : unreadableReason(path));
     }
-    if (options.help) {
-        printCommandHelp(out, *c);
-        return 0;
+    const ImportMessage message = importFailureMessage(failure);
+    std::string text(message.where.view());
+    if (!message.why.empty()) {
+        text += " " + std::string(message.why.view());
     }
-    Offscreen screen;
-    Program& p = screen.p();
-    const char* path = tablePath(options);
-    // As the editor: the table starts from the file, where there is one.
-    loadMarketTable(p.files, p.table, path);
-    if (const std::string* from = options.value("--from")) {
-        p.reports.reportDirectory = from->c_str();
+    // "holt1.txt: ..." or "... not found in holt1.txt".
+    if (text.starts_with(name + ":")) {
+        text.replace(0, name.size(), path);
+    } else if (const std::size_t at = text.rfind(" in " + name); at != std::string::npos) {
+        text.replace(at + 4, name.size(), path);
     }
-    clearScreen(screen.con());
-    importReports(screen.con(), p.files, p.reports, p.table,
-                  options.has("--left") ? ImportMode::leftholt : ImportMode::holtfill);
-    if (const std::string message = importFailure(screen); !message.empty()) {
-        return failure(err, message);
-    }
-    if (!saveMarketTable(p.files, p.table, path)) {
-        return failure(err, std::string(path) + " not saved: " + std::string(saveFailureReason(p.files).view()));
-    }
-    printTableText(screen, out);
-    return 0;
+    return text;
 }
 
-int runHelp(std::span<const char* const> args, std::ostream& out, std::ostream& err)
-{
-    if (args.empty()) {
-        printOverview(out);
-        return 0;
-    }
-    const Command* c = findCommand(args[0]);
-    if (c == nullptr) {
-        return usageError(err, nullptr, "no command \"" + std::string(args[0]) + "\" to help with");
-    }
-    if (args.size() > 1) {
-        return usageError(err, findCommand("help"), "unexpected argument \"" + std::string(args[1]) + "\"");
-    }
-    printCommandHelp(out, *c);
-    return 0;
-}
+// Nobody watches a subcommand's import.
+class NoProgress final : public ImportProgress {
+public:
+    void stepped() override {}
+};
 
 } // namespace
 
-bool isSubcommandWord(const char* argument)
+int usageError(std::ostream& err, const CommandDeclaration* c, const std::string& problem)
 {
-    return argument != nullptr && argument[0] != '-';
+    const bool program = c == nullptr || c->name.empty();
+    err << "pbond: " << (program ? std::string() : std::string(c->name) + ": ") << problem << '\n';
+    printUsageLines(err, program ? *findCommand("") : *c);
+    if (program) {
+        err << "       pbond COMMAND [OPTIONS]\nRun \"pbond help\" for the options and commands.\n";
+    } else {
+        err << "Run \"pbond help " << c->name << "\" for more.\n";
+    }
+    return 2;
+}
+
+int runTable(const ParsedOptions& options, CommandIo& io)
+{
+    Workspace work;
+    if (const std::string* csv = options.value("--load-csv")) {
+        return loadCsv(work, *csv, tablePath(options), io);
+    }
+    if (!loadTableOrSay(work, tablePath(options), io)) {
+        return 1;
+    }
+    if (options.has("--json")) {
+        printTableJson(work.table, io.out);
+    } else if (options.has("--csv")) {
+        printTableCsv(work.table, io);
+    } else {
+        printTableText(work.table, io.out);
+    }
+    return 0;
+}
+
+int runForecast(const ParsedOptions& options, CommandIo& io)
+{
+    Workspace work;
+    if (!loadTableOrSay(work, tablePath(options), io)) {
+        return 1;
+    }
+    const ForecastReport report = forecastReport(work.table);
+    const std::vector<std::string> warnings = forecastWarnings(work.table);
+    for (const std::string& warning : warnings) {
+        io.err << "pbond: warning: " << warning << '\n';
+    }
+    if (options.has("--json")) {
+        // The as-of date as the results screen leaves it in the table.
+        keepReportedAsOfDate(work.table, report);
+        printForecastJson(work.table, report, warnings, io.out);
+    } else {
+        printRows(io.out, forecastReportRows(report));
+    }
+    return 0;
+}
+
+int runPrice(const ParsedOptions& options, CommandIo& io)
+{
+    // The parser has checked every value: these readings cannot fail.
+    YearMonthDay maturityDate;
+    YearMonthDay todayDate;
+    std::string ignored;
+    readDate(*options.value("--maturity"), maturityDate, ignored);
+    readDate(*options.value("--today"), todayDate, ignored);
+    CalculatorState inputs;
+    readFigure(*options.value("--coupon"), inputs.couponYield, ignored);
+    readFigure(*options.value("--yield"), inputs.marketYield, ignored);
+    const CalendarDate maturity{maturityDate.month, maturityDate.day, maturityDate.year};
+    const CalendarDate today{todayDate.month, todayDate.day, todayDate.year};
+    const PriceOutcome outcome = priceBond(maturity, today, inputs.couponYield, inputs.marketYield);
+    if (outcome.fault != BondFault::none) {
+        return failure(io.err, priceFaultMessage(outcome.fault));
+    }
+    if (options.has("--json")) {
+        printPriceJson(outcome.period, outcome.prices, io.out);
+    } else {
+        printRows(io.out, priceOutcomeRows(outcome));
+    }
+    return 0;
+}
+
+int runImport(const ParsedOptions& options, CommandIo& io)
+{
+    Workspace work;
+    const std::string path = tablePath(options);
+    TableLock lock;
+    if (!lockTableOrSay(lock, path, io.err)) {
+        return 1;
+    }
+    // As the editor: the table starts from the file, where there is one; a
+    // file that is not a table is never replaced.
+    bool existed = false;
+    std::string message;
+    if (!mayReplaceTable(path, &work.table, existed, message)) {
+        return failure(io.err, message);
+    }
+    const std::string* from = options.value("--from");
+    NoProgress progress;
+    const ImportOutcome outcome = readReportFiles(work.files, work.reports, work.table,
+                                                  options.has("--left") ? ImportMode::leftholt : ImportMode::holtfill,
+                                                  from != nullptr ? from->c_str() : nullptr, progress);
+    if (!outcome.filled()) {
+        return failure(io.err, importFailureText(outcome.failure, from != nullptr ? *from : std::string()));
+    }
+    if (!writeTableFile(work.files, path, outcome.table, io.out, message)) {
+        return failure(io.err, message);
+    }
+    if (isStandardStream(path)) {
+        return 0; // the table itself is the output
+    }
+    io.savedTable = path;
+    printTableText(outcome.table, io.out);
+    return 0;
+}
+
+int runHelp(const ParsedOptions& options, CommandIo& io)
+{
+    if (options.operands.empty()) {
+        printOverview(io.out);
+        return 0;
+    }
+    const CommandDeclaration* c = findCommand(options.operands[0]);
+    if (c == nullptr || c->name.empty()) {
+        return usageError(io.err, findCommand("help"), "no command \"" + options.operands[0] + "\" to help with");
+    }
+    printCommandHelp(io.out, *c);
+    return 0;
 }
 
 namespace {
 
-int runNamed(std::span<const char* const> arguments, std::ostream& out, std::ostream& err)
+// Output that never arrived (a full disk, a closed pipe) is a failure, unless
+// the command had already replaced the table: then status 1 would say
+// nothing changed, so a note says it was saved, and only a note that cannot
+// be written either ends with 1.
+int finish(int status, CommandIo& io)
 {
-    if (arguments.empty()) {
-        return usageError(err, nullptr, "no command");
+    errno = 0;
+    if (io.out.flush()) {
+        return status;
     }
-    const std::string_view name = arguments[0];
-    const std::span<const char* const> rest = arguments.subspan(1);
-    if (name == "table") {
-        return runTable(rest, out, err);
+    const int error = errno;
+    const char* words = error != 0 ? systemErrorWords(error) : nullptr;
+    const std::string reason = words != nullptr ? std::string(": ") + words : std::string();
+    if (!io.savedTable.empty()) {
+        io.err << "pbond: " << io.savedTable << " was saved, but the output could not be written" << reason << '\n';
+        return io.err.flush() ? status : 1;
     }
-    if (name == "forecast") {
-        return runForecast(rest, out, err);
+    io.err << "pbond: cannot write the output" << reason << '\n';
+    return 1;
+}
+
+std::string commandNames()
+{
+    std::string names;
+    for (const CommandDeclaration& c : commandTable()) {
+        if (!c.name.empty()) {
+            names += (names.empty() ? "" : ", ") + std::string(c.name);
+        }
     }
-    if (name == "price") {
-        return runPrice(rest, out, err);
+    return names;
+}
+
+int runWords(std::span<const char* const> arguments, ScreenSettings& settings, CommandIo& io)
+{
+    const CommandDeclaration& program = *findCommand("");
+    ParsedOptions own;
+    std::string problem;
+    if (!parseOptions(program, arguments, true, own, problem)) {
+        return usageError(io.err, nullptr, problem);
     }
-    if (name == "import") {
-        return runImport(rest, out, err);
+    if (own.operands.empty()) {
+        if (own.help) {
+            printOverview(io.out);
+            return 0;
+        }
+        if (own.has("--version")) {
+            io.out << "pbond " << PBOND_VERSION << '\n';
+            return 0;
+        }
+        settings.window = own.has("--window");
+        if (!settings.window && (own.has("--scale") || own.has("--folder"))) {
+            return usageError(io.err, nullptr, "--scale and --folder go with --window");
+        }
+        if (const std::string* scale = own.value("--scale")) {
+            settings.integerScale = *scale == "integer";
+        }
+        if (const std::string* folder = own.value("--folder")) {
+            settings.folder = *folder;
+        }
+        const char* quiet = std::getenv("PBOND_QUIET");
+        settings.quiet = own.has("--quiet") || (quiet != nullptr && std::strcmp(quiet, "1") == 0);
+        if (const std::string* colours = own.value("--colours")) {
+            settings.themeColours = *colours == "terminal" ? 1 : 0;
+        }
+        return -1;
     }
-    if (name == "help") {
-        return runHelp(rest, out, err);
+    const std::string& name = own.operands[0];
+    const CommandDeclaration* command = findCommand(name);
+    if (command == nullptr || name.empty()) {
+        return usageError(io.err, nullptr, "unknown command \"" + name + "\" (the commands: " + commandNames() + ")");
     }
-    return usageError(err, nullptr, "unknown command \"" + std::string(name) + "\"");
+    if (own.help) { // pbond --help COMMAND
+        printCommandHelp(io.out, *command);
+        return 0;
+    }
+    if (!own.given.empty()) {
+        return usageError(io.err, command,
+                          std::string(own.given.front().first->name) + " is pbond's own option: a command's options "
+                                                                       "come after its name");
+    }
+    std::vector<const char*> rest;
+    for (std::size_t k = 1; k < own.operands.size(); ++k) {
+        rest.push_back(own.operands[k].c_str());
+    }
+    ParsedOptions options;
+    if (!parseOptions(*command, rest, false, options, problem)) {
+        return usageError(io.err, command, problem);
+    }
+    if (options.help) {
+        printCommandHelp(io.out, *command);
+        return 0;
+    }
+    return command->run(options, io);
 }
 
 } // namespace
 
-int runSubcommand(std::span<const char* const> arguments, std::ostream& out, std::ostream& err)
+int runCommandLine(std::span<const char* const> arguments, ScreenSettings& settings, std::istream& in,
+                   std::ostream& out, std::ostream& err)
 {
-    const int status = runNamed(arguments, out, err);
-    // Output that never arrived (a full disk, a closed pipe) is a failure,
-    // whatever the command did.
-    if (!out.flush()) {
-        err << "pbond: cannot write the output\n";
-        return 1;
-    }
-    return status;
+    CommandIo io{out, err, {}, &in};
+    const int status = runWords(arguments, settings, io);
+    return status < 0 ? status : finish(status, io);
 }

@@ -1,16 +1,26 @@
 #pragma once
-// pbond COMMAND ...: the subcommands, which run the screens' own code on a
-// machine nobody sees and print what it drew, or the same figures as JSON or
-// CSV. Nothing is read from the keyboard.
+// pbond's command line: its own options for the full-screen program, or a
+// subcommand (pbond forecast, price, import, table, help). Each subcommand
+// prints the value a screen draws (the forecast report, the price outcome,
+// the import outcome, the table's rows) as the screen's lines, or as JSON or
+// CSV; no screen is drawn and nothing is read from the keyboard.
 
 #include <iosfwd>
 #include <span>
+#include <string>
 
-// Whether the first argument names a subcommand (or is meant to: any word
-// that is not an option), so main hands the whole command line over.
-bool isSubcommandWord(const char* argument);
+// How the full-screen program is to run.
+struct ScreenSettings {
+    bool window = false;
+    bool quiet = false;        // --quiet or PBOND_QUIET=1
+    int themeColours = -1;     // --colours: 1 terminal, 0 pc, -1 as PBOND_COLOURS says
+    bool integerScale = false; // the window's --scale=integer
+    std::string folder;        // the window's --folder, empty for the current one
+};
 
-// Runs `pbond COMMAND ...` (arguments after the program's name) and returns
-// the exit status: 0 done, 1 the work failed (one line on err), 2 a usage
-// error.
-int runSubcommand(std::span<const char* const> arguments, std::ostream& out, std::ostream& err);
+// Parses the arguments after the program's name. Runs a subcommand, or shows
+// the help or the version, and returns the exit status: 0 done, 1 the work
+// failed (a line on err), 2 a usage error. Returns -1 when the full-screen
+// program is to run, with `settings` filled in.
+int runCommandLine(std::span<const char* const> arguments, ScreenSettings& settings, std::istream& in,
+                   std::ostream& out, std::ostream& err);

@@ -48,7 +48,7 @@ void printText(Console& con, const TextLine& text)
     for (std::size_t i = 0; i < text.size(); ++i) {
         setCursor(*con.pc, con.printRow, con.printColumn);
         writeCharacterAttribute(*con.pc, text.at(i), con.attribute);
-        if (++con.printColumn >= con.screenWidth) {
+        if (++con.printColumn >= PcModel::columns) {
             con.printColumn = 0;
             ++con.printRow;
         }
@@ -159,34 +159,6 @@ TextLine readBufferedLine(Console& con)
     return line;
 }
 
-bool parsePromptInteger(const TextLine& line, std::int16_t& value)
-{
-    const std::size_t n = line.size();
-    if (n < 1 || n > 6 || (n == 6 && line[0] != '-')) {
-        return false;
-    }
-    std::int32_t total = 0;
-    std::int32_t place = 1;
-    bool negative = false;
-    for (std::size_t k = n; k-- > 0;) {
-        const char c = line[k];
-        if (k == 0 && c == '-') {
-            negative = true;
-            break;
-        }
-        if (c < '0' || c > '9') {
-            return false;
-        }
-        total += (c - '0') * place;
-        if (total > 32767) {
-            return false;
-        }
-        place *= 10;
-    }
-    value = static_cast<std::int16_t>(negative ? -total : total);
-    return true;
-}
-
 std::int16_t promptInteger(Console& con)
 {
     for (;;) {
@@ -226,7 +198,6 @@ void promptDecimal(Console& con, Decimal& destination)
 void setScreenMode(Console& con, VideoMode mode)
 {
     setVideoMode(*con.pc, mode);
-    con.screenWidth = 80;
     con.printRow = 0;
     con.printColumn = 0;
 }

@@ -1,12 +1,13 @@
 #pragma once
 // The console: where every screen draws text, reads keys and clicks the
 // speaker. Each operation works on the machine model and on the console's own
-// state (print position, colour, width), exactly as the screens expect.
+// state (print position, colour), exactly as the screens expect.
 
 #include <cstdint>
 
 #include "common/text_line.h"
 #include "decimal/decimal.h"
+#include "decimal/whole_number.h"
 #include "frontend/front_end.h"
 #include "pc/pc_model.h"
 
@@ -21,7 +22,6 @@ struct Console {
     std::uint8_t printRow = 0;
     std::uint8_t printColumn = 0;
     std::uint8_t attribute = 7;
-    std::uint8_t screenWidth = 80;
 
     // Set once no key will ever come again (input closed, a stop signal, the
     // end of a test script). From then on waitKey returns Esc at once, the
@@ -70,9 +70,6 @@ void exitProgram(Console& con);
 // Prints a Decimal with two places in the given form, then a new line.
 void showTwoPlaces(Console& con, Decimal value, TwoPlaceForm form);
 
-// The checks behind the prompts, on a typed line (Enter not included).
-// Returns false for a line promptInteger refuses.
-bool parsePromptInteger(const TextLine& line, std::int16_t& value);
 // Reads one line through the machine's buffered input: at most 79
 // characters, echoed, Backspace edits, Enter returns the cursor to column 0
 // of the same row. Typed-ahead keys are discarded first.

@@ -2,10 +2,14 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,6 +45,7 @@ constexpr ErrnoMapping errnoTable[] = {
     {ENODEV, fileStatus::invalidDrive, "no such device"},
     {EXDEV, fileStatus::notSameDevice, "not on the same device"},
     {EIO, fileStatus::generalFailure, "input/output error"},
+    {EINTR, fileStatus::generalFailure, "interrupted"},
     {EEXIST, fileStatus::fileExists, "file exists"},
     {ENOSPC, fileStatus::diskFull, "disk full"},
     {EDQUOT, fileStatus::diskFull, "disk quota exceeded"},
@@ -63,9 +68,12 @@ std::uint8_t dosCodeOf(int error)
     return m != nullptr ? m->dosCode : std::uint8_t{fileStatus::generalFailure};
 }
 
-void setStatus(FileChannel& c, std::uint8_t code)
+// The status code, and the system's error behind it (0 where no system call
+// failed).
+void setStatus(FileChannel& c, std::uint8_t code, int error = 0)
 {
     *c.errorStatus = code;
+    c.systemError = error;
 }
 
 // The directory part of `path` ("." for a bare name) into `out`.
@@ -113,15 +121,19 @@ void openPath(FileChannel& c, const char* path)
         return;
     }
     int fd = -1;
+    c.readError = 0;
     do {
         fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        setStatus(c, openFailureCode(path, errno));
+        const int error = errno;
+        c.readError = error;
+        setStatus(c, openFailureCode(path, error), error);
         return;
     }
     struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        c.readError = S_ISDIR(st.st_mode) ? EISDIR : notRegularFile;
         ::close(fd);
         setStatus(c, fileStatus::accessDenied);
         return;
@@ -129,33 +141,56 @@ void openPath(FileChannel& c, const char* path)
     const int flags = fcntl(fd, F_GETFL);
     if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
         const int error = errno;
+        c.readError = error;
         ::close(fd);
-        setStatus(c, dosCodeOf(error));
+        setStatus(c, dosCodeOf(error), error);
         return;
     }
+    c.openedBytes = static_cast<std::uint64_t>(st.st_size);
     c.descriptor = fd;
-    c.handle = static_cast<std::uint16_t>(fd);
     c.fileMode = FileMode::reading;
     c.bufferedFrom = 0;
     c.bufferedTo = 0;
     c.afterCarriageReturn = false;
 }
 
-// Up to `count` bytes from the buffer, refilled by one read(2) (retried on
-// interruption) when it is empty: the number of bytes that came, 0 at the
-// end of the file, or -1 with errno set.
+bool stopRequested(const FileChannel& c)
+{
+    return c.stopRequested != nullptr && c.stopRequested();
+}
+
+// Refills the empty buffer with one read(2), retried on an interruption
+// unless a stop was asked for: the number of bytes that came, 0 at the end of
+// the file, or -1 with errno set (EINTR for a stop).
+ssize_t refill(FileChannel& c)
+{
+    ssize_t n = 0;
+    for (;;) {
+        if (stopRequested(c)) {
+            errno = EINTR;
+            return -1;
+        }
+        n = ::read(c.descriptor, c.readBuffer, sizeof c.readBuffer);
+        if (n >= 0 || errno != EINTR) {
+            break;
+        }
+    }
+    if (n > 0) {
+        c.bufferedFrom = 0;
+        c.bufferedTo = static_cast<std::size_t>(n);
+    }
+    return n;
+}
+
+// Up to `count` bytes from the buffer, refilled when it is empty: the number
+// of bytes that came, 0 at the end of the file, or -1 with errno set.
 ssize_t readSome(FileChannel& c, unsigned char* into, std::size_t count)
 {
     if (c.bufferedFrom == c.bufferedTo) {
-        ssize_t n = 0;
-        do {
-            n = ::read(c.descriptor, c.readBuffer, sizeof c.readBuffer);
-        } while (n < 0 && errno == EINTR);
+        const ssize_t n = refill(c);
         if (n <= 0) {
             return n;
         }
-        c.bufferedFrom = 0;
-        c.bufferedTo = static_cast<std::size_t>(n);
     }
     const std::size_t available = c.bufferedTo - c.bufferedFrom;
     const std::size_t taken = count < available ? count : available;
@@ -170,7 +205,8 @@ int readOneByte(FileChannel& c, unsigned char& byte)
 {
     const ssize_t n = readSome(c, &byte, 1);
     if (n < 0) {
-        setStatus(c, dosCodeOf(errno));
+        c.readError = errno;
+        setStatus(c, dosCodeOf(errno), errno);
         return -1;
     }
     return n == 1 ? 1 : 0;
@@ -178,10 +214,10 @@ int readOneByte(FileChannel& c, unsigned char& byte)
 
 void releaseDescriptor(FileChannel& c)
 {
+    c.inPlace = false;
     c.bufferedFrom = 0;
     c.bufferedTo = 0;
     c.descriptor = -1;
-    c.handle = 0;
     c.fileMode = FileMode::closed;
 }
 
@@ -197,26 +233,26 @@ void noteSaveError(FileChannel& c, int error)
 void failSaveStep(FileChannel& c, int error, std::uint8_t code)
 {
     noteSaveError(c, error);
-    setStatus(c, code);
+    setStatus(c, code, error);
 }
 
 // Ends a save that cannot be committed: the temporary file goes, the old
 // target stays as it was.
-void discardSave(FileChannel& c, std::uint8_t code)
+void discardSave(FileChannel& c, std::uint8_t code, int error)
 {
     if (c.descriptor >= 0) {
         ::close(c.descriptor);
     }
     ::unlink(c.temporaryPath);
     releaseDescriptor(c);
-    setStatus(c, code);
+    setStatus(c, code, error);
 }
 
 // The flush, close or rename of a save failed: nothing replaces the target.
 void abandonSave(FileChannel& c, int error)
 {
     noteSaveError(c, error);
-    discardSave(c, dosCodeOf(error));
+    discardSave(c, dosCodeOf(error), error);
 }
 
 // Best effort: makes the rename itself durable.
@@ -231,19 +267,174 @@ void syncDirectoryOf(const char* path)
     }
 }
 
-// Where the save really goes: through a symbolic link to the file it names,
-// so the rename replaces that file and not the link.
-bool resolveTarget(FileChannel& c, const char* name)
+// The read-only attribute of the PC: no write bit at all means no save,
+// whoever asks (root would otherwise pass every permission check). Only a
+// regular file is written.
+bool checkWritable(FileChannel& c, const struct stat& st)
 {
-    struct stat linkState {};
-    if (lstat(name, &linkState) == 0 && S_ISLNK(linkState.st_mode)) {
-        char resolved[PATH_MAX];
-        if (realpath(name, resolved) != nullptr) {
-            return std::snprintf(c.targetPath, sizeof c.targetPath, "%s", resolved) <
-                   static_cast<int>(sizeof c.targetPath);
+    if (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0) {
+        failSaveStep(c,
+                     S_ISDIR(st.st_mode)   ? EISDIR
+                     : S_ISREG(st.st_mode) ? EACCES
+                                           : notRegularFile,
+                     fileStatus::accessDenied);
+        return false;
+    }
+    if (access(c.targetPath, W_OK) != 0) {
+        failSaveStep(c, errno, dosCodeOf(errno));
+        return false;
+    }
+    return true;
+}
+
+// The target opened for an in-place save: for reading too where the user
+// may, so a write cut short can be undone.
+int openTarget(const char* path, int flags)
+{
+    const int common = O_NOCTTY | O_NONBLOCK | O_CLOEXEC | flags;
+    int fd = ::open(path, O_RDWR | common);
+    if (fd < 0 && errno == EACCES) {
+        fd = ::open(path, O_WRONLY | common);
+    }
+    return fd;
+}
+
+// A save that writes over the file itself, from a complete copy kept in
+// memory until the close. `fd` is the open target or -1 (error: why).
+void startInPlace(FileChannel& c, int fd, int error)
+{
+    if (fd < 0) {
+        failSaveStep(c, error, openFailureCode(c.targetPath, error));
+        return;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0) {
+        const int why = S_ISDIR(st.st_mode) ? EISDIR : S_ISREG(st.st_mode) ? EACCES : notRegularFile;
+        ::close(fd);
+        failSaveStep(c, why, fileStatus::accessDenied);
+        return;
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) {
+        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    }
+    c.descriptor = fd;
+    c.fileMode = FileMode::writing;
+    c.writeFailure = 0;
+    c.inPlace = true;
+    c.inPlaceBytes = 0;
+}
+
+// A new name beside the target that nobody can guess, taken only if it is
+// free (O_EXCL), as mkstemp does: "pbond.dat.<pid>.<random>.tmp". The
+// process number lets a later save tell a dead process's leftover.
+int createTemporary(FileChannel& c, mode_t mode, int& error)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::uint64_t random = 0;
+        if (getrandom(&random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+            random = (static_cast<std::uint64_t>(getpid()) << 32) ^ static_cast<std::uint64_t>(clock()) ^
+                     (static_cast<std::uint64_t>(++c.saveCount) << 48);
+        }
+        std::snprintf(c.temporaryPath, sizeof c.temporaryPath, "%s.%ld.%016llx.tmp", c.targetPath,
+                      static_cast<long>(getpid()), static_cast<unsigned long long>(random));
+        const int fd = ::open(c.temporaryPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, mode);
+        error = errno;
+        if (fd >= 0 || (error != EEXIST && error != EINTR)) {
+            return fd;
         }
     }
-    return std::snprintf(c.targetPath, sizeof c.targetPath, "%s", name) < static_cast<int>(sizeof c.targetPath);
+    return -1;
+}
+
+// A save through a temporary file renamed over the target, which then is a
+// new file: it gets the old one's owner, group and mode where there was one.
+// An owner or group this process may not give it makes the save write over
+// the old file instead, so the file stays its owner's.
+void startReplacement(FileChannel& c, const struct stat* old)
+{
+    int error = 0;
+    const int fd = createTemporary(c, old != nullptr ? (old->st_mode & 07777) : 0666, error);
+    if (fd < 0) {
+        c.temporaryPath[0] = '\0';
+        failSaveStep(c, error, openFailureCode(c.targetPath, error));
+        return;
+    }
+    if (old != nullptr) {
+        struct stat made {};
+        const bool sameOwner = fstat(fd, &made) == 0 && made.st_uid == old->st_uid && made.st_gid == old->st_gid;
+        if (!sameOwner && ::fchown(fd, old->st_uid, old->st_gid) != 0) {
+            ::close(fd);
+            ::unlink(c.temporaryPath);
+            c.temporaryPath[0] = '\0';
+            startInPlace(c, openTarget(c.targetPath, O_NOFOLLOW), errno);
+            return;
+        }
+        // After the owner: a change of owner clears the set-id bits.
+        ::fchmod(fd, old->st_mode & 07777);
+    }
+    c.descriptor = fd;
+    c.fileMode = FileMode::writing;
+    c.writeFailure = 0;
+}
+
+// Temporary files that saves of processes now dead left beside the target
+// (killed between the create and the rename): this user's own go.
+void removeStaleTemporaries(const char* target)
+{
+    char directory[channelPathBytes];
+    directoryOf(target, directory, sizeof directory);
+    const char* slash = std::strrchr(target, '/');
+    const char* base = slash != nullptr ? slash + 1 : target;
+    const std::size_t baseLength = std::strlen(base);
+    DIR* folder = opendir(directory);
+    if (folder == nullptr) {
+        return;
+    }
+    while (const dirent* entry = readdir(folder)) {
+        const char* name = entry->d_name;
+        const std::size_t length = std::strlen(name);
+        if (length < baseLength + 6 || std::strncmp(name, base, baseLength) != 0 || name[baseLength] != '.' ||
+            std::strcmp(name + length - 4, ".tmp") != 0) {
+            continue;
+        }
+        char* end = nullptr;
+        const long pid = std::strtol(name + baseLength + 1, &end, 10);
+        if (pid <= 0 || end == nullptr || *end != '.' || (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)) {
+            continue;
+        }
+        struct stat st {};
+        if (fstatat(dirfd(folder), name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            st.st_uid == geteuid()) {
+            unlinkat(dirfd(folder), name, 0);
+        }
+    }
+    closedir(folder);
+}
+
+// Writes the complete copy over the file at once, then cuts the file to its
+// length. A write that comes short puts the old bytes back where they could
+// be read first.
+bool writeInPlace(FileChannel& c)
+{
+    unsigned char old[sizeof c.inPlaceBuffer];
+    const ssize_t oldLength = ::pread(c.descriptor, old, sizeof old, 0);
+    const ssize_t n = ::pwrite(c.descriptor, c.inPlaceBuffer, c.inPlaceBytes, 0);
+    if (n != static_cast<ssize_t>(c.inPlaceBytes)) {
+        const int error = n < 0 ? errno : ENOSPC;
+        if (n > 0 && oldLength > 0) {
+            (void)!::pwrite(c.descriptor, old, static_cast<std::size_t>(oldLength), 0);
+        }
+        noteSaveError(c, error);
+        setStatus(c, dosCodeOf(error), error);
+        return false;
+    }
+    if (::ftruncate(c.descriptor, static_cast<off_t>(c.inPlaceBytes)) != 0 || ::fsync(c.descriptor) != 0) {
+        noteSaveError(c, errno);
+        setStatus(c, dosCodeOf(errno), errno);
+        return false;
+    }
+    return true;
 }
 
 // Every read starts here: the status cleared, or 98 when nothing is open for
@@ -287,58 +478,46 @@ void createPathForWriting(FileChannel& c, const char* path)
         return;
     }
     c.saveError = 0;
-    if (!resolveTarget(c, path)) {
+    c.temporaryPath[0] = '\0';
+    c.inPlace = false;
+    c.inPlaceBytes = 0;
+    if (std::snprintf(c.targetPath, sizeof c.targetPath, "%s", path) >= static_cast<int>(sizeof c.targetPath)) {
         failSaveStep(c, ENAMETOOLONG, fileStatus::pathNotFound);
         return;
     }
+    removeStaleTemporaries(c.targetPath);
 
-    // The read-only attribute of the PC: no write bit at all means no save,
-    // whoever asks (root would otherwise pass every permission check).
-    mode_t mode = 0666;
-    bool targetExists = false;
     struct stat st {};
-    if (stat(c.targetPath, &st) == 0) {
-        targetExists = true;
-        if (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0) {
-            failSaveStep(c, S_ISDIR(st.st_mode) ? EISDIR : EACCES, fileStatus::accessDenied);
+    if (lstat(c.targetPath, &st) != 0) {
+        if (errno != ENOENT) {
+            failSaveStep(c, errno, openFailureCode(c.targetPath, errno));
             return;
         }
-        if (access(c.targetPath, W_OK) != 0) {
-            failSaveStep(c, errno, dosCodeOf(errno));
+        startReplacement(c, nullptr);
+        return;
+    }
+    if (S_ISLNK(st.st_mode)) {
+        // Through the link only as far as the kernel lets this user go (its
+        // link protection is checked at the open); a link to nothing is
+        // replaced by the file itself.
+        const int fd = openTarget(c.targetPath, 0);
+        if (fd < 0 && errno == ENOENT) {
+            startReplacement(c, nullptr);
             return;
         }
-        mode = st.st_mode & 07777;
-    } else if (errno != ENOENT) {
-        failSaveStep(c, errno, openFailureCode(c.targetPath, errno));
+        startInPlace(c, fd, errno);
         return;
     }
-
-    // A name of our own beside the target; O_EXCL never takes over a file
-    // that is already there.
-    int fd = -1;
-    int error = 0;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        std::snprintf(c.temporaryPath, sizeof c.temporaryPath, "%s.%ld.%u.tmp", c.targetPath,
-                      static_cast<long>(getpid()), ++c.saveCount);
-        fd = ::open(c.temporaryPath, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
-        error = errno;
-        if (fd < 0 && error != EEXIST && error != EINTR) {
-            break;
-        }
-    }
-    if (fd < 0) {
-        c.temporaryPath[0] = '\0';
-        failSaveStep(c, error, openFailureCode(c.targetPath, error));
+    if (!checkWritable(c, st)) {
         return;
     }
-    // The old file's permissions carry over; a new file gets 0666 less the umask.
-    if (targetExists) {
-        ::fchmod(fd, mode);
+    // A rename would leave other hard links with the old table, and make
+    // another user's file this process's own.
+    if (st.st_nlink > 1 || (st.st_uid != geteuid() && geteuid() != 0)) {
+        startInPlace(c, openTarget(c.targetPath, O_NOFOLLOW), errno);
+        return;
     }
-    c.descriptor = fd;
-    c.handle = static_cast<std::uint16_t>(fd);
-    c.fileMode = FileMode::writing;
-    c.writeFailure = 0;
+    startReplacement(c, &st);
 }
 
 void readBytes(FileChannel& c, void* destination, std::size_t count)
@@ -352,7 +531,8 @@ void readBytes(FileChannel& c, void* destination, std::size_t count)
     while (done < count) {
         const ssize_t n = readSome(c, into + done, count - done);
         if (n < 0) {
-            setStatus(c, dosCodeOf(errno));
+            c.readError = errno;
+            setStatus(c, dosCodeOf(errno), errno);
             return;
         }
         if (n == 0) {
@@ -363,6 +543,33 @@ void readBytes(FileChannel& c, void* destination, std::size_t count)
     }
 }
 
+std::span<const unsigned char> bufferedBytes(FileChannel& c)
+{
+    if (!startRead(c)) {
+        return {};
+    }
+    if (c.bufferedFrom == c.bufferedTo) {
+        const ssize_t n = refill(c);
+        if (n < 0) {
+            c.readError = errno;
+            setStatus(c, dosCodeOf(errno), errno);
+            return {};
+        }
+        if (n == 0) {
+            setStatus(c, fileStatus::endOfFile);
+            return {};
+        }
+    }
+    return {c.readBuffer + c.bufferedFrom, c.bufferedTo - c.bufferedFrom};
+}
+
+void takeBuffered(FileChannel& c, std::size_t count)
+{
+    const std::size_t available = c.bufferedTo - c.bufferedFrom;
+    c.bufferedFrom += count < available ? count : available;
+    c.afterCarriageReturn = false;
+}
+
 void writeBytes(FileChannel& c, const void* source, std::size_t count)
 {
     setStatus(c, fileStatus::ok);
@@ -371,6 +578,19 @@ void writeBytes(FileChannel& c, const void* source, std::size_t count)
         return;
     }
     const auto* from = static_cast<const unsigned char*>(source);
+    if (c.inPlace) {
+        // Kept whole until the close writes it at once.
+        if (count > sizeof c.inPlaceBuffer - c.inPlaceBytes) {
+            failSaveStep(c, EFBIG, dosCodeOf(EFBIG));
+        } else {
+            std::memcpy(c.inPlaceBuffer + c.inPlaceBytes, from, count);
+            c.inPlaceBytes += count;
+        }
+        if (*c.errorStatus != fileStatus::ok && c.writeFailure == 0) {
+            c.writeFailure = *c.errorStatus;
+        }
+        return;
+    }
     std::size_t done = 0;
     while (done < count) {
         const ssize_t n = ::write(c.descriptor, from + done, count - done);
@@ -460,14 +680,30 @@ void closeFile(FileChannel& c)
         const int error = errno;
         releaseDescriptor(c);
         if (result != 0 && error != EINTR) {
-            setStatus(c, dosCodeOf(error));
+            setStatus(c, dosCodeOf(error), error);
         }
         return;
     }
 
     // A save: nothing replaces the old file unless every byte reached the disk.
     if (c.writeFailure != 0) {
-        discardSave(c, c.writeFailure);
+        discardSave(c, c.writeFailure, c.saveError);
+        return;
+    }
+    if (c.inPlace) {
+        c.inPlace = false;
+        const bool written = writeInPlace(c);
+        const std::uint8_t status = *c.errorStatus;
+        const int statusError = c.systemError;
+        const int result = ::close(c.descriptor);
+        const int error = errno;
+        releaseDescriptor(c);
+        if (written && result != 0 && error != EINTR) {
+            noteSaveError(c, error);
+            setStatus(c, dosCodeOf(error), error);
+        } else {
+            setStatus(c, status, statusError);
+        }
         return;
     }
     if (::fsync(c.descriptor) != 0) {
@@ -491,6 +727,14 @@ void closeFile(FileChannel& c)
 
 const char* systemErrorWords(int error)
 {
+    if (error == notRegularFile) {
+        return "not a regular file";
+    }
     const ErrnoMapping* m = mappingOf(error);
     return m != nullptr ? m->words : nullptr;
+}
+
+ChannelStatus channelStatus(const FileChannel& c)
+{
+    return ChannelStatus{*c.errorStatus, c.systemError};
 }

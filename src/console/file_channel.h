@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "common/text_line.h"
 
@@ -37,6 +38,10 @@ enum Code : std::uint8_t {
 
 enum class FileMode : std::uint8_t { closed, reading, writing };
 
+// readError for a name that is there but is no regular file (a directory
+// gives EISDIR): only regular files are read.
+constexpr int notRegularFile = -1;
+
 // Longest path the channel keeps for a save: the target after symbolic links
 // are followed, and the temporary file beside it.
 constexpr std::size_t channelPathBytes = 4096;
@@ -45,38 +50,72 @@ struct FileChannel {
     // The program's status byte; it must outlive the channel.
     std::uint8_t* errorStatus = nullptr;
     int descriptor = -1;
-    std::uint16_t handle = 0;
     FileMode fileMode = FileMode::closed;
     // A save writes a temporary file that closeFile renames over the target,
-    // so the old file stays whole until the new one is safely on disk.
+    // so the old file stays whole until the new one is safely on disk. Where
+    // a new file could not be the old one (a link's target, a file with other
+    // hard links or an owner this process may not give), the save keeps the
+    // bytes in memory and closeFile writes them over the file at once.
     char targetPath[channelPathBytes] = {};
-    char temporaryPath[channelPathBytes + 32] = {};
-    std::uint32_t saveCount = 0;   // makes each temporary name of this run new
+    char temporaryPath[channelPathBytes + 48] = {};
+    std::uint32_t saveCount = 0;
+    bool inPlace = false;
+    unsigned char inPlaceBuffer[4096] = {};
+    std::size_t inPlaceBytes = 0;
     std::uint8_t writeFailure = 0; // first failing status of this save; 0 while all is well
     // The system's own error (errno) behind the first failing step of the
     // last save: the create, a write, the flush, the close or the rename.
     // Kept after the close, so the caller can say why; 0 when the save went
     // through.
     int saveError = 0;
-    // Reads go through this buffer: the readers take one byte at a time, and a
-    // system call per byte made a large file take minutes.
-    unsigned char readBuffer[4096] = {};
+    // The system's error (errno) behind the status of the last operation; 0
+    // where its status is no failed system call (the end of a file, a cut
+    // line, a channel already open, a file that is not a regular one).
+    int systemError = 0;
+    // Reads go through this buffer, a system call per block: readers that
+    // take a byte or a line at a time, and the line reader that scans the
+    // block itself (files/line_reader.h).
+    unsigned char readBuffer[64 * 1024] = {};
     std::size_t bufferedFrom = 0;
     std::size_t bufferedTo = 0;
+    // Asked before every read(2): once it says yes (a stop signal came), reads
+    // fail at once as interrupted, so no long read holds a stop up. Null:
+    // nothing stops a read.
+    bool (*stopRequested)() = nullptr;
+    // The size of the file open for reading, as it was when it was opened.
+    std::uint64_t openedBytes = 0;
+    // The system's error (errno) behind the last failed open or read, kept
+    // after the close (notRegularFile for a file that is not a regular one),
+    // so a caller can say why a file could not be read; 0 when it could.
+    int readError = 0;
     // The last byte read was the carriage return that ended a text line: a
     // line feed right after it is the rest of that CR LF, not an empty line.
     bool afterCarriageReturn = false;
 };
 
+// The outcome of the last operation: its status code, as the screens show
+// and test it, and the system's error beside it, which says more.
+struct ChannelStatus {
+    std::uint8_t code = fileStatus::ok;
+    int systemError = 0;
+};
+ChannelStatus channelStatus(const FileChannel& channel);
+
 void openForReading(FileChannel& channel, const TextLine& name);
 // Opens a file by a path of any length (documents found outside the current
 // directory); otherwise exactly like openForReading.
 void openPathForReading(FileChannel& channel, const char* path);
-// Writes to a temporary file beside `name`; closeFile flushes it to disk and
-// renames it over `name`. A failure anywhere leaves the old file as it was and
-// no temporary file. A target without any write permission bit is read-only
-// for every user, root included: the create fails with 5, as permission
-// denied (EACCES in saveError).
+// Writes to a temporary file beside `name`, whose name nobody can guess;
+// closeFile flushes it to disk and renames it over `name`, with the old
+// file's owner, group and mode. A failure anywhere leaves the old file as it
+// was and no temporary file; those that dead processes left go at the next
+// save. A symbolic link is followed only as the kernel lets this user open
+// it (its link protection included), and the file it leads to is written
+// over in place, as is a file with other hard links or an owner this process
+// may not set: from a complete copy, in one write, the old bytes put back if
+// it comes short. Only regular files are written. A target without any
+// write permission bit is read-only for every user, root included: the
+// create fails with 5, as permission denied (EACCES in saveError).
 void createForWriting(FileChannel& channel, const TextLine& name);
 // createForWriting for a path of any length, through other directories too
 // (the command line's table file): the temporary file goes beside it.
@@ -84,6 +123,12 @@ void createPathForWriting(FileChannel& channel, const char* path);
 void readBytes(FileChannel& channel, void* destination, std::size_t count);
 void writeBytes(FileChannel& channel, const void* source, std::size_t count);
 void readCharacter(FileChannel& channel, TextLine& destination);
+// The bytes read ahead and not yet taken, refilled by one read(2) when none
+// are left. Empty at the end of the file (status 99) or when the read failed
+// or was stopped (its code; readError says why). Valid until the next read.
+std::span<const unsigned char> bufferedBytes(FileChannel& channel);
+// Takes the first `count` bytes of bufferedBytes as read.
+void takeBuffered(FileChannel& channel, std::size_t count);
 // One line: it ends at a carriage return, a line feed or a zero byte, none of
 // them kept. The line feed of a CR LF is skipped at the start of the next
 // line and counted there, so such a line holds at most 79 characters.

@@ -46,16 +46,24 @@ Decimal decimalMultiply(Decimal a, Decimal b)
     return divideTowardZero(static_cast<Wide>(a.stored) * static_cast<Wide>(b.stored), scale);
 }
 
-Decimal decimalDivide(Decimal a, Decimal b, std::uint8_t& errorStatus)
+Quotient decimalQuotient(Decimal a, Decimal b)
 {
     if (b.stored == 0) {
-        errorStatus = 1;
-        return Decimal{0};
+        return Quotient{Decimal{0}, true};
     }
     if (a.stored == 0) {
-        return Decimal{0};
+        return Quotient{};
     }
-    return divideTowardZero(static_cast<Wide>(a.stored) * scale, b.stored);
+    return Quotient{divideTowardZero(static_cast<Wide>(a.stored) * scale, b.stored), false};
+}
+
+Decimal decimalDivide(Decimal a, Decimal b, std::uint8_t& errorStatus)
+{
+    const Quotient q = decimalQuotient(a, b);
+    if (q.byZero) {
+        errorStatus = 1;
+    }
+    return q.value;
 }
 
 Decimal decimalFromInteger(std::int32_t value)

@@ -23,7 +23,15 @@ Decimal decimalAdd(Decimal a, Decimal b);
 Decimal decimalSubtract(Decimal a, Decimal b);
 Decimal decimalNegate(Decimal a);
 Decimal decimalMultiply(Decimal a, Decimal b);
-// A zero divisor gives 0 and sets errorStatus to 1; nothing else touches it.
+// a / b, cut toward zero, and whether the divisor was zero (the value is then
+// 0): the fault is part of the result.
+struct Quotient {
+    Decimal value{};
+    bool byZero = false;
+};
+Quotient decimalQuotient(Decimal a, Decimal b);
+// The quotient for code that keeps the program's status byte: a zero divisor
+// gives 0 and sets errorStatus to 1; nothing else touches it.
 Decimal decimalDivide(Decimal a, Decimal b, std::uint8_t& errorStatus);
 Decimal decimalFromInteger(std::int32_t value);
 std::int16_t decimalIntegerPart(Decimal a);

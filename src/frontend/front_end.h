@@ -5,14 +5,13 @@
 
 #include "pc/pc_model.h"
 
-class FrontEnd : public Speaker {
+// The speaker's tones are no front end's business: they go from the machine
+// to the sound player directly (Program's speaker).
+class FrontEnd {
 public:
     virtual ~FrontEnd() = default;
     // Shows the screen, then waits for a key and queues it. Returns false when
     // no key will ever come (input closed, a stop signal, a script that ran
     // out): the program then unwinds to its end.
     virtual bool awaitKey(PcModel& pc) = 0;
-    // A speaker tone the program asked for (the machine passes on every one).
-    // Silent unless a front end plays it.
-    void tone(const ToneRequest&) override {}
 };

@@ -1,7 +1,7 @@
 #include "market/editor.h"
 
 #include "market/market_file.h"
-#include "reports/import.h"
+#include "market/table_rows.h"
 
 namespace {
 
@@ -14,31 +14,6 @@ constexpr std::int16_t editorClickCycles = 20;
 // screen.
 constexpr std::int16_t saveFailureRow = 16;
 
-// "Title", then each column's heading flush right above its figures, which
-// end in columns 40, 59 and 78.
-TextLine headerLine()
-{
-    constexpr std::size_t headingWidth = 10;
-    TextLine line("Title");
-    line.padTo(31);
-    for (int column = presentMonth; column <= columnCount; ++column) {
-        const TextLine heading(columnHeadings[static_cast<std::size_t>(column)]);
-        line.padTo(line.size() + headingWidth - heading.size()).append(heading);
-        if (column < columnCount) {
-            line.padTo(line.size() + 9);
-        }
-    }
-    return line;
-}
-
-TextLine seriesLine(const MarketTable& table, std::size_t series)
-{
-    return TextLine(table.seriesTitles[series])
-        .append(decimalToText(table.presentColumn[series]))
-        .append(decimalToText(table.oneMonthBackColumn[series]))
-        .append(decimalToText(table.twoMonthsBackColumn[series]));
-}
-
 void printLine(Console& con, const TextLine& text)
 {
     printText(con, text);
@@ -48,17 +23,26 @@ void printLine(Console& con, const TextLine& text)
 // The header and the eight series lines from the print position on.
 void printTableLines(Console& con, const MarketTable& table)
 {
-    printLine(con, headerLine());
+    printLine(con, tableHeaderRow());
     for (std::size_t i = 1; i <= seriesCount; ++i) {
-        printLine(con, seriesLine(table, i));
+        printLine(con, tableSeriesRow(table, i));
     }
 }
 
-void drawEditor(Console& con, const MarketTable& table)
+// Row 16 while pbond.dat could not be read: that it is kept as it is.
+TextLine unreadableNotice(const EditorState& state)
+{
+    return TextLine(marketFileName)
+        .append(" cannot be read: ")
+        .append(state.unreadableReason)
+        .append(" - kept unless you change the table");
+}
+
+void drawEditor(Console& con, const MarketTable& table, const EditorState& state)
 {
     clearScreen(con);
     showEditorTable(con, table);
-    printLine(con, TextLine());
+    printLine(con, state.tableUnreadable ? unreadableNotice(state) : TextLine());
     printLine(con, commandLine);
     printText(con, columnPrompt);
 }
@@ -101,7 +85,7 @@ struct Editing {
     Console& con;
     FileChannel& files;
     MarketTable& table;
-    ReportState& reports;
+    TableImport& import;
 };
 
 // Column chosen: the row prompt, then the value. Esc leaves (and saves).
@@ -141,10 +125,10 @@ Outcome dispatch(const Editing& e, std::uint8_t code)
         promptDateField(con, table.asOfYear);
         break;
     case 'h':
-        importReports(con, e.files, e.reports, table, ImportMode::holtfill);
+        e.import.importInto(table, ImportMode::holtfill);
         break;
     case 'l':
-        importReports(con, e.files, e.reports, table, ImportMode::leftholt);
+        e.import.importInto(table, ImportMode::leftholt);
         break;
     case 'r':
         rotateColumnsRight(table);
@@ -159,12 +143,43 @@ Outcome dispatch(const Editing& e, std::uint8_t code)
     return con.stopping ? Outcome::leave : Outcome::redraw;
 }
 
+bool sameFigures(const MarketTable& a, const MarketTable& b)
+{
+    if (a.asOfDay != b.asOfDay || a.asOfMonth != b.asOfMonth || a.asOfYear != b.asOfYear) {
+        return false;
+    }
+    for (int column = presentMonth; column <= columnCount; ++column) {
+        if (tableColumn(a, column) != tableColumn(b, column)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Asked on row 16 before a table that was changed goes over a pbond.dat
+// that could not be read: y saves, any other key keeps the edits unsaved.
+bool overwriteConfirmed(Console& con)
+{
+    TextLine question(marketFileName);
+    question.append(" cannot be read: y saves over it, other keys keep it");
+    placeCursor(con, saveFailureRow, 0);
+    printText(con, question.padTo(TextLine::capacity));
+    hideCursor(con);
+    const std::uint8_t code = waitKey(con);
+    if (con.stopping) {
+        return false;
+    }
+    soundTone(con, editorClickHalfPeriod, editorClickCycles);
+    return code == 'y';
+}
+
 // Saves the table. When that fails, one row says so and why, and the edits
 // stay marked as unsaved until a save works.
 void saveOrTellWhy(Console& con, FileChannel& files, const MarketTable& table, EditorState& state)
 {
     state.unsavedChanges = !saveMarketTable(files, table);
     if (!state.unsavedChanges) {
+        state.tableUnreadable = false;
         return;
     }
     TextLine message(marketFileName);
@@ -177,24 +192,40 @@ void saveOrTellWhy(Console& con, FileChannel& files, const MarketTable& table, E
 
 } // namespace
 
-void runMarketDataEditor(Console& con, FileChannel& files, MarketTable& table, ReportState& reports, EditorState& state)
+void runMarketDataEditor(Console& con, FileChannel& files, MarketTable& table, TableImport& import, EditorState& state)
 {
-    const Editing editing{con, files, table, reports};
+    const Editing editing{con, files, table, import};
     // Reading the file again would throw away what a failed save kept.
     if (!state.unsavedChanges) {
-        loadMarketTable(files, table);
+        state.tableUnreadable = readMarketTable(files, table) == TableRead::unreadable;
+        if (state.tableUnreadable) {
+            state.unreadableReason = readFailureReason(files);
+        }
     }
+    const MarketTable asEntered = table;
     while (!con.stopping && !con.exited) {
-        drawEditor(con, table);
+        drawEditor(con, table, state);
         const std::uint8_t code = readCommandKey(con);
         if (con.stopping) {
             return;
         }
         if (dispatch(editing, code) == Outcome::leave) {
-            // A stop is no request to leave: only a real Esc saves.
-            if (!con.stopping) {
-                saveOrTellWhy(con, files, table, state);
+            // A stop is no request to leave: only a real Esc saves. A file
+            // that could not be read is kept unless the table was changed
+            // and the user says so.
+            if (con.stopping) {
+                return;
             }
+            if (state.tableUnreadable) {
+                if (!state.unsavedChanges && sameFigures(table, asEntered)) {
+                    return;
+                }
+                if (!overwriteConfirmed(con)) {
+                    state.unsavedChanges = !con.stopping;
+                    return;
+                }
+            }
+            saveOrTellWhy(con, files, table, state);
             return;
         }
     }
@@ -203,10 +234,9 @@ void runMarketDataEditor(Console& con, FileChannel& files, MarketTable& table, R
 void showEditorTable(Console& con, const MarketTable& table)
 {
     placeCursor(con, 4, 0);
-    printLine(con, TextLine("day   ").append(integerText(table.asOfDay)));
-    printLine(con, TextLine("month ").append(integerText(table.asOfMonth)));
-    printLine(con, TextLine("year  ").append(integerText(table.asOfYear)));
-    printTableLines(con, table);
+    for (const TextLine& row : editorTableRows(table)) {
+        printLine(con, row);
+    }
 }
 
 void showMarketTable(Console& con, const MarketTable& table)

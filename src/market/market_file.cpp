@@ -1,5 +1,6 @@
 #include "market/market_file.h"
 
+#include <cerrno>
 #include <cstdint>
 
 namespace {
@@ -69,16 +70,40 @@ template <class Table, class Visit> void forEachField(Table& table, Visit visit)
 
 } // namespace
 
+TableRead readMarketTable(FileChannel& channel, MarketTable& table, const char* path)
+{
+    openPathForReading(channel, path);
+    if (*channel.errorStatus > 1) {
+        return channel.readError == ENOENT ? TableRead::missing : TableRead::unreadable;
+    }
+    // A short file fills what it reaches; only a failing read counts.
+    bool readFailed = false;
+    forEachField(table, [&channel, &readFailed](auto& field) {
+        loadField(channel, field);
+        const std::uint8_t status = *channel.errorStatus;
+        readFailed = readFailed || (status != fileStatus::ok && status != fileStatus::endOfFile);
+    });
+    closeFile(channel);
+    return readFailed ? TableRead::unreadable : TableRead::loaded;
+}
+
 bool loadMarketTable(FileChannel& channel, MarketTable& table, const char* path)
 {
     openPathForReading(channel, path);
     if (*channel.errorStatus > 1) {
         return false;
     }
-    // The reads' statuses are not looked at: a short file fills what it reaches.
     forEachField(table, [&channel](auto& field) { loadField(channel, field); });
     closeFile(channel);
     return true;
+}
+
+TextLine readFailureReason(const FileChannel& channel)
+{
+    if (const char* words = systemErrorWords(channel.readError); words != nullptr) {
+        return TextLine(words);
+    }
+    return TextLine("system error ").append(integerText(static_cast<std::int16_t>(channel.readError)).trimmedLeft());
 }
 
 bool saveMarketTable(FileChannel& channel, const MarketTable& table, const char* path)

@@ -7,9 +7,18 @@
 constexpr std::size_t marketFileBytes = 198;
 inline constexpr const char* marketFileName = "pbond.dat";
 
+// How a load went: the file read (as far as it goes), not there, or there
+// but not readable (permissions, not a regular file, a read error), which a
+// save must not overwrite unasked.
+enum class TableRead { loaded, missing, unreadable };
+
 // The table from pbond.dat, or from another path (the command line's
-// --table). False when the file could not be opened: the table is as it was.
+// --table). The table keeps what it had where the file gives nothing.
+TableRead readMarketTable(FileChannel& channel, MarketTable& table, const char* path = marketFileName);
+// readMarketTable, true when the file could be opened.
 bool loadMarketTable(FileChannel& channel, MarketTable& table, const char* path = marketFileName);
+// Why the last read failed, in the channel's words.
+TextLine readFailureReason(const FileChannel& channel);
 // True when pbond.dat (or `path`) now holds the table. Otherwise the old file
 // is as it was, and the channel's saveError says why.
 bool saveMarketTable(FileChannel& channel, const MarketTable& table, const char* path = marketFileName);

@@ -43,6 +43,11 @@ inline const SeriesColumn& tableColumn(const MarketTable& table, int column)
                                     : table.twoMonthsBackColumn;
 }
 
+// Each series' name for other programs (JSON keys), beside its title, which
+// keeps the screen's spelling.
+inline constexpr std::array<const char*, seriesCount + 1> seriesKeys{"",    "bond30", "bill3m", "sp500", "prime",
+                                                                     "yen", "cad",    "nikkei", "tsx"};
+
 // The fixed series titles, each 22 characters.
 void setSeriesTitles(MarketTable& table);
 

@@ -63,28 +63,30 @@ Decimal cell(const MarketTable& table, CellRef ref)
 const ForecastModel model1{model1Terms};
 const ForecastModel model2{model2Terms};
 
-Decimal termInput(const ModelTerm& term, const MarketTable& table, std::uint8_t& errorStatus)
+Quotient termInput(const ModelTerm& term, const MarketTable& table)
 {
     const Decimal a = cell(table, term.first);
     switch (term.kind) {
     case InputKind::cell:
-        return a;
+        return Quotient{a, false};
     case InputKind::difference:
-        return decimalSubtract(a, cell(table, term.second));
+        return Quotient{decimalSubtract(a, cell(table, term.second)), false};
     case InputKind::relativeChange: {
         const Decimal b = cell(table, term.second);
-        return decimalDivide(decimalSubtract(a, b), term.base == RelativeBase::first ? a : b, errorStatus);
+        return decimalQuotient(decimalSubtract(a, b), term.base == RelativeBase::first ? a : b);
     }
     }
-    return Decimal{};
+    return Quotient{};
 }
 
-ForecastWorking workOutForecast(const ForecastModel& model, const MarketTable& table, std::uint8_t& errorStatus)
+ForecastWorking workOutForecast(const ForecastModel& model, const MarketTable& table)
 {
     ForecastWorking work;
     work.termCount = model.terms.size() < maxModelTerms ? model.terms.size() : maxModelTerms;
     for (std::size_t i = 0; i < work.termCount; ++i) {
-        work.inputs[i] = termInput(model.terms[i], table, errorStatus);
+        const Quotient input = termInput(model.terms[i], table);
+        work.inputs[i] = input.value;
+        work.divisionFault = work.divisionFault || input.byZero;
     }
     // Each product is cut on its own before it is added: the last digit
     // depends on it.
@@ -95,22 +97,23 @@ ForecastWorking workOutForecast(const ForecastModel& model, const MarketTable& t
     return work;
 }
 
-Decimal evaluateForecast(const ForecastModel& model, const MarketTable& table, std::uint8_t& errorStatus)
+Decimal evaluateForecast(const ForecastModel& model, const MarketTable& table)
 {
-    return workOutForecast(model, table, errorStatus).forecast;
+    return workOutForecast(model, table).forecast;
 }
 
-HoldingComparison compareHoldings(Decimal presentBondYield, Decimal presentBillRate, Decimal forecast,
-                                  std::uint8_t& errorStatus)
+HoldingComparison compareHoldings(Decimal presentBondYield, Decimal presentBillRate, Decimal forecast)
 {
     const Decimal twelve = decimalFromInteger(12);
-    Decimal q = decimalDivide(decimalSubtract(presentBondYield, forecast), presentBondYield, errorStatus);
-    q = decimalMultiply(q, decimalFromInteger(100));
+    const Quotient change = decimalQuotient(decimalSubtract(presentBondYield, forecast), presentBondYield);
+    Decimal q = decimalMultiply(change.value, decimalFromInteger(100));
     q = decimalMultiply(q, twelve);
     HoldingComparison h;
+    h.divisionFault = change.byZero;
     h.bondYield = decimalAdd(q, presentBondYield);
-    h.bondReturn = decimalDivide(h.bondYield, twelve, errorStatus);
+    // Twelve is never zero.
+    h.bondReturn = decimalQuotient(h.bondYield, twelve).value;
     h.billYield = presentBillRate;
-    h.billReturn = decimalDivide(presentBillRate, twelve, errorStatus);
+    h.billReturn = decimalQuotient(presentBillRate, twelve).value;
     return h;
 }

@@ -47,19 +47,21 @@ struct ForecastWorking {
     std::array<Decimal, maxModelTerms> products{};
     std::size_t termCount = 0;
     Decimal forecast{};
+    bool divisionFault = false; // a relative change had a zero base
 };
 
-// A quotient by a zero base gives 0 and sets errorStatus to 1.
-Decimal termInput(const ModelTerm& term, const MarketTable& table, std::uint8_t& errorStatus);
-ForecastWorking workOutForecast(const ForecastModel& model, const MarketTable& table, std::uint8_t& errorStatus);
-Decimal evaluateForecast(const ForecastModel& model, const MarketTable& table, std::uint8_t& errorStatus);
+// A term's input; a relative change by a zero base gives 0, with byZero set.
+Quotient termInput(const ModelTerm& term, const MarketTable& table);
+ForecastWorking workOutForecast(const ForecastModel& model, const MarketTable& table);
+// The forecast alone: a zero base counts as 0, as in workOutForecast.
+Decimal evaluateForecast(const ForecastModel& model, const MarketTable& table);
 
 struct HoldingComparison {
     Decimal bondYield{};
     Decimal bondReturn{};
     Decimal billYield{};
     Decimal billReturn{};
+    bool divisionFault = false; // a present bond yield of 0, counted as a quotient of 0
 };
 
-HoldingComparison compareHoldings(Decimal presentBondYield, Decimal presentBillRate, Decimal forecast,
-                                  std::uint8_t& errorStatus);
+HoldingComparison compareHoldings(Decimal presentBondYield, Decimal presentBillRate, Decimal forecast);

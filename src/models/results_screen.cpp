@@ -1,12 +1,8 @@
 #include "models/results_screen.h"
 
-#include "models/date_label.h"
-#include "models/forecast_models.h"
+#include "models/forecast_report.h"
 
 namespace {
-
-constexpr const char* bondsLine = "Holding Bonds 1-Month (Yield)(Return) ";
-constexpr const char* billsLine = "Holding Bills 1-Month (Yield)(Return) ";
 
 void printHoldingLine(Console& con, const char* title, Decimal yield, Decimal oneMonth)
 {
@@ -16,47 +12,28 @@ void printHoldingLine(Console& con, const char* title, Decimal yield, Decimal on
     newLine(con);
 }
 
-// The table's as-of date as a label, its month wrapped into the year first.
-TextLine asOfLabel(MarketTable& table)
+void showModelBlock(Console& con, const ModelForecast& model, const char* heading)
 {
-    wrapAsOfMonth(table);
-    return formatDateLabel(table.asOfDay, table.asOfMonth, table.asOfYear);
-}
-
-// The "Predict" line is labelled with the month after the as-of month (the
-// caller has stepped it up), the "Present" line with the as-of month itself.
-void showResultLines(Console& con, MarketTable& table, Decimal forecast)
-{
-    printText(con, "Predict");
-    printText(con, asOfLabel(table));
-    showTwoPlaces(con, forecast, TwoPlaceForm::table);
-
-    table.asOfMonth = static_cast<std::int16_t>(table.asOfMonth - 1);
-    const Decimal bondYield = table.presentColumn[1];
-    const Decimal billRate = table.presentColumn[2];
-    printText(con, "Present");
-    printText(con, asOfLabel(table));
-    showTwoPlaces(con, bondYield, TwoPlaceForm::table);
-
-    const HoldingComparison h = compareHoldings(bondYield, billRate, forecast, *con.errorStatus);
-    printHoldingLine(con, bondsLine, h.bondYield, h.bondReturn);
-    printHoldingLine(con, billsLine, h.billYield, h.billReturn);
-}
-
-void showModelBlock(Console& con, MarketTable& table, const ForecastModel& model, const char* heading)
-{
-    const Decimal forecast = evaluateForecast(model, table, *con.errorStatus);
     newLine(con);
-    table.asOfMonth = static_cast<std::int16_t>(table.asOfMonth + 1);
     printText(con, heading);
     newLine(con);
-    showResultLines(con, table, forecast);
+    printText(con, "Predict");
+    printText(con, model.predictLabel);
+    showTwoPlaces(con, model.forecast, TwoPlaceForm::table);
+    printText(con, "Present");
+    printText(con, model.presentLabel);
+    showTwoPlaces(con, model.presentYield, TwoPlaceForm::table);
+    printHoldingLine(con, holdingBondsTitle, model.holdings.bondYield, model.holdings.bondReturn);
+    printHoldingLine(con, holdingBillsTitle, model.holdings.billYield, model.holdings.billReturn);
 }
 
 } // namespace
 
 void showModelResults(Console& con, MarketTable& table)
 {
-    showModelBlock(con, table, model1, "MODEL #1");
-    showModelBlock(con, table, model2, "MODEL #2");
+    const ForecastReport report = forecastReport(table);
+    keepReportedAsOfDate(table, report);
+    for (std::size_t m = 0; m < report.models.size(); ++m) {
+        showModelBlock(con, report.models[m], modelHeadings[m]);
+    }
 }

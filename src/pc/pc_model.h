@@ -103,10 +103,6 @@ struct PcModel {
     ToneRequest lastTone{};
     Speaker* speaker = nullptr;
 
-    // Keyboard auto-repeat as last set (delay code, rate code).
-    int repeatDelayCode = -1;
-    int repeatRateCode = -1;
-
     // Bumped on every change a front end must show, so it can skip idle redraws.
     std::uint64_t revision = 0;
 
@@ -125,7 +121,8 @@ void writeVideo(PcModel& pc, std::size_t offset, std::uint8_t value); // offsets
 void writeCharacterAttribute(PcModel& pc, std::uint8_t character, std::uint8_t attribute);
 // Teletype output at the cursor: 13 to column 0, 10 to the next row (scrolling
 // on the last), 8 one column back, 7 a beep; any other code is written in the
-// cell's present attribute and the cursor advances, wrapping and scrolling.
+// cell's present attribute (in graphics mode, which keeps no attribute per
+// cell, in white: colour 15) and the cursor advances, wrapping and scrolling.
 void teletype(PcModel& pc, std::uint8_t character);
 // Clears rows 0..24 to blanks in the attribute (the window scroll with a line
 // count of 0).

@@ -1,118 +1,25 @@
 #include "reports/import.h"
 
-#include <array>
-
 #include "reports/progress.h"
-#include "reports/report_parser.h"
-#include "reports/report_reader.h"
-#include "reports/series_rules.h"
+#include "reports/report_import.h"
 
 namespace {
 
-struct ReportFile {
-    const char* name;
-    int column; // the table column its figures go to
+class ProgressLine final : public ImportProgress {
+public:
+    ProgressLine(Console& con, ReportState& reports, ImportMode mode) : con_(con), reports_(reports), mode_(mode) {}
+    void stepped() override { stepProgress(con_, reports_, mode_); }
+
+private:
+    Console& con_;
+    ReportState& reports_;
+    ImportMode mode_;
 };
-
-constexpr std::array<ReportFile, columnCount> reportFiles{{
-    {"holt1.txt", presentMonth},
-    {"holt2.txt", oneMonthBack},
-    {"holt3.txt", twoMonthsBack},
-}};
-
-constexpr const char* dateKeyword = "Report for";
-
-int columnOfFile(const TextLine& name)
-{
-    for (const ReportFile& file : reportFiles) {
-        if (name == file.name) {
-            return file.column;
-        }
-    }
-    return presentMonth;
-}
-
-// What stopped the import, as the user reads it: where, then why. A message
-// too long for its row goes on two, split between the two parts.
-struct FailureMessage {
-    TextLine where;
-    TextLine why;
-};
-
-// A file that cannot be read, or a keyword it lacks.
-FailureMessage searchFailure(std::uint8_t status, const ReportState& reports, const TextLine& keyword)
-{
-    FailureMessage message;
-    if (status == fileStatus::endOfFile) {
-        message.where.append("\"").append(keyword).append("\" not found in ").append(reports.reportFileName);
-    } else {
-        message.where.append(reports.reportFileName).append(" cannot be read");
-    }
-    return message;
-}
-
-// The start of every message about a line that was found: file and keyword.
-TextLine lineNamed(const ReportState& reports, const TextLine& keyword)
-{
-    return TextLine(reports.reportFileName).append(": \"").append(keyword).append("\" line has");
-}
-
-FailureMessage figureFailure(const ReportState& reports, const TextLine& keyword, const ReportFigure& figure)
-{
-    // A run of digits that goes on and on is shown by its start.
-    constexpr std::size_t shownFigure = 20;
-    FailureMessage message{lineNamed(reports, keyword), TextLine()};
-    TextLine& why = message.why;
-    const TextLine quoted = TextLine("\"").append(figure.text.slice(0, shownFigure)).append("\"");
-    switch (figure.fault) {
-    case FigureFault::missing:
-        why.append("no figure in columns ")
-            .append(bareIntegerText(figure.firstColumn))
-            .append("-")
-            .append(bareIntegerText(figure.lastColumn));
-        break;
-    case FigureFault::notPlain:
-        why.append(quoted).append(", not a plain number");
-        break;
-    case FigureFault::runsPast:
-        why.append(quoted).append(" running past column ").append(bareIntegerText(figure.lastColumn));
-        break;
-    case FigureFault::startsBefore:
-        why.append(quoted).append(" starting before column ").append(bareIntegerText(figure.firstColumn));
-        break;
-    case FigureFault::none:
-        break;
-    }
-    return message;
-}
-
-FailureMessage dateFailure(const ReportState& reports, const TextLine& keyword, DatePart missing)
-{
-    FailureMessage message{lineNamed(reports, keyword), TextLine()};
-    switch (missing) {
-    case DatePart::month:
-        message.why = "no month (Jan to Dec)";
-        break;
-    case DatePart::day:
-        message.why = "no day such as \"21,\"";
-        break;
-    case DatePart::year:
-        message.why.append("no year ")
-            .append(bareIntegerText(firstReportYear))
-            .append(" to ")
-            .append(bareIntegerText(lastReportYear));
-        break;
-    case DatePart::none:
-        break;
-    }
-    return message;
-}
 
 // Tells the user what stopped the import, below the progress display, and
 // waits: the editor redraws its screen once the import returns.
-void reportFailure(Console& con, FileChannel& files, const FailureMessage& message)
+void reportFailure(Console& con, const ImportMessage& message)
 {
-    closeReportFile(files);
     // Every row runs to the right edge, so no figure of the table shows
     // through beside it.
     constexpr std::int16_t column = 25;
@@ -132,49 +39,14 @@ void reportFailure(Console& con, FileChannel& files, const FailureMessage& messa
 
 } // namespace
 
-// All or nothing: the figures go into a copy of the table, which replaces the
-// user's table only once every file and keyword has been found. A failure
-// leaves the table, and any unsaved edits, as they were.
 void importReports(Console& con, FileChannel& files, ReportState& reports, MarketTable& table, ImportMode mode)
 {
-    MarketTable work = table;
-    const std::size_t fileCount = mode == ImportMode::holtfill ? reportFiles.size() : 1;
-
     startProgress(con, reports);
-    for (std::size_t f = 0; f < fileCount; ++f) {
-        openReportFile(files, reports, reportFiles[f].name);
-        for (const SeriesRule& rule : seriesRules) {
-            stepProgress(con, reports, mode);
-            const TextLine keyword(rule.keyword);
-            if (!findReportLine(files, reports, keyword)) {
-                reportFailure(con, files, searchFailure(*files.errorStatus, reports, keyword));
-                return;
-            }
-            const ReportFigure figure = readReportFigure(rule, reports.reportLine, *files.errorStatus);
-            if (figure.fault != FigureFault::none) {
-                reportFailure(con, files, figureFailure(reports, keyword, figure));
-                return;
-            }
-            tableColumn(work, columnOfFile(reports.reportFileName))[static_cast<std::size_t>(rule.series)] =
-                figure.value;
-        }
-        closeReportFile(files);
-    }
-
-    // The date always comes from the present month's report, read again from
-    // its beginning, so its line may stand anywhere in the file.
-    openReportFile(files, reports, reportFiles[0].name);
-    if (!findReportLine(files, reports, dateKeyword)) {
-        reportFailure(con, files, searchFailure(*files.errorStatus, reports, dateKeyword));
+    ProgressLine progress(con, reports, mode);
+    const ImportOutcome outcome = readReportFiles(files, reports, table, mode, nullptr, progress);
+    if (!outcome.filled()) {
+        reportFailure(con, importFailureMessage(outcome.failure));
         return;
     }
-    const DatePart missing = parseReportDate(reports.reportLine, work.asOfDay, work.asOfMonth, work.asOfYear);
-    reports.reportLine.clear();
-    if (missing != DatePart::none) {
-        reportFailure(con, files, dateFailure(reports, dateKeyword, missing));
-        return;
-    }
-    closeReportFile(files);
-
-    table = work;
+    table = outcome.table;
 }

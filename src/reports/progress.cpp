@@ -16,7 +16,7 @@ void stepProgress(Console& con, ReportState& reports, ImportMode mode)
 {
     ++reports.progressStep;
     placeCursor(con, 5, 25);
-    Decimal q = decimalDivide(decimalFromInteger(reports.progressStep), decimalFromInteger(allSteps), *con.errorStatus);
+    Decimal q = decimalQuotient(decimalFromInteger(reports.progressStep), decimalFromInteger(allSteps)).value;
     if (mode == ImportMode::leftholt) {
         q = decimalMultiply(q, decimalFromInteger(3));
     }

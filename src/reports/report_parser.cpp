@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 
+#include "common/calendar.h"
+
 namespace {
 
 constexpr std::array<std::string_view, 12> monthWords{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -194,9 +196,9 @@ std::int16_t parseShortInteger(const TextLine& text)
     return value > 32767 ? std::int16_t{0} : static_cast<std::int16_t>(value);
 }
 
-// Every word is tried in turn and the last one found wins; this is what a
-// hand-written report relies on, quirks included ("Feb" beside "Market"
-// reads as March, a comma after the year makes its last digit a day).
+// Every month word is tried in turn and the last one found wins; this is
+// what a hand-written report relies on, quirks included ("Feb" beside
+// "Market" reads as March).
 DatePart parseReportDate(const TextLine& line, std::int16_t& day, std::int16_t& month, std::int16_t& year)
 {
     bool monthFound = false;
@@ -208,14 +210,8 @@ DatePart parseReportDate(const TextLine& line, std::int16_t& day, std::int16_t& 
             monthFound = true;
         }
     }
-    for (std::int16_t n = 1; n <= 31; ++n) {
-        TextLine word = bareIntegerText(n);
-        word.push(',');
-        if (line.contains(word.view())) {
-            day = n;
-            dayFound = true;
-        }
-    }
+    const std::int16_t written = reportDayWritten(line);
+    dayFound = written >= 0;
     // Trying each year in turn, the last one found would win: that is the
     // greatest one the line holds, found here in one pass.
     for (std::size_t i = 0; i + 4 <= line.size(); ++i) {
@@ -230,5 +226,35 @@ DatePart parseReportDate(const TextLine& line, std::int16_t& day, std::int16_t& 
             yearFound = true;
         }
     }
-    return !monthFound ? DatePart::month : !dayFound ? DatePart::day : !yearFound ? DatePart::year : DatePart::none;
+    // Without a year, February may have its 29th.
+    const std::int16_t monthDays = monthFound ? daysInMonth(month, yearFound ? year : 2000) : 31;
+    const bool dayInMonth = dayFound && written >= 1 && written <= monthDays;
+    if (dayInMonth) {
+        day = written;
+    }
+    return !monthFound   ? DatePart::month
+           : !dayFound   ? DatePart::day
+           : !dayInMonth ? DatePart::dayNotInMonth
+           : !yearFound  ? DatePart::year
+                         : DatePart::none;
+}
+
+// A run of digits ending at a comma, the whole run: "32," is 32, never 2.
+// A run of three or more digits is a year or a figure, not a day.
+std::int16_t reportDayWritten(const TextLine& line)
+{
+    for (std::size_t comma = 0; comma < line.size(); ++comma) {
+        if (line[comma] != ',') {
+            continue;
+        }
+        std::size_t start = comma;
+        while (start > 0 && isDigit(line[start - 1])) {
+            --start;
+        }
+        const std::size_t digits = comma - start;
+        if (digits >= 1 && digits <= 2) {
+            return parseShortInteger(line.slice(start, digits));
+        }
+    }
+    return -1;
 }

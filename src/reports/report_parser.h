@@ -51,12 +51,19 @@ ReportFigure readReportFigure(const SeriesRule& rule, const TextLine& line, std:
 std::int16_t parseShortInteger(const TextLine& text);
 
 // The first part of a date that a "Report for" line lacks, in the order the
-// date is written.
-enum class DatePart : std::uint8_t { none, month, day, year };
+// date is written; dayNotInMonth: its day is no day of its month.
+enum class DatePart : std::uint8_t { none, month, day, dayNotInMonth, year };
 
 // Updates the parts of the date that the line yields and leaves the others
-// as they were; returns the first part it could not find.
+// as they were; returns the first part it could not find. The day is the
+// whole number just before the first comma that follows one or two digits
+// (a longer run is a year), and must lie within its month (February has 29
+// days in a leap year, and on a line without a year).
 DatePart parseReportDate(const TextLine& line, std::int16_t& day, std::int16_t& month, std::int16_t& year);
+
+// The day as the line writes it (what parseReportDate rules on), or -1 when
+// it writes none.
+std::int16_t reportDayWritten(const TextLine& line);
 
 // The years a "Report for" line may give.
 inline constexpr std::int16_t firstReportYear = 1900;

@@ -4,16 +4,26 @@
 #include <cstdint>
 
 #include "common/text_line.h"
+#include "market/table_import.h"
 
-// holtfill fills all three columns from holt1.txt to holt3.txt; leftholt
-// only the present one, from holt1.txt.
-enum class ImportMode { holtfill, leftholt };
+// A report is a page of figures; a file this much larger is no report, and
+// is refused by its size before a byte of it is read.
+inline constexpr std::uint64_t reportFileLimit = std::uint64_t{16} << 20;
 
 struct ReportState {
     TextLine reportFileName;
-    // Where the report files are read: the current directory when null (the
-    // editor), the command line's --from otherwise. Must outlive the import.
-    const char* reportDirectory = nullptr;
     TextLine reportLine;
     std::int16_t progressStep = 0;
+    // While a file is searched, the first line that holds this keyword (when
+    // set) is kept in notedLine: the date's line, found in the same pass as
+    // the figures.
+    const char* notedKeyword = nullptr;
+    TextLine notedLine;
+    bool lineNoted = false;
+    // The pass over the open file: the bytes read so far, and whether the
+    // file proved larger than a report can be (fileBytes, its size).
+    std::uint64_t fileLimit = reportFileLimit; // 0: none (the benchmark)
+    std::uint64_t bytesRead = 0;
+    bool tooLarge = false;
+    std::uint64_t fileBytes = 0;
 };

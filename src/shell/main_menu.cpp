@@ -5,6 +5,7 @@
 #include "market/editor.h"
 #include "market/market_file.h"
 #include "models/results_screen.h"
+#include "reports/import.h"
 #include "shell/program.h"
 #include "viewer/document_viewer.h"
 
@@ -36,6 +37,9 @@ void clickKey(Console& con)
 constexpr const char* leaveUnsavedQuestion = " not saved: Esc again leaves without saving";
 constexpr std::int16_t leaveUnsavedRow = 17;
 constexpr std::int16_t leaveUnsavedColumn = 14;
+// Shown there when entry 1 is chosen before entry 2 has read the table,
+// until the next key.
+constexpr const char* tableFirstHint = "The table is read by entry 2 first: press 2";
 
 void drawTitlePage(Program& p)
 {
@@ -71,6 +75,18 @@ void showResultsScreen(Program& p)
     waitKey(con);
 }
 
+// Puts the title page's shade back where the hint stood.
+void eraseTableFirstHint(Console& con)
+{
+    TextLine shade;
+    for (std::size_t i = 0; i < TextLine(tableFirstHint).size(); ++i) {
+        shade.push('\xB2');
+    }
+    setColour(con, 9, 0);
+    printLineAt(con, leaveUnsavedRow, leaveUnsavedColumn, shade);
+    setColour(con, 15, 1);
+}
+
 // Runs the entry for a digit key; false when the key only clicks.
 bool runEntry(Program& p, std::uint8_t code)
 {
@@ -81,10 +97,12 @@ bool runEntry(Program& p, std::uint8_t code)
         }
         showResultsScreen(p);
         return true;
-    case '2':
+    case '2': {
         p.shell.tableRetrieved = true;
-        runMarketDataEditor(p.console, p.files, p.table, p.reports, p.editor);
+        ReportImport import(p.console, p.files, p.reports);
+        runMarketDataEditor(p.console, p.files, p.table, import, p.editor);
         return true;
+    }
     case '3':
         showAccuracyChart(p.console);
         return true;
@@ -95,7 +113,7 @@ bool runEntry(Program& p, std::uint8_t code)
         showDocument(p.console, p.files, p.viewer, '5', 270);
         return true;
     case '6':
-        runBondCalculator(p.console, p.calculator, p.table.asOfYear);
+        runBondCalculator(p.console, p.calculator);
         return true;
     default:
         return false;
@@ -127,9 +145,6 @@ int startUp(Program& p)
     for (std::size_t i = 1; i <= 6; ++i) {
         p.shell.menuLabels[i] = TextLine(labels[i - 1]).padTo(49);
     }
-    // Keyboard repeat: 250 ms delay, 18.5 characters a second.
-    p.pc.repeatDelayCode = 0;
-    p.pc.repeatRateCode = 5;
     showMainMenu(p);
     return 0;
 }
@@ -141,6 +156,7 @@ void showMainMenu(Program& p)
         drawTitlePage(p);
         p.shell.menuSelection = 1;
         bool redraw = false;
+        bool hintShown = false;
         while (!redraw) {
             placeCursor(con, static_cast<std::int16_t>(8 + p.shell.menuSelection), 13);
             setColour(con, 15, 3);
@@ -156,6 +172,10 @@ void showMainMenu(Program& p)
             if (code == keyEnter) {
                 code = static_cast<std::uint8_t>(keyDigitOne - 1 + p.shell.menuSelection);
             }
+            if (hintShown) {
+                eraseTableFirstHint(con);
+                hintShown = false;
+            }
             if (code == keyEscape) {
                 if (!p.editor.unsavedChanges || leaveWithoutSaving(p)) {
                     exitProgram(con);
@@ -165,7 +185,10 @@ void showMainMenu(Program& p)
                 redraw = true;
                 continue;
             }
-            if (code >= '1' && code <= '6') {
+            if (code == keyDigitOne && !p.shell.tableRetrieved) {
+                printLineAt(con, leaveUnsavedRow, leaveUnsavedColumn, tableFirstHint);
+                hintShown = true;
+            } else if (code >= '1' && code <= '6') {
                 redraw = runEntry(p, code);
             } else if (code == keyDown) {
                 drawLabel(p);

@@ -1,11 +1,14 @@
 #include "shell/program.h"
 
-Program::Program(FrontEnd& frontEnd)
+#include "viewer/document_files.h"
+
+Program::Program(FrontEnd& frontEnd, Speaker* speaker)
 {
-    pc.speaker = &frontEnd;
+    pc.speaker = speaker;
     console.pc = &pc;
     console.frontEnd = &frontEnd;
     console.errorStatus = &errorStatus;
     files.errorStatus = &errorStatus;
     setSeriesTitles(table);
+    viewer.documentFolders = resolveDocumentFolders();
 }

@@ -24,7 +24,8 @@ struct ShellState {
 };
 
 struct Program {
-    explicit Program(FrontEnd& frontEnd);
+    // The speaker hears every tone the machine asks for; null: silent.
+    explicit Program(FrontEnd& frontEnd, Speaker* speaker = nullptr);
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 

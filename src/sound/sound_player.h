@@ -10,7 +10,8 @@
 
 #include "pc/pc_model.h"
 
-class SoundPlayer {
+// The machine's speaker: the pc model hands it every tone.
+class SoundPlayer final : public Speaker {
 public:
     SoundPlayer();
     ~SoundPlayer();
@@ -19,8 +20,10 @@ public:
 
     // Starts the thread, which opens the device; returns at once.
     void start();
-    // Hands a tone to the thread; never blocks on the device.
+    // Hands a tone to the thread; never blocks on the device. Nothing plays
+    // before start().
     void play(const ToneRequest& request);
+    void tone(const ToneRequest& request) override { play(request); }
     // Lets the tone that is playing end (at most a beep's length), then
     // closes the device. Safe to call more than once, or without start().
     void finish();

@@ -13,19 +13,5 @@
 // found nowhere gives way to a notice of where it was looked for.
 void showDocument(Console& con, FileChannel& files, ViewerState& viewer, char kind, std::int16_t lastLineIndex);
 
-// Where openDocument looked for a document, in the order it tried them: the
-// current directory (empty when it cannot be told), then every folder whose
-// path it could build. Only filled in when the current directory lacks it.
-struct DocumentSearch {
-    static constexpr std::size_t maxFolders = 3;
-    std::array<char, channelPathBytes> currentDirectory{};
-    std::array<std::array<char, channelPathBytes>, maxFolders> folders{};
-    std::size_t folderCount = 0;
-};
-
-// Opens a shipped document: by its bare name in the current directory, else
-// from the folders the program's documents are installed in.
-void openDocument(FileChannel& files, const ViewerState& viewer, const char* name, DocumentSearch& search);
-
 // Draws documentLines topLine to topLine + 17 on rows 6 to 23.
 void drawDocumentPage(Console& con, const ViewerState& viewer);

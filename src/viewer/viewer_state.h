@@ -1,9 +1,19 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "common/text_line.h"
+
+// The folders the documents are looked for in after the current directory,
+// in the order they are tried: found once at start-up.
+struct DocumentFolders {
+    static constexpr std::size_t maxFolders = 3;
+    static constexpr std::size_t pathBytes = 4096;
+    std::array<std::array<char, pathBytes>, maxFolders> paths{};
+    std::size_t count = 0;
+};
 
 struct ViewerState {
     std::array<TextLine, 601> documentLines{};
@@ -12,8 +22,8 @@ struct ViewerState {
     // when it was found nowhere): paging stops at the page that shows the
     // last of them.
     std::int16_t lineCount = 0;
-    // Where the documents are looked for after the current directory. Null:
-    // the installed and build-tree folders; tests point it at a folder of
-    // their own (an empty text: nowhere else).
+    DocumentFolders documentFolders;
+    // Tests point this at a folder of their own, tried instead of the
+    // documentFolders (an empty text: nowhere else). Null in the program.
     const char* documentFolder = nullptr;
 };

@@ -27,7 +27,28 @@ run -h
 e2e_expect_eq "$status" 0 "-h status"
 grep -q '^usage: pbond' "$out" || e2e_fail "-h shows no usage line"
 
-for bad in --nonsense -x extra "--help --version"; do
+# Options in any order: --help wins over the rest, as in GNU programs.
+for words in "--quiet --help" "--help --version" "--colours terminal --help" "--help forecast"; do
+    # shellcheck disable=SC2086 # each case is several words
+    run $words
+    e2e_expect_eq "$status" 0 "status for \"$words\""
+    grep -q '^usage: pbond' "$out" || e2e_fail "\"$words\" shows no usage line"
+done
+grep -q '^usage: pbond forecast' "$out" || e2e_fail "--help forecast is not forecast's help"
+
+# Help and version into a full disk fail, as any output that never arrives.
+if [[ -w /dev/full ]]; then
+    for words in --help --version help; do
+        set +e
+        "$E2E_BIN" $words >/dev/full 2>"$err"
+        status=$?
+        set -e
+        e2e_expect_eq "$status" 1 "status of $words into /dev/full"
+        e2e_expect_eq "$(cat "$err")" "pbond: cannot write the output: disk full" "message of $words into /dev/full"
+    done
+fi
+
+for bad in --nonsense -x extra "--colours rainbow" --colors=terminal "--quiet forecast"; do
     # shellcheck disable=SC2086 # the last case is two arguments on purpose
     run $bad
     e2e_expect_eq "$status" 2 "status for \"$bad\""

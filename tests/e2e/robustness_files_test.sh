@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# A 100 MB holt1.txt of one line without a line feed: the real program reads
-# it once with its fixed 80-byte line, says the keyword is missing and keeps
+# A holt1.txt as large as a report may be (16 MB), of one line without a line
+# feed: the real program reads it once with its fixed 80-byte line, says the keyword is missing and keeps
 # the table, in bounded time and memory (measured by /usr/bin/time).
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$1"
 e2e_require_tmux
 [[ -x /usr/bin/time ]] || { echo "SKIP: /usr/bin/time is missing" >&2; exit 77; }
 
-head -c $((100 * 1024 * 1024)) /dev/zero | tr '\0' 'x' >"$E2E_WORK/holt1.txt"
+head -c $((16 * 1024 * 1024 - 64)) /dev/zero | tr '\0' 'x' >"$E2E_WORK/holt1.txt"
 printf 'Report for March 21, 1994\n' >>"$E2E_WORK/holt1.txt"
 source "$E2E_HERE/robustness_screens.sh"
 robustness_saved_table "$E2E_DIR/pbond.saved"
@@ -32,7 +32,7 @@ e2e_expect_eq "$(e2e_wait_exit)" 0 "exit status"
 rss=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$E2E_DIR/time.txt")
 elapsed=$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$E2E_DIR/time.txt")
 cpu=$(awk -F': ' '/User time|System time/ { s += $2 } END { printf "%.2f", s }' "$E2E_DIR/time.txt")
-echo "100 MB report line: ${cpu} s CPU (${elapsed} wall, keys included), max RSS ${rss} KiB"
+echo "16 MB report line: ${cpu} s CPU (${elapsed} wall, keys included), max RSS ${rss} KiB"
 ((rss < 64 * 1024)) || e2e_fail "max RSS ${rss} KiB"
 [[ "${cpu%%.*}" -lt 20 ]] || e2e_fail "CPU time ${cpu} s"
 cmp -s "$E2E_WORK/pbond.dat" "$E2E_DIR/pbond.saved" || e2e_fail "pbond.dat changed"

@@ -3,11 +3,12 @@
 # again: the notice takes its place meanwhile, then the same screen is back
 # cell for cell, colours included, and still takes keys. At 80x24 there is
 # no notice: the screen is shown whole but for its top row, which on every
-# screen is one cell repeated.
+# screen is one cell repeated. At 100x40 it stands cell for cell from row 7,
+# column 10, on black.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$1"
 source "$E2E_HERE/robustness_screens.sh"
 
-notice="pbond needs a terminal of at least 80x25"
+notice="pbond needs a terminal of 80x24 or more"
 # The screen for comparing, a line for each row that shows a character: each
 # cell's character, its background and, where it shows, its foreground. tmux
 # writes a colour only where it changes, and how it groups the changes
@@ -17,10 +18,22 @@ notice="pbond needs a terminal of at least 80x25"
 # the ones an erase to the end of the line made.
 colours()
 {
-    e2e_cells | awk -F'\t' '
+    block 0 0
+}
+
+# The same for the 80x25 cells from a row and column on, as a larger
+# terminal shows them; a cell outside them that is not a black blank is
+# listed too.
+block()
+{
+    e2e_cells | awk -F'\t' -v top="$1" -v left="$2" '
         function flush() { if (kept != "") print row ": " kept }
         BEGIN { row = -1 }
-        $1 != row { flush(); row = $1; out = ""; kept = "" }
+        $1 < top || $1 >= top + 25 || $2 < left || $2 >= left + 80 {
+            if ($3 != " " || $5 != 40) print "outside: " $1 "," $2 " " $3 "/" $5
+            next
+        }
+        $1 - top != row { flush(); row = $1 - top; out = ""; kept = "" }
         {
             out = out $3 "/" $5 ($3 == " " ? "" : "/" $4) " "
             if ($3 != " ") kept = out
@@ -48,6 +61,15 @@ for screen in "${robustness_screens[@]}"; do
         sleep 0.05
     done
     [[ "$(e2e_screen)" != *"$notice"* ]] || e2e_fail "$name at 80x24: the notice"
+    e2e_tmux resize-window -t "$E2E_SESSION" -x 100 -y 40
+    start=$SECONDS
+    until [[ "$(block 7 10)" == "$before" ]]; do
+        ((SECONDS - start < E2E_TIMEOUT)) || {
+            diff <(echo "$before") <(block 7 10) >&2 || true
+            e2e_fail "$name at 100x40: not the screen at row 7, column 10"
+        }
+        sleep 0.05
+    done
     for size in "79 25" "40 10" "80 23"; do
         read -r width height <<<"$size"
         e2e_tmux resize-window -t "$E2E_SESSION" -x "$width" -y "$height"

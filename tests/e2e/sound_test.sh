@@ -89,4 +89,14 @@ sleep 0.1
 e2e_keys Escape
 e2e_expect_eq "$(e2e_wait_exit)" 0 "exit status with --quiet"
 compgen -G "$HOME/sound-*" >/dev/null && e2e_fail "--quiet opened the sound device"
+
+# PBOND_QUIET=1 in the environment does the same.
+rm -f "$HOME"/sound-*
+PBOND_QUIET=1 e2e_start
+e2e_wait_for "Predict the Treasury Bond Yield"
+e2e_keys Down
+sleep 0.1
+e2e_keys Escape
+e2e_expect_eq "$(e2e_wait_exit)" 0 "exit status with PBOND_QUIET=1"
+compgen -G "$HOME/sound-*" >/dev/null && e2e_fail "PBOND_QUIET=1 opened the sound device"
 echo "PASS"

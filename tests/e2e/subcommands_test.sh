@@ -96,8 +96,11 @@ assert p["conventional"] == {"withAccrued": Decimal("80.14424"), "withoutAccrued
 assert p["zero"] == {"price": Decimal("13.21900"), "sixteenths": "13.4"}, p
 PY
 run price --maturity 2014-8-15 --coupon 8.13 --today 1994-13-21 --yield 10.75
-expect_failure "price on a 13th month"
-e2e_expect_eq "$(cat "$err")" "pbond: 5) Today's Month must be from 1 to 12" "price's message"
+e2e_expect_eq "$status" 2 "status of price on a 13th month"
+e2e_expect_eq "$(head -1 "$err")" "pbond: price: --today: month must be from 1 to 12" "price's message"
+run price --maturity 1990-8-15 --coupon 8.13 --today 1994-10-21 --yield 10.75
+expect_failure "price of a bond that has matured"
+e2e_expect_eq "$(cat "$err")" "pbond: --maturity is before the next coupon date" "price's message"
 
 # table --json and --csv agree, and the CSV loads back cell for cell.
 run table --json
@@ -106,7 +109,9 @@ import json, sys
 t = json.load(open(sys.argv[1]))
 assert t["asOf"] == {"day": 21, "month": 3, "year": 1994}
 assert len(t["series"]) == 8 and t["series"][0]["title"] == "30 YEAR T-BOND YIELD", t
-assert t["series"][3] == {"title": "PRIME RATE", "present": 7.25, "oneMonthBack": 6.0, "twoMonthsBack": 6.0}
+assert t["series"][3] == {"key": "prime", "title": "PRIME RATE", "present": 7.25, "oneMonthBack": 6.0,
+                          "twoMonthsBack": 6.0}
+assert [s["key"] for s in t["series"]] == ["bond30", "bill3m", "sp500", "prime", "yen", "cad", "nikkei", "tsx"]
 PY
 run table --csv
 cp "$out" t.csv
@@ -125,6 +130,34 @@ run table --csv
 { diff t.csv "$out" || true; } | grep -c '^[<>]' | grep -qx 2 || e2e_fail "more than one line changed: $(diff t.csv "$out")"
 grep -q '^PRIME RATE,-8.50000,6.00000,6.00000$' "$out" || e2e_fail "the edited cell: $(cat "$out")"
 
+# As a spreadsheet saves it (Python's csv module: a byte-order mark, every
+# field quoted, CR LF), from standard input: the same table, byte for byte.
+cp pbond.dat before.dat
+run table --csv
+cp "$out" now.csv
+python3 - now.csv sheet.csv <<'PY'
+import csv, sys
+rows = list(csv.reader(open(sys.argv[1], newline="")))
+with open(sys.argv[2], "w", newline="", encoding="utf-8-sig") as f:
+    csv.writer(f, quoting=csv.QUOTE_ALL, lineterminator="\r\n").writerows(rows)
+PY
+head -c 3 sheet.csv | od -An -tx1 | grep -q 'ef bb bf' || e2e_fail "the spreadsheet's CSV has no byte-order mark"
+set +e
+"$E2E_BIN" table --load-csv - <sheet.csv >"$out" 2>"$err"
+status=$?
+set -e
+e2e_expect_eq "$status" 0 "status of --load-csv - from a spreadsheet's CSV"
+expect_clean "table --load-csv -"
+cmp -s before.dat pbond.dat || e2e_fail "a spreadsheet's CSV of the table changed pbond.dat"
+run table --csv
+python3 - "$out" <<'PY' || e2e_fail "Python's csv module reads another table: $(cat "$out")"
+import csv, sys
+rows = list(csv.reader(open(sys.argv[1], newline="")))
+assert rows[0] == ["title", "present", "one_month_back", "two_months_back"], rows[0]
+assert rows[4] == ["PRIME RATE", "-8.50000", "6.00000", "6.00000"], rows[4]
+assert rows[9] == ["as_of", "21", "3", "1994"], rows[9]
+PY
+
 sed '7s/,1.38120,/,1.3.8,/' t.csv >bad.csv
 cp pbond.dat before.dat
 run table --load-csv bad.csv
@@ -136,7 +169,7 @@ cmp -s before.dat pbond.dat || e2e_fail "a bad CSV changed pbond.dat"
 mkdir empty
 run import --from empty
 expect_failure "an import from an empty folder"
-e2e_expect_eq "$(cat "$err")" "pbond: holt1.txt cannot be read" "the import's message"
+e2e_expect_eq "$(cat "$err")" "pbond: empty/holt1.txt cannot be read: no such file" "the import's message"
 cmp -s before.dat pbond.dat || e2e_fail "a failed import changed pbond.dat"
 run forecast --table no/such.dat
 expect_failure "forecast on a missing table"
@@ -155,7 +188,19 @@ if [[ -w /dev/full ]]; then
     status=$?
     set -e
     e2e_expect_eq "$status" 1 "status of table into a full disk"
-    e2e_expect_eq "$(cat "$err")" "pbond: cannot write the output" "message of table into a full disk"
+    e2e_expect_eq "$(cat "$err")" "pbond: cannot write the output: disk full" "message of table into a full disk"
+    # The table was replaced before the output failed: status 1 would say
+    # nothing changed, so it ends with 0 and says the table was saved.
+    rm pbond.dat
+    set +e
+    "$E2E_BIN" import --from reports >/dev/full 2>"$err"
+    status=$?
+    set -e
+    e2e_expect_eq "$status" 0 "status of import into a full disk"
+    e2e_expect_eq "$(cat "$err")" "pbond: pbond.dat was saved, but the output could not be written: disk full" \
+        "message of import into a full disk"
+    [[ $(wc -c <pbond.dat) -eq 198 ]] || e2e_fail "import into a full disk saved no table"
+    cp before.dat pbond.dat
 fi
 run help price
 e2e_expect_eq "$status" 0 "help price status"

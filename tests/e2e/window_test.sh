@@ -90,10 +90,12 @@ start_window()
 {
     rm -f "$frame".* "$E2E_DIR/status" "$E2E_DIR/pid"
     pbond_pid=
-    (cd "$E2E_WORK" && PBOND_FRAME_FILE="$frame" timeout 60 "$E2E_BIN" --window --quiet "$@" >"$E2E_DIR/out" 2>&1 &
+    (cd "$E2E_WORK" || exit
+     PBOND_FRAME_FILE="$frame" timeout 60 "$E2E_BIN" --window --quiet "$@" >"$E2E_DIR/out" 2>&1 &
      echo $! >"$E2E_DIR/pid"
-     wait $!
-     echo $? >"$E2E_DIR/status") &
+     status=0
+     wait $! || status=$? # not an end of the subshell under set -e
+     echo $status >"$E2E_DIR/status") &
     scale=
     [[ " $* " == *" --scale=integer "* ]] && scale=--scale=integer
     window=
@@ -263,6 +265,7 @@ if command -v openbox >/dev/null 2>&1; then
     xdotool key alt+Return
     wait_geometry "$windowed"
     expect_frame_shown "back from full screen under openbox"
+    stop_window
 fi
 
 # Closing the window: a hang-up, so nothing is saved.

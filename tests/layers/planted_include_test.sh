@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The layer check must see what it is there for: a copy of src/ with an
-# include planted up the layers (the numbers including the shell) and a file
-# no layer claims fails it, naming both; the copy as it is passes.
+# include planted up the layers (the numbers including the shell), a screen
+# included into the command line, and a file no layer claims fails it,
+# naming each; the copy as it is passes.
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 copy=$(mktemp -d "${TMPDIR:-/tmp}/pbond-layers.XXXXXX")
@@ -11,6 +12,8 @@ cp -r "$top/src/." "$copy"
 "$top/scripts/check-layers.sh" "$copy" >/dev/null || { echo "FAIL: the unchanged copy fails"; exit 1; }
 
 echo '#include "shell/program.h"' >>"$copy/decimal/decimal.cpp"
+echo '#include "models/results_screen.h"' >>"$copy/cli/command_line.cpp"
+echo '#include "console/console.h"' >>"$copy/cli/json_text.cpp"
 touch "$copy/decimal/stray.h" && mkdir -p "$copy/nowhere" && touch "$copy/nowhere/new.cpp"
 if out=$("$top/scripts/check-layers.sh" "$copy"); then
   echo "FAIL: the planted include passed"
@@ -18,4 +21,8 @@ if out=$("$top/scripts/check-layers.sh" "$copy"); then
 fi
 grep -q '^decimal/decimal.cpp (numbers) includes shell/program.h (shell)' <<<"$out" || { echo "FAIL: $out"; exit 1; }
 grep -q '^nowhere/new.cpp: in no layer' <<<"$out" || { echo "FAIL: $out"; exit 1; }
+grep -q '^cli/command_line.cpp (command line) includes models/results_screen.h (screens): the command line shows' \
+  <<<"$out" || { echo "FAIL: $out"; exit 1; }
+grep -q '^cli/json_text.cpp (command line) includes console/console.h (console): the command line shows' \
+  <<<"$out" || { echo "FAIL: $out"; exit 1; }
 echo "$out"

@@ -12,8 +12,13 @@ if [[ -s "$err" ]]; then
     cat "$err" >&2
     exit 1
 fi
-for section in NAME SYNOPSIS DESCRIPTION KEYS OPTIONS FILES ENVIRONMENT "EXIT STATUS" EXAMPLES; do
+for section in NAME SYNOPSIS DESCRIPTION KEYS OPTIONS FORMATS FILES ENVIRONMENT "EXIT STATUS" EXAMPLES; do
     grep -q "^$section\$" "$out" || { echo "FAIL: no $section section" >&2; exit 1; }
 done
 grep -q -- '--quiet' "$out" || { echo "FAIL: the options miss --quiet" >&2; exit 1; }
+# Both settings of the environment, under ENVIRONMENT.
+environment=$(sed -n '/^ENVIRONMENT$/,/^EXIT STATUS$/p' "$out")
+for variable in PBOND_COLOURS PBOND_QUIET; do
+    grep -q "^       $variable\$" <<<"$environment" || { echo "FAIL: ENVIRONMENT lacks $variable" >&2; exit 1; }
+done
 echo "PASS"

@@ -2,9 +2,11 @@
 // What follows an Esc from the terminal. ncurses turns the sequences its
 // terminal description lists into key codes; anything else (Ctrl or Shift
 // with a key, focus reports, mouse reports, the marks around a paste, Alt
-// with a character) it hands over as an Esc and the characters after it,
-// which the screens would take for Esc and typed keys. The reader takes the
-// whole sequence as one key: the common keys it knows, the paste marks, and
+// with a character, a terminal's late answer to a query) it hands over as an
+// Esc and the characters after it, which the screens would take for Esc and
+// typed keys. The reader takes the whole sequence as one key: the common
+// keys it knows, in the legacy forms and in the progressive keyboard
+// protocol's (CSI u, where Esc itself is CSI 27 u), the paste marks, and
 // everything else to be ignored. A lone Esc is one that nothing follows
 // within the escape delay. Plain data: no terminal, no allocation.
 
@@ -21,6 +23,8 @@ public:
         key,        // a key the PC had: key()
         pasteStart, // the terminal's mark before pasted text
         pasteEnd,   // and after it
+        interrupt,  // Ctrl-C as the keyboard protocol sends it, not as SIGINT
+        suspend,    // Ctrl-Z, likewise instead of SIGTSTP
         ignored,    // a whole sequence that means nothing here
     };
 
@@ -33,8 +37,9 @@ public:
     Keystroke key() const { return key_; }
 
 private:
-    enum class State { afterEscape, csi, ss3, mouse, done };
+    enum class State { afterEscape, csi, ss3, mouse, string, stringEscape, done };
     Result finish();
+    Result protocolKey();
 
     State state_ = State::done;
     // The parameter and intermediate characters of a CSI or SS3 sequence;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,11 +22,10 @@
 
 namespace {
 
-// How long a lone Esc waits for the rest of a key sequence. ncurses waits a
-// whole second by default, which makes Esc feel broken.
-constexpr int escapeDelayMs = 25;
-// How often the key wait looks for a stop signal or closed input.
-constexpr int keyPollMs = 100;
+// How long a lone Esc waits for the rest of a key sequence, unless the user
+// set ESCDELAY. ncurses waits a whole second by default, which makes Esc
+// feel broken. Under the keyboard protocol no Esc waits at all.
+constexpr int defaultEscapeDelayMs = 25;
 
 // The white on blue of every text screen, in terminal colours, becomes
 // ncurses' pair 0, the "normal" look that ncurses returns the terminal to
@@ -43,26 +43,32 @@ void appendCapability(char* out, std::size_t size, const char* name)
     std::strncat(out, value, size - used - 1);
 }
 
-// Bracketed paste, for terminals that name it or are xterm-like.
+// Bracketed paste.
 constexpr const char* bracketedPasteOn = "\033[?2004h";
 constexpr const char* bracketedPasteOff = "\033[?2004l";
 
-// The window's title kept and set, and the cursor an underline, as the
-// PC's was; then the title given back and the terminal's own cursor shape.
-constexpr const char* xtermHello = "\033[22;0t\033]2;pbond\007\033[4 q";
-constexpr const char* xtermGoodbye = "\033[0 q\033[23;0t";
+// The window's title kept and set; then given back.
+constexpr const char* titleOn = "\033[22;0t\033]2;pbond\007";
+constexpr const char* titleOff = "\033[23;0t";
+// The cursor an underline, as the PC's was; then the terminal's own shape
+// (0, not the description's Se, which names one shape of its own).
+constexpr const char* underlineCursor = "\033[4 q";
+constexpr const char* ownCursor = "\033[0 q";
 
-// Terminals that know xterm's title stack and cursor shapes, or pass over
-// what they do not know without showing it.
-bool isXtermLike(const char* type)
+// The progressive keyboard protocol: "disambiguate escape codes" pushed
+// onto the terminal's stack of modes, and popped.
+constexpr const char* keyboardProtocolOn = "\033[>1u";
+constexpr const char* keyboardProtocolOff = "\033[<u";
+
+// The signals the key wait sleeps through and wakes for.
+sigset_t wakingSignals()
 {
-    for (const char* family : {"xterm", "tmux", "screen", "rxvt", "alacritty", "foot", "kitty", "wezterm", "vte",
-                               "gnome", "konsole", "st-", "contour"}) {
-        if (std::strncmp(type, family, std::strlen(family)) == 0) {
-            return true;
-        }
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGWINCH}) {
+        sigaddset(&set, signal);
     }
-    return false;
+    return set;
 }
 
 bool hasCapability(const char* name)
@@ -128,57 +134,68 @@ TerminalFrontEnd::~TerminalFrontEnd()
     stop();
 }
 
-bool TerminalFrontEnd::start()
+bool TerminalFrontEnd::start(const TerminalCapabilities& terminal)
 {
     if (started_) {
         return true;
     }
-    std::setlocale(LC_ALL, "");
-    look_.unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-    insideTmux_ = std::getenv("TMUX") != nullptr;
+    look_.unicode = terminal.unicode;
+    insideTmux_ = terminal.insideTmux;
 
     termios modes{};
     const bool haveModes = tcgetattr(STDIN_FILENO, &modes) == 0;
-    const char* type = std::getenv("TERM");
-    if (type == nullptr || *type == '\0' || std::strcmp(type, "dumb") == 0) {
+    SCREEN* screen = newterm(terminal.type.c_str(), stdout, stdin);
+    if (screen == nullptr) {
         return false;
     }
-    SCREEN* terminal = newterm(nullptr, stdout, stdin);
-    if (terminal == nullptr) {
-        return false;
-    }
-    // A terminal that cannot place the cursor cannot show a screen.
-    if (!hasCapability("cup")) {
-        endwin();
-        delscreen(terminal);
-        return false;
-    }
-    xtermLike_ = isXtermLike(type);
+    title_ = terminal.title;
+    cursorShape_ = terminal.cursorShape;
     hasAlternateScreen_ = hasCapability("smcup");
-    bracketedPaste_ = xtermLike_ || hasCapability("BE");
+    bracketedPaste_ = terminal.bracketedPaste;
+    keyboardProtocol_ = terminal.keyboardProtocol;
     started_ = true;
     cbreak(); // keeps Ctrl-C as SIGINT
     noecho();
     nonl();
+    // Ctrl-S and Ctrl-Q are keys, not flow control that freezes the screen.
+    if (termios running{}; tcgetattr(STDIN_FILENO, &running) == 0) {
+        running.c_iflag &= static_cast<tcflag_t>(~(IXON | IXOFF));
+        tcsetattr(STDIN_FILENO, TCSANOW, &running);
+        def_prog_mode();
+    }
     keypad(stdscr, TRUE);
     defineHomeAndEndSequences();
     intrflush(stdscr, FALSE);
-    set_escdelay(escapeDelayMs);
-    wtimeout(stdscr, keyPollMs);
+    // ncurses has read ESCDELAY from the environment where the user set it.
+    if (std::getenv("ESCDELAY") == nullptr) {
+        set_escdelay(defaultEscapeDelayMs);
+    }
+    escapeDelayMs_ = get_escdelay();
+    wtimeout(stdscr, 0);
+    // Keys typed while the terminal was asked, for the first key waits.
+    const std::string& typed = terminal.typed;
+    for (auto c = typed.rbegin(); c != typed.rend(); ++c) {
+        ungetch(static_cast<unsigned char>(*c));
+    }
     if (const char* choice = std::getenv("PBOND_COLOURS"); !coloursChosen_ && choice != nullptr) {
         themeColours_ = std::strcmp(choice, "terminal") == 0; // the environment's choice, for every run
     }
 
-    // What endwin would send, kept for a handler that cannot call it.
+    // What endwin would send, kept for a handler that cannot call it; the
+    // keyboard protocol's mode is popped on the alternate screen, whose own
+    // stack it was pushed on.
     char reset[512] = "";
+    if (keyboardProtocol_) {
+        std::strncat(reset, keyboardProtocolOff, sizeof reset - std::strlen(reset) - 1);
+    }
     for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"}) {
         appendCapability(reset, sizeof reset, name);
     }
-    if (bracketedPaste_) {
-        std::strncat(reset, bracketedPasteOff, sizeof reset - std::strlen(reset) - 1);
-    }
-    if (xtermLike_) {
-        std::strncat(reset, xtermGoodbye, sizeof reset - std::strlen(reset) - 1);
+    for (const auto& [wanted, sequence] : {std::pair{bracketedPaste_, bracketedPasteOff},
+                                           std::pair{cursorShape_, ownCursor}, std::pair{title_, titleOff}}) {
+        if (wanted) {
+            std::strncat(reset, sequence, sizeof reset - std::strlen(reset) - 1);
+        }
     }
     if (!hasAlternateScreen_) {
         appendCapability(reset, sizeof reset, "clear");
@@ -199,24 +216,43 @@ bool TerminalFrontEnd::start()
     doupdate();
     if (has_colors() && start_color() == OK) {
         look_.colourCount = COLORS >= 256 && !themeColours_ ? 256 : COLORS >= 16 ? 16 : 8;
-        const TerminalColours screen = terminalColours(screenAttribute, look_.colourCount);
-        screenForeground_ = static_cast<short>(screen.foreground);
-        screenBackground_ = static_cast<short>(screen.background);
+        const TerminalColours screenColours = terminalColours(screenAttribute, look_.colourCount);
+        screenForeground_ = static_cast<short>(screenColours.foreground);
+        screenBackground_ = static_cast<short>(screenColours.background);
         normalIsScreenColour_ =
             look_.colourCount >= 16 && assume_default_colors(screenForeground_, screenBackground_) == OK;
         // ncurses' endwin() then leaves the screens' colours set, so stop()
         // resets them itself.
         resetColoursAtEnd_ = normalIsScreenColour_ && dropRedundantColourReset();
     }
+    sendHello();
+    redrawAll_ = true;
+    return true;
+}
+
+void TerminalFrontEnd::sendHello()
+{
+    // Esc told from a key sequence at once, where the terminal can say it.
+    if (keyboardProtocol_) {
+        writeAll(keyboardProtocolOn);
+    }
     // Pasted text comes marked, so it is never taken for keys.
     if (bracketedPaste_) {
         writeAll(bracketedPasteOn);
     }
-    if (xtermLike_) {
-        writeAll(xtermHello);
+    if (title_) {
+        writeAll(titleOn);
     }
-    redrawAll_ = true;
-    return true;
+    if (cursorShape_) {
+        writeAll(underlineCursor);
+    }
+}
+
+void TerminalFrontEnd::sendGoodbye()
+{
+    if (keyboardProtocol_) {
+        writeAll(keyboardProtocolOff);
+    }
 }
 
 void TerminalFrontEnd::stop()
@@ -231,6 +267,7 @@ void TerminalFrontEnd::stop()
         clearok(curscr, TRUE);
         wrefresh(stdscr);
     }
+    sendGoodbye();
     endwin();
     if (resetColoursAtEnd_) {
         writeAll("\033[m");
@@ -238,18 +275,14 @@ void TerminalFrontEnd::stop()
     if (bracketedPaste_) {
         writeAll(bracketedPasteOff);
     }
-    if (xtermLike_) {
-        writeAll(xtermGoodbye);
+    if (cursorShape_) {
+        writeAll(ownCursor);
+    }
+    if (title_) {
+        writeAll(titleOff);
     }
     removeTerminalSignals();
     started_ = false;
-}
-
-void TerminalFrontEnd::tone(const ToneRequest& request)
-{
-    if (sound_ != nullptr) {
-        sound_->play(request);
-    }
 }
 
 int TerminalFrontEnd::stopSignal() const
@@ -271,6 +304,42 @@ bool TerminalFrontEnd::inputEnded() const
     return (input.revents & POLLIN) != 0 && ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting == 0;
 }
 
+int TerminalFrontEnd::nextInput(wint_t& code, bool& paused)
+{
+    paused = false;
+    const sigset_t waking = wakingSignals();
+    for (;;) {
+        // What ncurses holds already, or a resize it has been told of.
+        wtimeout(stdscr, 0);
+        int kind = wget_wch(stdscr, &code);
+        if (kind != ERR) {
+            return kind;
+        }
+        // Then sleep until input, a signal or a resize. The signals are held
+        // from the last look until ppoll() lets them in, so none can come
+        // in between and leave the wait asleep.
+        sigset_t previous;
+        sigprocmask(SIG_BLOCK, &waking, &previous);
+        kind = pendingStopSignal() != 0 ? ERR : wget_wch(stdscr, &code);
+        if (kind != ERR || pendingStopSignal() != 0) {
+            sigprocmask(SIG_SETMASK, &previous, nullptr);
+            return kind;
+        }
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        const int limit = paste_.waitLimitMs();
+        timespec wait{limit / 1000, static_cast<long>(limit % 1000) * 1000000L};
+        const int ready = ppoll(&input, 1, limit < 0 ? nullptr : &wait, &previous);
+        sigprocmask(SIG_SETMASK, &previous, nullptr);
+        if (ready == 0) {
+            paused = true;
+            return ERR;
+        }
+        if (ready > 0 && inputEnded()) {
+            return ERR;
+        }
+    }
+}
+
 bool TerminalFrontEnd::awaitKey(PcModel& pc)
 {
     if (!started_) {
@@ -282,12 +351,14 @@ bool TerminalFrontEnd::awaitKey(PcModel& pc)
         }
         present(pc);
         wint_t code = 0;
-        const int kind = wget_wch(stdscr, &code);
+        bool paused = false;
+        const int kind = nextInput(code, paused);
         if (kind == ERR) {
-            if (pendingStopSignal() != 0 || inputEnded()) {
-                return false;
+            if (paused) {
+                paste_.inputPaused();
+                continue;
             }
-            continue;
+            return false;
         }
         if (kind == KEY_CODE_YES && code == static_cast<wint_t>(KEY_RESIZE)) {
             redrawAll_ = true;
@@ -297,12 +368,25 @@ bool TerminalFrontEnd::awaitKey(PcModel& pc)
         if (kind == OK && code == 27) {
             const KeySequenceReader::Result sequence = readAfterEscape();
             if (sequence == KeySequenceReader::Result::pasteStart) {
-                pasting_ = true;
-                pasteLineEnded_ = false;
+                paste_.markStart();
                 continue;
             }
             if (sequence == KeySequenceReader::Result::pasteEnd) {
-                pasting_ = false;
+                paste_.markEnd();
+                continue;
+            }
+            // Nothing inside a paste is a key.
+            if (paste_.takeSequence() == PasteFilter::Verdict::drop) {
+                continue;
+            }
+            // Ctrl-C and Ctrl-Z as the keyboard protocol sends them: what
+            // the signals they no longer raise would have done.
+            if (sequence == KeySequenceReader::Result::interrupt) {
+                std::raise(SIGINT);
+                continue;
+            }
+            if (sequence == KeySequenceReader::Result::suspend) {
+                suspend();
                 continue;
             }
             if (sequence == KeySequenceReader::Result::loneEscape) {
@@ -310,23 +394,18 @@ bool TerminalFrontEnd::awaitKey(PcModel& pc)
             } else if (sequence == KeySequenceReader::Result::key) {
                 key = sequences_.key();
             }
-            // Nothing inside a paste is a key.
-            if (pasting_) {
-                continue;
-            }
-        } else if (pasting_) {
-            // Pasted text is typed only into a line being entered, up to its
-            // first line end; anywhere else a paste would act as keys.
-            if (kind != OK || code == L'\r' || code == L'\n') {
-                pasteLineEnded_ = pasteLineEnded_ || kind == OK;
-                continue;
-            }
-            if (!pc.lineInputOpen || pasteLineEnded_ || code < 32 || code == 127) {
-                continue;
-            }
-            key = keystrokeForTypedCharacter(code, look_.unicode);
         } else {
-            key = kind == KEY_CODE_YES ? keystrokeForKeyCode(code) : keystrokeForTypedCharacter(code, look_.unicode);
+            switch (paste_.take(static_cast<char32_t>(code), kind == KEY_CODE_YES, pc.lineInputOpen)) {
+            case PasteFilter::Verdict::drop:
+                continue;
+            case PasteFilter::Verdict::type:
+                key = keystrokeForTypedCharacter(code, look_.unicode);
+                break;
+            case PasteFilter::Verdict::key:
+                key =
+                    kind == KEY_CODE_YES ? keystrokeForKeyCode(code) : keystrokeForTypedCharacter(code, look_.unicode);
+                break;
+            }
         }
         // Keys typed while the screen cannot be seen would act blindly; q
         // ends the run as a hang-up does, without saving.
@@ -360,10 +439,39 @@ KeySequenceReader::Result TerminalFrontEnd::readAfterEscape()
         } else {
             result = sequences_.feed(static_cast<char32_t>(next));
         }
-        wtimeout(stdscr, escapeDelayMs);
+        wtimeout(stdscr, escapeDelayMs_);
     }
-    wtimeout(stdscr, keyPollMs);
+    wtimeout(stdscr, 0);
     return result;
+}
+
+void TerminalFrontEnd::suspend()
+{
+    sendGoodbye();
+    endwin();
+    if (bracketedPaste_) {
+        writeAll(bracketedPasteOff);
+    }
+    if (cursorShape_) {
+        writeAll(ownCursor);
+    }
+    if (title_) {
+        writeAll(titleOff);
+    }
+    // The default action stops the process; SIGCONT carries on from here.
+    struct sigaction previous {};
+    struct sigaction stopping {};
+    stopping.sa_handler = SIG_DFL;
+    sigemptyset(&stopping.sa_mask);
+    sigaction(SIGTSTP, &stopping, &previous);
+    std::raise(SIGTSTP);
+    sigaction(SIGTSTP, &previous, nullptr);
+    // The screen taken again (the alternate one first, whose stack the
+    // keyboard protocol's mode goes on), then drawn whole.
+    clearok(curscr, TRUE);
+    doupdate();
+    sendHello();
+    redrawAll_ = true;
 }
 
 void TerminalFrontEnd::present(const PcModel& pc)
@@ -382,19 +490,37 @@ void TerminalFrontEnd::present(const PcModel& pc)
     const int topRow =
         !fits && height == PcModel::rows - 1 && width >= PcModel::columns && frame_.rowIsUniform(0) ? 1 : 0;
     const bool tooSmall = !fits && topRow == 0;
-    if (tooSmall != tooSmall_ || topRow != topRow_) {
+    // On a larger terminal the screen stands in the middle, as a PC's on a
+    // larger display, rounded to the top left.
+    const int rowOffset = fits ? (height - PcModel::rows) / 2 : 0;
+    const int columnOffset = tooSmall ? 0 : (width - PcModel::columns) / 2;
+    if (tooSmall != tooSmall_ || topRow != topRow_ || rowOffset != rowOffset_ || columnOffset != columnOffset_) {
         redrawAll_ = true;
     }
     tooSmall_ = tooSmall;
     topRow_ = topRow;
+    rowOffset_ = rowOffset;
+    columnOffset_ = columnOffset;
     // A new screen whose cells nearly all change goes out faster as a blank
     // screen and then its other cells.
     FrameCell background;
     const bool blankFirst = !redrawAll_ && !tooSmall && frame_.clearingPays(background);
     if (redrawAll_) {
-        // Clears what lies beyond the 80x25 screen; ncurses still sends only
-        // the cells that end up different.
-        werase(stdscr);
+        // What lies beyond the 80x25 screen is black, and stays untouched
+        // until the size changes; ncurses still sends only the cells that
+        // end up different.
+        FrameCell margin;
+        margin.glyph = L' ';
+        if (look_.colourCount != 0) {
+            const TerminalColours black = terminalColours(0x07, look_.colourCount);
+            margin.pair = pairFor(black.foreground, black.background);
+        }
+        const cchar_t blank = cursesCell(margin);
+        for (int row = 0; row < height; ++row) {
+            for (int column = 0; column < width; ++column) {
+                mvwadd_wchnstr(stdscr, row, column, &blank, 1);
+            }
+        }
     }
     sendFrame(blankFirst, background);
     if (tooSmall) {
@@ -404,7 +530,7 @@ void TerminalFrontEnd::present(const PcModel& pc)
     const bool cursorShown = !tooSmall && pc.mode != VideoMode::graphics640x350 && !pc.cursorHidden() &&
                              pc.cursorRow >= topRow && pc.cursorColumn >= 0 && pc.cursorColumn < PcModel::columns;
     if (cursorShown) {
-        wmove(stdscr, pc.cursorRow - topRow, pc.cursorColumn);
+        wmove(stdscr, rowOffset_ + pc.cursorRow - topRow, columnOffset_ + pc.cursorColumn);
     }
     // A hidden cursor may stay wherever the update leaves it, which spares
     // a move to it after every update.
@@ -419,34 +545,79 @@ void TerminalFrontEnd::present(const PcModel& pc)
 
 void TerminalFrontEnd::drawTooSmallNotice(int height, int width)
 {
-    wattrset(stdscr, A_NORMAL);
-    char lines[4][80];
-    int count = 0;
-    std::snprintf(lines[count++], sizeof lines[0], "pbond needs a terminal of at least %dx%d", PcModel::columns,
-                  PcModel::rows);
-    std::snprintf(lines[count++], sizeof lines[0], "please enlarge it (now %dx%d)", width, height);
-    std::snprintf(lines[count++], sizeof lines[0], "Ctrl-C or q: quit without saving");
+    char texts[4][80];
+    int textCount = 0;
+    std::snprintf(texts[textCount++], sizeof texts[0], "pbond needs a terminal of %dx%d or more", PcModel::columns,
+                  PcModel::rows - 1);
+    std::snprintf(texts[textCount++], sizeof texts[0], "please enlarge it (now %dx%d)", width, height);
+    std::snprintf(texts[textCount++], sizeof texts[0], "Ctrl-C or q: quit without saving");
     if (insideTmux_) {
-        std::snprintf(lines[count++], sizeof lines[0], "in tmux: set status off, or a larger window");
+        std::snprintf(texts[textCount++], sizeof texts[0], "in tmux: set status off, or a larger window");
+    }
+    // Each text on a line of its own, broken at a blank where the terminal
+    // is narrower than it.
+    struct Line {
+        const char* text;
+        int length;
+    };
+    Line lines[16];
+    int count = 0;
+    for (int i = 0; i < textCount; ++i) {
+        const char* text = texts[i];
+        int left = static_cast<int>(std::strlen(text));
+        while (left > 0 && count < static_cast<int>(std::size(lines))) {
+            int length = std::min(left, std::max(1, width));
+            if (length < left) {
+                int cut = length;
+                while (cut > 0 && text[cut] != ' ') {
+                    --cut;
+                }
+                length = cut > 0 ? cut : length;
+            }
+            lines[count++] = Line{text, length};
+            text += length;
+            left -= length;
+            while (left > 0 && *text == ' ') {
+                ++text;
+                --left;
+            }
+        }
     }
     int longest = 0;
     for (int i = 0; i < count; ++i) {
-        longest = std::max(longest, static_cast<int>(std::strlen(lines[i])));
+        longest = std::max(longest, lines[i].length);
     }
-    // A box of blanks round the lines, so the screen behind cannot mingle.
-    const int boxWidth = std::min(width, longest + 2);
+    // A box with a border and a blank column each side of the lines, all
+    // its cells written, so the screen behind cannot show through; where
+    // the terminal is narrower, the box is the terminal's width and the
+    // lines are cut at its edge.
+    const bool bordered = width >= longest + 4 && height >= count + 2;
+    const int boxWidth = bordered ? longest + 4 : width;
+    const int boxHeight = std::min(height, bordered ? count + 2 : count);
     const int column = (width - boxWidth) / 2;
-    const int firstRow = std::max(0, (height - count) / 2 - 1);
-    for (int row = firstRow; row < std::min(height, firstRow + count + 2); ++row) {
+    const int firstRow = (height - boxHeight) / 2;
+    wattrset(stdscr, A_NORMAL);
+    for (int row = firstRow; row < firstRow + boxHeight; ++row) {
         mvwhline(stdscr, row, column, ' ', boxWidth);
     }
-    for (int i = 0; i < count; ++i) {
-        const int row = firstRow + 1 + i;
-        const int length = static_cast<int>(std::strlen(lines[i]));
-        const int start = width > length ? (width - length) / 2 : 0;
-        if (row < height) {
-            mvwaddnstr(stdscr, row, start, lines[i], width - start);
-        }
+    const int textRow = firstRow + (bordered ? 1 : 0);
+    const int textColumn = column + (bordered ? 2 : 0);
+    for (int i = 0; i < count && textRow + i < height; ++i) {
+        mvwaddnstr(stdscr, textRow + i, textColumn, lines[i].text, std::min(lines[i].length, width - textColumn));
+    }
+    if (bordered) {
+        const int lastRow = firstRow + boxHeight - 1;
+        const int lastColumn = column + boxWidth - 1;
+        mvwhline_set(stdscr, firstRow, column + 1, WACS_HLINE, boxWidth - 2);
+        mvwhline_set(stdscr, lastRow, column + 1, WACS_HLINE, boxWidth - 2);
+        mvwvline_set(stdscr, firstRow + 1, column, WACS_VLINE, boxHeight - 2);
+        mvwvline_set(stdscr, firstRow + 1, lastColumn, WACS_VLINE, boxHeight - 2);
+        mvwadd_wch(stdscr, firstRow, column, WACS_ULCORNER);
+        mvwadd_wch(stdscr, firstRow, lastColumn, WACS_URCORNER);
+        mvwadd_wch(stdscr, lastRow, column, WACS_LLCORNER);
+        // The bottom right corner of the terminal itself is written without
+        // moving the cursor on.
+        mvwadd_wchnstr(stdscr, lastRow, lastColumn, WACS_LRCORNER, 1);
     }
 }
 
@@ -478,7 +649,7 @@ void TerminalFrontEnd::sendFrame(bool blankFirst, const FrameCell& background)
         const cchar_t blank = cursesCell(background);
         for (int row = topRow_; row < PcModel::rows; ++row) {
             for (int column = 0; column < PcModel::columns; ++column) {
-                mvwadd_wchnstr(stdscr, row - topRow_, column, &blank, 1);
+                mvwadd_wchnstr(stdscr, rowOffset_ + row - topRow_, columnOffset_ + column, &blank, 1);
             }
         }
         leaveok(stdscr, TRUE);
@@ -491,7 +662,7 @@ void TerminalFrontEnd::sendFrame(bool blankFirst, const FrameCell& background)
             const cchar_t cell = cursesCell(frame_.at(row, column));
             // A cell write that does not move the cursor, so the bottom right
             // corner of an exactly 80x25 terminal is written like any other.
-            mvwadd_wchnstr(stdscr, row - topRow_, column, &cell, 1);
+            mvwadd_wchnstr(stdscr, rowOffset_ + row - topRow_, columnOffset_ + column, &cell, 1);
         }
     }
 }

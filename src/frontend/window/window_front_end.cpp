@@ -13,7 +13,6 @@
 #include "frontend/keystrokes.h"
 #include "frontend/screen_cells.h"
 #include "frontend/window/window_keys.h"
-#include "sound/sound_player.h"
 
 namespace {
 
@@ -298,13 +297,6 @@ void WindowFrontEnd::stop()
     if (sdlStarted_) {
         SDL_Quit();
         sdlStarted_ = false;
-    }
-}
-
-void WindowFrontEnd::tone(const ToneRequest& request)
-{
-    if (sound_ != nullptr) {
-        sound_->play(request);
     }
 }
 

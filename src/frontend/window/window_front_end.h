@@ -14,7 +14,6 @@
 #include "frontend/window/frame_renderer.h"
 #include "frontend/window/picture_scaler.h"
 
-class SoundPlayer;
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -33,12 +32,10 @@ public:
     // (no display, the display refused, no video driver).
     bool start(const std::string& title, std::string& error);
     void stop();
-    void playTonesOn(SoundPlayer* sound) { sound_ = sound; }
     // How it draws: "gpu (SDL's NAME renderer)" or "software".
     std::string drawingPath() const;
 
     bool awaitKey(PcModel& pc) override;
-    void tone(const ToneRequest& request) override;
 
 private:
     void present(const PcModel& pc);
@@ -76,5 +73,4 @@ private:
     bool closed_ = false;
     bool needsDraw_ = true;
     bool sdlStarted_ = false;
-    SoundPlayer* sound_ = nullptr;
 };

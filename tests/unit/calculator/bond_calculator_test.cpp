@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "shell/main_menu.h"
 #include "support/program_fixture.h"
+#include "support/scratch_directory.h"
 
 namespace {
 
@@ -21,7 +23,7 @@ struct Calculator : ScriptedProgram {
     {
         keys.type(typed);
         setColour(con(), 15, 1);
-        runBondCalculator(con(), p().calculator, p().table.asOfYear);
+        runBondCalculator(con(), p().calculator);
     }
     // Counted from the end when negative: -1 is the screen the run ended on.
     std::vector<std::string> rowsAtWait(std::ptrdiff_t wait, int from, int to) const
@@ -65,7 +67,7 @@ TEST(BondCalculatorScreen, InputScreenOnEntry)
     }
     EXPECT_EQ(calc.pc().cursorRow, 13);
     EXPECT_EQ(calc.pc().cursorColumn, 0);
-    EXPECT_EQ(calc.p().table.asOfYear, 1994);
+    EXPECT_EQ(calc.p().calculator.todayYear, 1994);
 }
 
 TEST(BondCalculatorScreen, ResultBlockForTheValuesOnEntry)
@@ -105,7 +107,7 @@ TEST(BondCalculatorScreen, TypedValuesLineUpUnderTheWholeNumbers)
     items[6] = padded("7) Today's Year          5");
     items[7] = padded("8) Yield             100.00"); // one column further right
     EXPECT_EQ(calc.rowsAtWait(-1, 0, 24), inputScreen(items));
-    EXPECT_EQ(calc.p().table.asOfYear, 5);
+    EXPECT_EQ(calc.p().calculator.todayYear, 5);
 }
 
 TEST(BondCalculatorScreen, PromptsAtRowThirteen)
@@ -120,11 +122,11 @@ TEST(BondCalculatorScreen, EveryVisitStartsFromTheValuesOnEntry)
 {
     Calculator calc;
     calc.run("11\r23\r32000\r41\r51\r64\r71995\r82\r\x1b");
-    EXPECT_EQ(calc.p().table.asOfYear, 1995); // the table keeps today's year after the visit
+    EXPECT_EQ(calc.p().calculator.todayYear, 1995);
     EXPECT_EQ(calc.p().calculator.marketYield, fromStored(200000));
     calc.run("");
     EXPECT_EQ(calc.rowsAtWait(-1, 0, 24), inputScreen());
-    EXPECT_EQ(calc.p().table.asOfYear, 1994);
+    EXPECT_EQ(calc.p().calculator.todayYear, 1994);
     const CalculatorState& in = calc.p().calculator;
     EXPECT_EQ(in.maturityMonth, 8);
     EXPECT_EQ(in.maturityDay, 15);
@@ -191,6 +193,29 @@ TEST(BondCalculatorScreen, InputsItCannotPriceGiveOneMessageThenTheInputScreen)
                   (std::vector<std::string>{padded("Enter Number 1-8 to Change"), padded("(c)alculate")}));
         EXPECT_EQ(calc.keys.waits(), std::string(c.keys).size() + 3);
     }
+}
+
+// The year the editor gave the table stays through a visit to entry 6 that
+// changes its own today's year: entry 1 shows it, and Esc in the editor
+// saves it.
+TEST(BondCalculatorScreen, AVisitLeavesTheMarketTableAlone)
+{
+    InScratchDirectory here;
+    ScriptedProgram s;
+    // Editor: 21 March 2024, saved; entry 6: today's year 1995; entry 1.
+    s.keys.type("2d21\rm3\ry2024\r\x1b"
+                "671995\r\x1b"
+                "1 ");
+    startUp(s.p());
+    EXPECT_EQ(s.p().table.asOfYear, 2024);
+    EXPECT_EQ(s.p().calculator.todayYear, 1995);
+    bool shown = false;
+    for (const std::string& screen : s.keys.screensAtWaits) {
+        shown = shown || screen.find("21-March-2024") != std::string::npos;
+        EXPECT_EQ(screen.find("March-1995"), std::string::npos);
+    }
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(here.dir.read("pbond.dat").substr(4, 2), std::string("\xE8\x07", 2));
 }
 
 } // namespace

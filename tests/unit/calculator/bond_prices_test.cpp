@@ -25,15 +25,14 @@ Priced price(const BondInputs& in)
     out.period = findCouponPeriod(in.maturity, in.today, fromStored(in.couponStored), status);
     if (out.period.fault == BondFault::none) {
         out.prices = computeBondPrices(fromStored(in.couponStored), fromStored(in.yieldStored), in.maturity, in.today,
-                                       out.period, status);
+                                       out.period);
     }
     return out;
 }
 
 TEST(BondPrices, IntermediatesOfTheValuesOnEntry)
 {
-    std::uint8_t status = 0;
-    RangeGuard guard{&status};
+    RangeGuard guard;
     const Decimal base = fromStored(105375);
     EXPECT_EQ(powerOf(base, fromStored(3963586), guard).stored, 796561);
     const Decimal zeroBase = fromStored(110750);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "market/market_csv.h"
 #include "market/market_file.h"
 #include "market/market_test_support.h"
 #include "models/worked_example.h"
@@ -24,16 +25,18 @@ struct Outcome {
     std::string err;
 };
 
-Outcome run(std::vector<std::string> words)
+Outcome run(std::vector<std::string> words, const std::string& input = "")
 {
     std::vector<const char*> args;
     for (const std::string& w : words) {
         args.push_back(w.c_str());
     }
+    std::istringstream in(input);
     std::ostringstream out;
     std::ostringstream err;
     Outcome r;
-    r.status = runSubcommand(args, out, err);
+    ScreenSettings settings;
+    r.status = runCommandLine(args, settings, in, out, err);
     r.out = out.str();
     r.err = err.str();
     return r;
@@ -78,7 +81,8 @@ TEST(ForecastCommand, GivesTheResultsScreensRows)
         InScratchDirectory here;
         here.dir.write("pbond.dat", marketFileImage(table));
         ScriptedProgram s;
-        s.keys.type("2\x1b" "1");
+        s.keys.type("2\x1b"
+                    "1");
         startUp(s.p());
         const std::string& results = s.keys.screensAtWaits.back();
         ASSERT_NE(results.find("MODEL #1"), std::string::npos);
@@ -114,8 +118,17 @@ TEST(PriceCommand, GivesTheCalculatorsResultBlock)
     };
     const Case cases[] = {
         {"", {"--maturity", "2014-8-15", "--coupon", "8.13", "--today", "1994-10-21", "--yield", "10.75"}},
-        {"4" "6.5\r" "8" "5\r", {"--maturity", "2014-8-15", "--coupon", "6.5", "--today", "1994-10-21", "--yield", "5"}},
-        {"3" "1995\r" "2" "31\r" "1" "1\r",
+        {"4"
+         "6.5\r"
+         "8"
+         "5\r",
+         {"--maturity", "2014-8-15", "--coupon", "6.5", "--today", "1994-10-21", "--yield", "5"}},
+        {"3"
+         "1995\r"
+         "2"
+         "31\r"
+         "1"
+         "1\r",
          {"--maturity", "1995-1-31", "--coupon", "8.13", "--today", "1994-10-21", "--yield", "10.75"}},
     };
     for (const Case& c : cases) {
@@ -131,24 +144,33 @@ TEST(PriceCommand, GivesTheCalculatorsResultBlock)
     }
 }
 
-TEST(PriceCommand, InputsTheCalculationRefusesGiveTheScreensMessage)
+// Inputs that are dates and numbers but that the calculation refuses: the
+// calculator's fault, named by the options.
+TEST(PriceCommand, InputsTheCalculationRefusesNameTheOptions)
 {
-    const Outcome r = run({"price", "--maturity", "2014-13-15", "--coupon", "8.13", "--today", "1994-10-21", "--yield",
-                       "10.75"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "pbond: 1) Maturity Month must be from 1 to 12\n");
-
-    const Outcome matured = run({"price", "--maturity", "1990-8-15", "--coupon", "8.13", "--today", "1994-10-21",
-                             "--yield", "10.75"});
-    EXPECT_EQ(matured.status, 1);
-    EXPECT_EQ(matured.err, "pbond: Maturity date (1-3) is before the next coupon date\n");
+    const struct {
+        const char* maturity;
+        const char* coupon;
+        const char* yield;
+        const char* message;
+    } cases[] = {
+        {"1990-8-15", "8.13", "10.75", "pbond: --maturity is before the next coupon date\n"},
+        {"2014-8-15", "900000", "10.75", "pbond: --coupon is too large for the calculation\n"},
+        {"2014-8-15", "8.13", "-150", "pbond: --yield is outside the range the calculation can carry\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome r =
+            run({"price", "--maturity", c.maturity, "--coupon", c.coupon, "--today", "1994-10-21", "--yield", c.yield});
+        EXPECT_EQ(r.status, 1) << c.message;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, c.message);
+    }
 }
 
 TEST(PriceCommand, Json)
 {
     const Outcome r = run({"price", "--maturity", "2014-8-15", "--coupon", "8.13", "--today", "1994-10-21", "--yield",
-                       "10.75", "--json"});
+                           "10.75", "--json"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "{\"daysSinceCoupon\": 67, \"daysToNextCoupon\": 117, \"daysInPeriod\": 184, \"accrued\": "
                      "1.48014, \"paymentsRemaining\": 40, \"conventional\": {\"withAccrued\": 80.14424, "
@@ -221,9 +243,20 @@ TEST(TableCommand, BadCsvNamesItsLineAndChangesNothing)
         {replaced("7.75000", "7.7x"), "line 5: \"7.7x\" is not a number"},
         {replaced("7.75000", ""), "line 5: \"\" is not a number"},
         {replaced("as_of,31,", "as_of,3.1,"), "line 10: \"3.1\" is not a whole number"},
+        {replaced("as_of,31,1,", "as_of,31,99999,"), "line 10: \"99999\" is out of range (-32768 to 32767)"},
+        {replaced("as_of,31,1,", "as_of,5,-32768,"),
+         "line 10: the as-of date 5,-32768,1994: month must be from 1 to 12"},
+        {replaced("as_of,31,1,", "as_of,32,13,"), "line 10: the as-of date 32,13,1994: month must be from 1 to 12"},
+        {replaced("as_of,31,1,1994", "as_of,5,5,-1"), "line 10: the as-of date 5,5,-1: year must be from 1 to 9999"},
+        {replaced("as_of,31,1,1994", "as_of,29,2,1995"),
+         "line 10: the as-of date 29,2,1995: February 1995 has 28 days"},
+        {replaced("7.75000", "1234567890123"), "line 5: \"1234567890123\" is out of range (at most 12 digits"},
         {good + "extra\n", "line 11: more lines than the table's 10"},
         {good.substr(0, good.find("as_of")), "line 10: missing"},
-        {replaced("PRIME RATE", std::string(80, 'P')), "line 5: longer than 79 characters"},
+        {replaced("PRIME RATE,7.75000", "\"PRIME RATE,7.75000"), "line 5: a field's opening quote is never closed"},
+        {replaced("PRIME RATE", "PRIME \"RATE\""), "line 5: a quote inside a field that does not start with one"},
+        {replaced("PRIME RATE", "\"PRIME\" RATE"), "line 5: text after a field's closing quote"},
+        {"", "line 1: empty: no header"},
     };
     for (const auto& c : cases) {
         here.dir.write("bad.csv", c.csv);
@@ -234,7 +267,10 @@ TEST(TableCommand, BadCsvNamesItsLineAndChangesNothing)
     }
     const Outcome missing = run({"table", "--load-csv", "none.csv"});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.err, "pbond: none.csv cannot be read\n");
+    EXPECT_EQ(missing.err, "pbond: none.csv cannot be read: no such file\n");
+    const Outcome fromInput = run({"table", "--load-csv", "-"}, "title\n");
+    EXPECT_EQ(fromInput.status, 1);
+    EXPECT_EQ(fromInput.err, "pbond: standard input: line 1: not the header \"" + std::string(csvHeader) + "\"\n");
 }
 
 TEST(ImportCommand, FillsAndSavesTheTableAsTheEditorsH)
@@ -264,7 +300,7 @@ TEST(ImportCommand, FailureSaysWhyAndLeavesTheFile)
     here.dir.write("holt1.txt", exampleReport());
     const Outcome r = run({"import"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "pbond: holt2.txt cannot be read\n");
+    EXPECT_EQ(r.err, "pbond: holt2.txt cannot be read: no such file\n");
     EXPECT_EQ(here.dir.read("pbond.dat"), image);
 
     here.dir.write("holt1.txt", "Report for March 21, 1994\r\n");
@@ -323,7 +359,7 @@ TEST(CommandLine, ReadingCommandsNeedTheTableFile)
     for (const char* command : {"forecast", "table"}) {
         const Outcome r = run({command, "--table", "missing/pbond.dat"});
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, "pbond: missing/pbond.dat cannot be read\n");
+        EXPECT_EQ(r.err, "pbond: missing/pbond.dat not found: there is no folder missing\n");
     }
 }
 

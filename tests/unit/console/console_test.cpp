@@ -235,7 +235,6 @@ TEST_F(ConsoleTest, ScreenModesResetThePrintPosition)
     EXPECT_EQ(s.pc().graphicsColours[16 * 80 + 5], 15);
     setScreenMode(con, VideoMode::text80x25);
     EXPECT_EQ(s.pc().mode, VideoMode::text80x25);
-    EXPECT_EQ(con.screenWidth, 80);
     EXPECT_EQ(con.printColumn, 0);
 }
 

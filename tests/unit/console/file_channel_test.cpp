@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,22 @@
 #include <vector>
 
 #include "support/scratch_directory.h"
+
+namespace {
+// The error fsync gives while a test makes the disk fail; 0 for the real one.
+int fsyncFailure = 0;
+} // namespace
+
+// fsync as the program sees it in this test binary, which defines it: the
+// system's own, unless a test makes it fail as a failing disk would.
+extern "C" int fsync(int fd)
+{
+    if (fsyncFailure != 0) {
+        errno = fsyncFailure;
+        return -1;
+    }
+    return static_cast<int>(syscall(SYS_fsync, fd));
+}
 
 namespace {
 
@@ -40,6 +57,24 @@ TEST_F(FileChannelTest, MissingFileAndMissingDirectory)
     openForReading(channel, name("nowhere/absent.dat"));
     EXPECT_EQ(status, 3);
     EXPECT_EQ(channel.fileMode, FileMode::closed);
+}
+
+// The system's error stands beside the code: the code for the screens, the
+// error for saying why.
+TEST_F(FileChannelTest, StatusCarriesTheSystemsError)
+{
+    openForReading(channel, name("absent.dat"));
+    EXPECT_EQ(channelStatus(channel).code, 2);
+    EXPECT_EQ(channelStatus(channel).systemError, ENOENT);
+    dir.write("one.txt", "x");
+    openForReading(channel, name("one.txt"));
+    EXPECT_EQ(channelStatus(channel).systemError, 0);
+    TextLine line;
+    readTextLine(channel, line);
+    readTextLine(channel, line);
+    EXPECT_EQ(channelStatus(channel).code, 99);
+    EXPECT_EQ(channelStatus(channel).systemError, 0) << "the end of a file is no failed system call";
+    closeFile(channel);
 }
 
 TEST_F(FileChannelTest, WrongModeAndSecondOpen)
@@ -251,6 +286,26 @@ TEST_F(FileChannelTest, FailedRenameLeavesTheTargetAndNoTemporary)
     EXPECT_EQ(status, 0);
     EXPECT_EQ(channel.saveError, 0);
     EXPECT_EQ(dir.read("other.dat"), "new");
+}
+
+// The disk fails the flush before the rename: nothing replaces the old file,
+// the temporary goes, and the error says why.
+TEST_F(FileChannelTest, FailedFlushLeavesOldFileAndNoTemporary)
+{
+    dir.write("pbond.dat", "old");
+    createForWriting(channel, name("pbond.dat"));
+    ASSERT_EQ(status, 0);
+    writeBytes(channel, "new", 3);
+    ASSERT_EQ(status, 0);
+    fsyncFailure = EIO;
+    closeFile(channel);
+    fsyncFailure = 0;
+    EXPECT_NE(status, 0);
+    EXPECT_EQ(channel.saveError, EIO);
+    EXPECT_EQ(channelStatus(channel).systemError, EIO);
+    EXPECT_EQ(channel.fileMode, FileMode::closed);
+    EXPECT_EQ(dir.read("pbond.dat"), "old");
+    EXPECT_EQ(dir.names(), (std::set<std::string>{"pbond.dat"}));
 }
 
 // Runs `child` in a forked process and returns its wait status.

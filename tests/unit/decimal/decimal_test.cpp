@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <limits>
 #include <string>
 
@@ -64,6 +66,14 @@ TEST(DecimalArithmetic, QuotientByZeroGivesZeroAndSetsTheStatus)
     status = 7;
     EXPECT_EQ(decimalDivide(Decimal{}, decimalFromInteger(5), status).stored, 0);
     EXPECT_EQ(status, 7) << "a zero dividend leaves the status untouched";
+
+    // The value form carries the fault itself.
+    for (const auto& [a, b, stored, byZero] :
+         {std::tuple{5, 0, 0, true}, {0, 0, 0, true}, {0, 5, 0, false}, {-2, 3, -66666, false}}) {
+        const Quotient q = decimalQuotient(decimalFromInteger(a), decimalFromInteger(b));
+        EXPECT_EQ(q.value.stored, stored) << a << " / " << b;
+        EXPECT_EQ(q.byZero, byZero) << a << " / " << b;
+    }
 }
 
 TEST(DecimalArithmetic, ResultMayOverwriteAnOperand)

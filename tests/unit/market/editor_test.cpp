@@ -125,7 +125,7 @@ TEST_F(EditorTest, CommandsChangeTheTableAndEscSaves)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
         s.keys = ScriptFrontEnd();
-        s.program = std::make_unique<Program>(s.keys);
+        s.program = std::make_unique<Program>(s.keys, &s.keys);
         const MarketTable start = sampleTable();
         dir().write("pbond.dat", marketFileImage(start));
         MarketTable expected = start;
@@ -160,7 +160,7 @@ TEST_F(EditorTest, StopNeverSaves)
     for (const char* keys : {"", "2", "25", "251.", "m1", "y"}) {
         SCOPED_TRACE(keys);
         s.keys = ScriptFrontEnd();
-        s.program = std::make_unique<Program>(s.keys);
+        s.program = std::make_unique<Program>(s.keys, &s.keys);
         table().asOfMonth = 3;
         run(keys);
         EXPECT_TRUE(s.con().stopping);

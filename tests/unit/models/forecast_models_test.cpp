@@ -23,16 +23,15 @@ TEST_P(ForecastModelsTest, WorkedExampleInputsProductsAndForecast)
     const ModelCase& c = GetParam();
     MarketTable table;
     fillWorkedExample(table);
-    std::uint8_t status = 0;
-    const ForecastWorking work = workOutForecast(*c.model, table, status);
+    const ForecastWorking work = workOutForecast(*c.model, table);
     ASSERT_EQ(work.termCount, c.inputs.size());
     for (std::size_t i = 0; i < c.inputs.size(); ++i) {
         EXPECT_EQ(work.inputs[i].stored, c.inputs[i]) << "input of term " << i + 1;
         EXPECT_EQ(work.products[i].stored, c.products[i]) << "product of term " << i + 1;
     }
     EXPECT_EQ(work.forecast.stored, c.forecast);
-    EXPECT_EQ(evaluateForecast(*c.model, table, status).stored, c.forecast);
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(evaluateForecast(*c.model, table).stored, c.forecast);
+    EXPECT_FALSE(work.divisionFault);
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, ForecastModelsTest,
@@ -60,8 +59,7 @@ class HoldingComparisonTest : public ::testing::TestWithParam<HoldingCase> {};
 TEST_P(HoldingComparisonTest, Figures)
 {
     const HoldingCase& c = GetParam();
-    std::uint8_t status = 0;
-    const HoldingComparison h = compareHoldings(fromStored(c.bond), fromStored(c.bill), fromStored(c.forecast), status);
+    const HoldingComparison h = compareHoldings(fromStored(c.bond), fromStored(c.bill), fromStored(c.forecast));
     EXPECT_EQ(h.bondYield.stored, c.bondYield);
     EXPECT_EQ(h.bondReturn.stored, c.bondReturn);
     EXPECT_EQ(h.billYield.stored, c.billYield);
@@ -83,22 +81,20 @@ TEST(ForecastModelsZeroTable, EverythingIsZeroAndTheZeroBaseIsFlagged)
 {
     const MarketTable table;
     for (const ForecastModel* model : {&model1, &model2}) {
-        std::uint8_t status = 0;
-        const ForecastWorking work = workOutForecast(*model, table, status);
+        const ForecastWorking work = workOutForecast(*model, table);
         for (std::size_t i = 0; i < work.termCount; ++i) {
             EXPECT_EQ(work.inputs[i].stored, 0);
             EXPECT_EQ(work.products[i].stored, 0);
         }
         EXPECT_EQ(work.forecast.stored, 0);
-        EXPECT_EQ(status, 1); // every relative change divided by a zero base
+        EXPECT_TRUE(work.divisionFault); // every relative change divided by a zero base
     }
-    std::uint8_t status = 0;
-    const HoldingComparison h = compareHoldings({}, {}, {}, status);
+    const HoldingComparison h = compareHoldings({}, {}, {});
     EXPECT_EQ(h.bondYield.stored, 0);
     EXPECT_EQ(h.bondReturn.stored, 0);
     EXPECT_EQ(h.billYield.stored, 0);
     EXPECT_EQ(h.billReturn.stored, 0);
-    EXPECT_EQ(status, 1);
+    EXPECT_TRUE(h.divisionFault);
 }
 
 } // namespace

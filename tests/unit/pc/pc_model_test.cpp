@@ -9,7 +9,7 @@
 #include <limits>
 #include <string>
 
-#include "frontend/script_front_end.h"
+#include "support/script_front_end.h"
 
 namespace {
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -10,6 +12,7 @@
 
 #include "reports/progress.h"
 #include "reports/report_files.h"
+#include "reports/report_import.h"
 #include "support/program_fixture.h"
 
 namespace {
@@ -51,6 +54,11 @@ void expectSameTable(const MarketTable& a, const MarketTable& b)
     EXPECT_EQ(a.asOfMonth, b.asOfMonth);
     EXPECT_EQ(a.asOfYear, b.asOfYear);
 }
+
+struct CountedSteps final : ImportProgress {
+    int count = 0;
+    void stepped() override { ++count; }
+};
 
 void expectExampleColumn(const MarketTable& table, int column)
 {
@@ -226,6 +234,12 @@ TEST_F(ImportReports, AnyFailureLeavesTheTableAsItWasAndSaysWhy)
     const std::string noMonth = exampleWith({{"March 21, 1994", "21, 1994"}});
     const std::string noDay = exampleWith({{"March 21, 1994", "March 21 1994"}});
     const std::string noYear = exampleWith({{"March 21, 1994", "March 21, 2100"}});
+    const std::string day32 = exampleWith({{"March 21, 1994", "March 32, 1994"}});
+    const std::string day99 = exampleWith({{"March 21, 1994", "March 99, 1994"}});
+    const std::string february30 = exampleWith({{"March 21, 1994", "February 30, 1994"}});
+    // The date's line below the figures, and holt3.txt missing: the file is
+    // named first, as when the date was sought in a second pass.
+    const std::string dateLast = example.substr(example.find('\n') + 1) + "Report for March 32, 1994\r\n";
     const char* ex = example.c_str();
 
     const FailureCase cases[] = {
@@ -249,6 +263,16 @@ TEST_F(ImportReports, AnyFailureLeavesTheTableAsItWasAndSaysWhy)
          "holt1.txt: \"Report for\" line has no day such as \"21,\""},
         {"no year", ImportMode::holtfill, noYear.c_str(), ex, ex, "100",
          "holt1.txt: \"Report for\" line has no year 1900 to 2099"},
+        {"day 32", ImportMode::leftholt, day32.c_str(), nullptr, nullptr, "99 ",
+         "holt1.txt: \"Report for\" line has day 32, March has 31"},
+        {"day 99", ImportMode::holtfill, day99.c_str(), ex, ex, "100",
+         "holt1.txt: \"Report for\" line has day 99, March has 31"},
+        {"30 February", ImportMode::leftholt, february30.c_str(), nullptr, nullptr, "99 ",
+         "holt1.txt: \"Report for\" line has", "day 30, February has 28"},
+        {"a bad date last, holt3.txt missing", ImportMode::holtfill, dateLast.c_str(), ex, nullptr, "70 ",
+         "holt3.txt cannot be read"},
+        {"a bad date last", ImportMode::holtfill, dateLast.c_str(), ex, ex, "100",
+         "holt1.txt: \"Report for\" line has day 32, March has 31"},
     };
     for (const auto& c : cases) {
         const char* names[] = {"holt1.txt", "holt2.txt", "holt3.txt"};
@@ -284,6 +308,99 @@ TEST_F(ImportReports, AnyFailureLeavesTheTableAsItWasAndSaysWhy)
         EXPECT_EQ(fresh.keys.keysLeft(), 0u);                         // it waited for the key
         EXPECT_EQ(fresh.p().files.fileMode, FileMode::closed);
         EXPECT_FALSE(fresh.con().exited);
+
+        // The same failure as a value, without a screen: the command line's
+        // import says it in one line.
+        ScriptedProgram quiet;
+        CountedSteps steps;
+        const ImportOutcome outcome =
+            readReportFiles(quiet.p().files, quiet.p().reports, before, c.mode, nullptr, steps);
+        EXPECT_FALSE(outcome.filled());
+        expectSameTable(outcome.table, before);
+        const ImportMessage message = importFailureMessage(outcome.failure);
+        std::string said(message.where.view());
+        if (!message.why.empty()) {
+            said += " " + std::string(message.why.view());
+        }
+        EXPECT_EQ(said, std::string(c.message) + (c.continued != nullptr ? std::string(" ") + c.continued : ""));
+        EXPECT_EQ(quiet.p().files.fileMode, FileMode::closed);
+    }
+}
+
+TEST_F(ImportReports, OutcomeCarriesTheFilledTableAndEveryStep)
+{
+    writeFile("holt1.txt", exampleReport());
+    writeFile("holt2.txt", exampleReport());
+    writeFile("holt3.txt", exampleReport());
+    for (const auto& [mode, stepCount] : {std::pair{ImportMode::holtfill, 24}, {ImportMode::leftholt, 8}}) {
+        ScriptedProgram fresh;
+        fillMarkers(fresh.p().table);
+        const MarketTable before = fresh.p().table;
+        CountedSteps steps;
+        const ImportOutcome outcome = readReportFiles(fresh.p().files, fresh.p().reports, before, mode, nullptr, steps);
+        ASSERT_TRUE(outcome.filled());
+        EXPECT_EQ(steps.count, stepCount);
+        expectExampleColumn(outcome.table, presentMonth);
+        EXPECT_EQ(outcome.table.asOfDay, 21);
+        EXPECT_EQ(outcome.table.asOfMonth, 3);
+        EXPECT_EQ(outcome.table.asOfYear, 1994);
+        expectSameTable(fresh.p().table, before); // the start is a copy
+    }
+}
+
+// A holt1.txt far larger than a report is refused by its size at once.
+TEST_F(ImportReports, FileLargerThanAReportIsRefusedWithItsSize)
+{
+    writeFile("holt1.txt", exampleReport());
+    ASSERT_EQ(truncate("holt1.txt", std::int64_t{2} << 30), 0); // 2 GB, nearly all a hole
+    ScriptedProgram s;
+    s.keys.type("x");
+    s.runImport(ImportMode::leftholt);
+    EXPECT_EQ(s.text(7, 25, 42), "holt1.txt is too large:" + std::string(19, ' '));
+    EXPECT_EQ(s.text(8, 25, 43), "2147483648 bytes, a report is at most 16 MB");
+    EXPECT_EQ(s.p().reports.bytesRead, 0u);
+    EXPECT_EQ(s.p().table.presentColumn[1], Decimal{});
+}
+
+// The bytes this process has read through read(2) so far.
+long long bytesReadSoFar()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = -1;
+    while (io >> key >> value) {
+        if (key == "rchar:") {
+            return value;
+        }
+    }
+    return -1;
+}
+
+// One pass over each report: holt1.txt's date line, above its figures or
+// below them, is found in the same pass, so each file is read once.
+TEST_F(ImportReports, EachReportIsReadOnce)
+{
+    const std::string filler(200, '-');
+    std::string lines;
+    for (int i = 0; i < 100; ++i) {
+        lines += filler + "\r\n";
+    }
+    const std::string example = exampleReport();
+    const std::string dateLine = example.substr(0, example.find('\n') + 1);
+    for (const std::string& report : {lines + example, lines + example.substr(dateLine.size()) + lines + dateLine}) {
+        writeFile("holt1.txt", report);
+        ScriptedProgram s;
+        const long long before = bytesReadSoFar();
+        if (before < 0) {
+            GTEST_SKIP() << "no /proc/self/io here";
+        }
+        s.runImport(ImportMode::leftholt);
+        const long long read = bytesReadSoFar() - before;
+        EXPECT_EQ(s.p().table.asOfDay, 21);
+        // The count takes in the reads of /proc/self/io itself, a few
+        // hundred bytes; a second pass would add at least a block of the file.
+        EXPECT_GE(read, static_cast<long long>(report.size()));
+        EXPECT_LT(read, static_cast<long long>(report.size()) + 1024);
     }
 }
 

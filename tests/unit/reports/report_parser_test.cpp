@@ -173,7 +173,21 @@ TEST(ReportDate, LastWordFoundWinsAndTheFirstMissingPartIsNamed)
     const DateCase cases[] = {
         {"Report for March 21, 1994\r\n", 21, 3, 1994, DatePart::none},
         {"Report for March 12, 1995", 12, 3, 1995, DatePart::none},
-        {"Report for March 2, 1994, Friday", 4, 3, 1994, DatePart::none},
+        {"Report for March 2, 1994, Friday", 2, 3, 1994, DatePart::none}, // "1994," is no day
+        {"Report for March 05, 1994", 5, 3, 1994, DatePart::none},
+        {"Report for 1994, March 21, 1994", 21, 3, 1994, DatePart::none},
+        {"Report for Feb 29, 1996", 29, 2, 1996, DatePart::none},
+        {"Report for Feb 29, 2000", 29, 2, 2000, DatePart::none},
+        {"Report for April 30, 1994", 30, 4, 1994, DatePart::none},
+        // A day its month does not have is refused, never read as another.
+        {"Report for March 32, 1994", 9, 3, 1994, DatePart::dayNotInMonth},
+        {"Report for March 99, 1994", 9, 3, 1994, DatePart::dayNotInMonth},
+        {"Report for February 30, 1994", 9, 2, 1994, DatePart::dayNotInMonth},
+        {"Report for Feb 29, 1995", 9, 2, 1995, DatePart::dayNotInMonth},
+        {"Report for Feb 29, 1900", 9, 2, 1900, DatePart::dayNotInMonth},
+        {"Report for April 31, 1994", 9, 4, 1994, DatePart::dayNotInMonth},
+        {"Report for March 0, 1994", 9, 3, 1994, DatePart::dayNotInMonth},
+        {"Report for March 123, 1994", 9, 3, 1994, DatePart::day},
         {"Report for Feb 3, 1996 Market", 3, 3, 1996, DatePart::none},
         {"Report for March 21, 2026", 21, 3, 2026, DatePart::none},
         {"Report for Dec 31, 1993", 31, 12, 1993, DatePart::none},

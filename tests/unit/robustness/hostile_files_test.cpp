@@ -261,7 +261,7 @@ TEST_F(HostileFiles, BinaryGarbageInEveryFileThroughAWholeRun)
 // took 18 s for 16 MB). The full 100 MB case is measured on the real program.
 TEST_F(HostileFiles, HugeReportLineStopsTheImportInBoundedMemory)
 {
-    const std::size_t size = std::size_t{32} << 20;
+    const std::size_t size = std::size_t{16} << 20; // as large as a report may be
     {
         std::string chunk(1 << 20, 'x');
         chunk.replace(100, 9, "Poors 500"); // beyond the 80 kept bytes: never seen

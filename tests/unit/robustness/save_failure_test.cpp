@@ -129,7 +129,8 @@ const char* readOnlyFile(const std::string&)
 }
 
 // Root may write anywhere: as root the run goes on as nobody, for whom the
-// directory is readable but not writable, and pbond.dat itself writable.
+// directory is readable but not writable, and pbond.dat its own, so the save
+// needs a new file beside it.
 const char* unwritableDirectory(const std::string& directory)
 {
     if (geteuid() != 0) {
@@ -138,7 +139,7 @@ const char* unwritableDirectory(const std::string& directory)
     const passwd* nobody = getpwnam("nobody");
     const uid_t uid = nobody != nullptr ? nobody->pw_uid : 65534;
     const gid_t gid = nobody != nullptr ? nobody->pw_gid : 65534;
-    if (chmod(directory.c_str(), 0755) != 0 || chmod("pbond.dat", 0666) != 0) {
+    if (chmod(directory.c_str(), 0755) != 0 || chown("pbond.dat", uid, gid) != 0) {
         return "cannot open the directory to nobody";
     }
     if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0) {

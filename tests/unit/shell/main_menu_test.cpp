@@ -108,6 +108,32 @@ TEST_F(MenuTest, EntryOneIsRefusedUntilEntryTwoWasChosen)
     EXPECT_EQ(s.pc().characterAt(0, 0), 178);
 }
 
+// Entry 1 first says what to do, on row 17, until the next key; that key
+// then acts as it always does, and the title page is as it was around it.
+TEST_F(MenuTest, EntryOneFirstSaysTheTableIsReadByEntryTwo)
+{
+    const std::string hint = "The table is read by entry 2 first: press 2";
+    s.keys.press(scan::down).press(scan::down).type("1").press(scan::down);
+    startUp(s.p());
+    ASSERT_EQ(s.keys.screensAtWaits.size(), 5u);
+    const std::string& before = s.keys.screensAtWaits[3];
+    const std::string& after = s.keys.screensAtWaits[4];
+    const std::size_t at = 17 * 81 + 14;
+    EXPECT_EQ(before.substr(at, hint.size()), hint);
+    EXPECT_EQ(after.substr(at, hint.size()), s.keys.screensAtWaits[2].substr(at, hint.size()));
+    EXPECT_EQ(highlightedEntry(), 4) << "Down after the hint went on from entry 3";
+    // Every cell but the hint's as before it, and the shade back after it.
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        if (i < at || i >= at + hint.size()) {
+            ASSERT_EQ(before[i], s.keys.screensAtWaits[2][i]) << i;
+        }
+    }
+    for (int c = 0; c < 80; ++c) {
+        EXPECT_EQ(s.pc().characterAt(17, c), 178) << c;
+        EXPECT_EQ(s.attr(17, c), 9) << c;
+    }
+}
+
 TEST_F(MenuTest, EntryOneShowsTheResultsTitleOnceEntryTwoWasChosen)
 {
     // Entry 2 (Esc leaves the editor), then Enter on entry 1.

@@ -9,7 +9,8 @@
 
 #include "frontend/front_end.h"
 
-class ScriptFrontEnd : public FrontEnd {
+// It is the tests' speaker too: it lists every tone.
+class ScriptFrontEnd : public FrontEnd, public Speaker {
 public:
     ScriptFrontEnd() = default;
     explicit ScriptFrontEnd(std::vector<Keystroke> keys) : keys_(std::move(keys)) {}

@@ -5,14 +5,14 @@
 #include <string>
 #include <string_view>
 
-#include "frontend/script_front_end.h"
+#include "support/script_front_end.h"
 #include "market/editor.h"
 #include "reports/import.h"
 #include "shell/program.h"
 
 struct ScriptedProgram {
     ScriptFrontEnd keys;
-    std::unique_ptr<Program> program = std::make_unique<Program>(keys);
+    std::unique_ptr<Program> program = std::make_unique<Program>(keys, &keys);
 
     Program& p() { return *program; }
     PcModel& pc() { return program->pc; }
@@ -26,7 +26,8 @@ struct ScriptedProgram {
     {
         keys.type(typed);
         setColour(con(), 15, 1);
-        runMarketDataEditor(program->console, program->files, program->table, program->reports, program->editor);
+        ReportImport import(program->console, program->files, program->reports);
+        runMarketDataEditor(program->console, program->files, program->table, import, program->editor);
     }
     // The editor's h (holtfill) or l (leftholt) on the program's table.
     void runImport(ImportMode mode)

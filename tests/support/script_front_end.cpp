@@ -1,4 +1,4 @@
-#include "frontend/script_front_end.h"
+#include "support/script_front_end.h"
 
 #include "frontend/keystrokes.h"
 

@@ -1,0 +1,193 @@
+#include "cli/command_table.h"
+
+#include <algorithm>
+#include <array>
+#include <ostream>
+#include <string>
+
+#include "cli/commands.h"
+
+namespace {
+
+using Forms = std::array<std::string_view, 3>;
+
+constexpr std::array<std::string_view, 2> colourChoices{"pc", "terminal"};
+constexpr std::array<std::string_view, 2> scaleChoices{"sharp", "integer"};
+
+constexpr std::array<OptionDeclaration, 6> programOptions{{
+    {"--window", "", ValueKind::none,
+     "in a window of its own, drawn as a VGA screen (no\nterminal needed; Alt+Enter toggles full screen)"},
+    {"--scale", "", ValueKind::choice,
+     "with --window: sharp at any size (sharp, the default),\nor whole multiples only, pixels repeated (integer)",
+     scaleChoices},
+    {"--folder", "DIR", ValueKind::path, "with --window: work in DIR (made if missing), not here"},
+    {"--quiet", "", ValueKind::none, "no key clicks: plays nothing, opens no sound device\n(also PBOND_QUIET=1)"},
+    {"--colours", "", ValueKind::choice,
+     "the PC's own 16 colours (pc, the default) or the\nterminal theme's (also PBOND_COLOURS=terminal)", colourChoices},
+    {"--version", "", ValueKind::none, "show the version and exit"},
+}};
+constexpr std::array<std::string_view, 3> programForms{"[--quiet] [--colours]",
+                                                       "--window [--quiet] [--scale] [--folder]", "--help | --version"};
+
+constexpr OptionDeclaration tableOption{"--table", "FILE", ValueKind::path,
+                                        "the market table file (default pbond.dat)"};
+constexpr OptionDeclaration jsonOption{"--json", "", ValueKind::none, "one JSON object instead of the screen's lines"};
+
+constexpr std::array<OptionDeclaration, 2> forecastOptions{{jsonOption, tableOption}};
+constexpr std::array<std::string_view, 1> forecastForms{"[--json] [--table]"};
+
+constexpr std::array<OptionDeclaration, 5> priceOptions{{
+    {"--maturity", "Y-M-D", ValueKind::date, "the maturity date", {}, true},
+    {"--coupon", "PCT", ValueKind::figure, "the coupon yield, in percent", {}, true},
+    {"--today", "Y-M-D", ValueKind::date, "today's date", {}, true},
+    {"--yield", "PCT", ValueKind::figure, "the market yield, in percent", {}, true},
+    jsonOption,
+}};
+constexpr std::array<std::string_view, 1> priceForms{"--maturity --coupon --today --yield [--json]"};
+
+constexpr std::array<OptionDeclaration, 3> importOptions{{
+    {"--left", "", ValueKind::none, "only the present column, from holt1.txt"},
+    {"--from", "DIR", ValueKind::path, "where the report files are (default the current directory)"},
+    {"--table", "FILE", ValueKind::path,
+     "the market table file (default pbond.dat; - writes it\nto standard output "
+     "instead of printing it)"},
+}};
+constexpr std::array<std::string_view, 1> importForms{"[--left] [--from] [--table]"};
+
+constexpr std::array<OptionDeclaration, 4> tableOptions{{
+    {"--json", "", ValueKind::none, "one JSON object", {}, false, 1},
+    {"--csv", "", ValueKind::none, "a header line, one line per series, then as_of,DAY,MONTH,YEAR", {}, false, 1},
+    {"--load-csv",
+     "FILE",
+     ValueKind::path,
+     "read that CSV (- for standard input) and save it as the table",
+     {},
+     false,
+     1},
+    {"--table", "FILE", ValueKind::path,
+     "the market table file (default pbond.dat; with --load-csv,\n- writes it to standard output)"},
+}};
+constexpr std::array<std::string_view, 2> tableForms{"[--json | --csv] [--table]", "--load-csv [--table]"};
+
+constexpr std::array<std::string_view, 1> helpForms{"[COMMAND] | pbond COMMAND --help"};
+
+constexpr std::array<CommandDeclaration, 6> commands{{
+    {"", programForms, "", "", programOptions, "", nullptr},
+    {"forecast", forecastForms, "the two models' forecasts",
+     "Both models' forecasts and holdings, as the results screen shows them.", forecastOptions, "", runForecast},
+    {"price", priceForms, "a bond's prices from its yield",
+     "A bond's prices from its yield, as the calculator shows them.", priceOptions, "", runPrice},
+    {"import", importForms, "the table from the report files",
+     "Fills the table from holt1.txt to holt3.txt (--left: the present column\n"
+     "from holt1.txt only), as the editor's h and l do, saves it and prints it.",
+     importOptions, "", runImport},
+    {"table", tableForms, "the market table, or a CSV of it saved as the table",
+     "Prints the as-of date and the table as the editor shows them, or as JSON\n"
+     "or CSV; --load-csv reads that CSV back and saves it.",
+     tableOptions, "", runTable},
+    {"help",
+     helpForms,
+     "how to use pbond or a command",
+     "Shows how to use pbond or one of its commands.",
+     {},
+     "COMMAND",
+     runHelp},
+}};
+
+// A form longer than the 80 columns of a terminal goes on under the
+// command's name, broken between words.
+void printForm(std::ostream& out, std::string_view margin, std::string_view line, std::size_t indent)
+{
+    constexpr std::size_t width = 80;
+    std::string text(margin);
+    std::size_t lineStart = 0;
+    for (std::size_t from = 0; from < line.size();) {
+        const std::size_t space = std::min(line.find(' ', from + 1), line.size());
+        const std::string_view word = line.substr(from, space - from);
+        if (text.size() - lineStart + word.size() > width && from > 0) {
+            text += '\n';
+            lineStart = text.size();
+            text += std::string(margin.size() + indent, ' ');
+            text += word.substr(1); // without its space
+        } else {
+            text += word;
+        }
+        from = space;
+    }
+    out << text << '\n';
+}
+
+void printUsage(std::ostream& out, const CommandDeclaration& command, bool first)
+{
+    const std::size_t indent = std::string_view("pbond ").size() + command.name.size() + 1;
+    for (const std::string& line : usageLines(command)) {
+        printForm(out, first ? "usage: " : "       ", line, indent);
+        first = false;
+    }
+}
+
+} // namespace
+
+void printUsageLines(std::ostream& out, const CommandDeclaration& command)
+{
+    printUsage(out, command, true);
+}
+
+std::span<const CommandDeclaration> commandTable()
+{
+    return commands;
+}
+
+const CommandDeclaration* findCommand(std::string_view name)
+{
+    for (const CommandDeclaration& c : commands) {
+        if (c.name == name) {
+            return &c;
+        }
+    }
+    return nullptr;
+}
+
+void printCommandHelp(std::ostream& out, const CommandDeclaration& command)
+{
+    printUsage(out, command, true);
+    out << '\n' << command.summary << "\n\n" << optionList(command);
+}
+
+void printOverview(std::ostream& out)
+{
+    bool first = true;
+    for (const CommandDeclaration& c : commands) {
+        printUsage(out, c, first);
+        first = false;
+    }
+    out << "\n"
+           "Forecasts the 30-year U.S. Treasury bond yield one month ahead from a\n"
+           "table of eight market series, full screen on an 80x25 terminal.\n"
+           "The table is kept in pbond.dat in the current directory.\n"
+           "\n"
+        << optionList(commands[0])
+        << "\n"
+           "On the menu: Up and Down to choose, Enter or a digit to run an entry,\n"
+           "Esc to leave. Every key clicks through the system's sound, where\n"
+           "there is any.\n"
+           "\n"
+           "Without the screen, a command prints the same figures:\n";
+    for (const CommandDeclaration& c : commands) {
+        if (!c.name.empty()) {
+            out << "  " << c.name << std::string(10 - c.name.size(), ' ') << c.brief << '\n';
+        }
+    }
+    out << "\"pbond help COMMAND\" tells more about one.\n";
+}
+
+std::string manSynopsis()
+{
+    std::string text;
+    for (const CommandDeclaration& c : commands) {
+        for (const std::string& line : manSynopsisLines(c)) {
+            text += (text.empty() ? "" : "\n") + line + "\n";
+        }
+    }
+    return text;
+}

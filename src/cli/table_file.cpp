@@ -1,0 +1,258 @@
+#include "cli/table_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <istream>
+#include <iterator>
+#include <ostream>
+
+#include "market/market_file.h"
+#include "market/market_image.h"
+
+namespace {
+
+std::string systemWords(int error)
+{
+    if (const char* words = systemErrorWords(error); words != nullptr) {
+        return words;
+    }
+    return std::strerror(error);
+}
+
+// An open file, closed when it goes.
+struct OpenFile {
+    int fd = -1;
+    ~OpenFile()
+    {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+};
+
+std::string folderOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// "pbond.dat not found in /home/me/bonds: ..." with how to make one.
+std::string missingTable(const std::string& path)
+{
+    const std::string folder = folderOf(path);
+    char real[PATH_MAX];
+    if (::realpath(folder.c_str(), real) == nullptr) {
+        return path + " not found: there is no folder " + folder;
+    }
+    if (path == marketFileName) {
+        return path + " not found in " + real + ": run pbond and choose 2, or pbond import";
+    }
+    return path + " not found in " + real + ": make one with pbond import --table " + path;
+}
+
+// Opens a table file and checks it is one; `missing` tells a file that is not
+// there from one that is wrong.
+bool openTable(const std::string& path, OpenFile& file, bool& missing, std::string& message)
+{
+    missing = false;
+    file.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (file.fd < 0) {
+        missing = errno == ENOENT;
+        message = missing ? missingTable(path) : path + " cannot be read: " + systemWords(errno);
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(file.fd, &st) != 0) {
+        message = path + " cannot be read: " + systemWords(errno);
+        return false;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        message = path + " is a folder, not a pbond table";
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        message = path + " is not a regular file, so not a pbond table";
+        return false;
+    }
+    if (static_cast<std::size_t>(st.st_size) != marketFileBytes) {
+        message = path + " is not a pbond table (" + std::to_string(st.st_size) + " bytes; a table is " +
+                  std::to_string(marketFileBytes) + ")";
+        return false;
+    }
+    return true;
+}
+
+bool readImage(int fd, const std::string& path, MarketImage& image, std::string& message)
+{
+    std::size_t have = 0;
+    while (have < image.size()) {
+        const ssize_t n = ::read(fd, image.data() + have, image.size() - have);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            message = path + (n < 0 ? " cannot be read: " + systemWords(errno) : " ended early: not a pbond table");
+            return false;
+        }
+        have += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+bool isStandardStream(const std::string& path)
+{
+    return path == "-";
+}
+
+bool readTableFile(const std::string& path, std::istream& in, MarketTable& table, std::string& message)
+{
+    MarketImage image{};
+    if (isStandardStream(path)) {
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (bytes.size() != image.size()) {
+            message = "standard input is not a pbond table (" + std::to_string(bytes.size()) + " bytes; a table is " +
+                      std::to_string(image.size()) + ")";
+            return false;
+        }
+        std::memcpy(image.data(), bytes.data(), image.size());
+    } else {
+        OpenFile file;
+        bool missing = false;
+        if (!openTable(path, file, missing, message) || !readImage(file.fd, path, image, message)) {
+            return false;
+        }
+    }
+    readMarketTableImage(image, table);
+    return true;
+}
+
+bool mayReplaceTable(const std::string& path, MarketTable* table, bool& existed, std::string& message)
+{
+    existed = false;
+    if (isStandardStream(path)) {
+        return true;
+    }
+    OpenFile file;
+    bool missing = false;
+    if (!openTable(path, file, missing, message)) {
+        if (missing) {
+            message.clear();
+            return true;
+        }
+        message += ": not replaced";
+        return false;
+    }
+    MarketImage image{};
+    if (!readImage(file.fd, path, image, message)) {
+        message += ": not replaced";
+        return false;
+    }
+    existed = true;
+    if (table != nullptr) {
+        readMarketTableImage(image, *table);
+    }
+    return true;
+}
+
+bool writeTableFile(FileChannel& files, const std::string& path, const MarketTable& table, std::ostream& out,
+                    std::string& message)
+{
+    if (isStandardStream(path)) {
+        const MarketImage image = marketTableImage(table);
+        out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+        return true; // whether it arrived is the output's check
+    }
+    if (!saveMarketTable(files, table, path.c_str())) {
+        message = path + " not saved: " + std::string(saveFailureReason(files).view());
+        return false;
+    }
+    return true;
+}
+
+std::string unreadableReason(const std::string& path)
+{
+    OpenFile file;
+    file.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (file.fd < 0) {
+        return errno == ENOENT ? "no such file" : systemWords(errno);
+    }
+    struct stat st {};
+    if (::fstat(file.fd, &st) != 0) {
+        return systemWords(errno);
+    }
+    if (S_ISDIR(st.st_mode)) {
+        return "a folder, not a file";
+    }
+    if (S_ISFIFO(st.st_mode)) {
+        return "a FIFO, not a regular file";
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return "not a regular file";
+    }
+    return "the read failed";
+}
+
+bool readTextFile(const std::string& path, std::istream& in, std::size_t limit, std::string& text, std::string& message)
+{
+    text.clear();
+    if (isStandardStream(path)) {
+        char buffer[4096];
+        while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+            text.append(buffer, static_cast<std::size_t>(in.gcount()));
+            if (text.size() > limit) {
+                message = "standard input is larger than any table's CSV (over " + std::to_string(limit) + " bytes)";
+                return false;
+            }
+        }
+        return true;
+    }
+    OpenFile file;
+    file.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    struct stat st {};
+    if (file.fd < 0 || ::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        message = path + " cannot be read: " + unreadableReason(path);
+        return false;
+    }
+    if (static_cast<std::size_t>(st.st_size) > limit) {
+        message = path + " is larger than any table's CSV (" + std::to_string(st.st_size) + " bytes)";
+        return false;
+    }
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(file.fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            message = path + " cannot be read: " + systemWords(errno);
+            return false;
+        }
+        if (n == 0) {
+            return true;
+        }
+        text.append(buffer, static_cast<std::size_t>(n));
+        if (text.size() > limit) {
+            message = path + " is larger than any table's CSV (over " + std::to_string(limit) + " bytes)";
+            return false;
+        }
+    }
+}
+
+std::string inFolder(const std::string& folder, const std::string& name)
+{
+    if (folder.empty()) {
+        return name;
+    }
+    return folder + (folder.ends_with('/') ? "" : "/") + name;
+}

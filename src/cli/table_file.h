@@ -1,0 +1,40 @@
+#pragma once
+// The files the command line is given, checked before it trusts them: a
+// table must be there and be 198 bytes; a file that cannot be read says why
+// in the system's words. "-" is standard input or output. Every message
+// names the path as it was given.
+
+#include <iosfwd>
+#include <string>
+
+#include "console/file_channel.h"
+#include "market/market_table.h"
+
+// "-" for standard input or output.
+bool isStandardStream(const std::string& path);
+
+// The table a command reads. False with the message (after "pbond: ") when
+// it is missing, cannot be read or is not a table.
+bool readTableFile(const std::string& path, std::istream& in, MarketTable& table, std::string& message);
+
+// Whether a command may replace the file at `path` with a table: there is
+// none yet, or it is a table that can be read (then `table` holds it, when
+// not null). False with the message otherwise.
+bool mayReplaceTable(const std::string& path, MarketTable* table, bool& existed, std::string& message);
+
+// Saves the table to `path` whole (the old file stays as it was on a
+// failure), or writes its 198 bytes to `out` for "-".
+bool writeTableFile(FileChannel& files, const std::string& path, const MarketTable& table, std::ostream& out,
+                    std::string& message);
+
+// Why a file that the program could not read cannot be read: "no such
+// file", "permission denied", "a FIFO, not a regular file"...
+std::string unreadableReason(const std::string& path);
+
+// Reads a whole text file (a CSV) of at most `limit` bytes, or standard
+// input for "-".
+bool readTextFile(const std::string& path, std::istream& in, std::size_t limit, std::string& text,
+                  std::string& message);
+
+// `name` in the folder as the user gave it: "reports/holt1.txt".
+std::string inFolder(const std::string& folder, const std::string& name);

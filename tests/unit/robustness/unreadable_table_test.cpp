@@ -1,0 +1,166 @@
+// A pbond.dat that is there but cannot be read (here: one its owner may
+// write but not read, mode 0200) is never written over unasked: the editor
+// says so and leaves it unless the table was changed and the user said y;
+// pbond import and pbond table --load-csv refuse with the reason. As root,
+// for whom no permission bit counts, each run is made by nobody in a child.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/command_line.h"
+#include "market/market_test_support.h"
+#include "shell/main_menu.h"
+#include "support/program_fixture.h"
+
+namespace {
+
+constexpr uid_t nobodyUid = 65534;
+constexpr gid_t nobodyGid = 65534;
+
+std::string fileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct UnreadableTable : ::testing::Test {
+    InScratchDirectory here;
+    const std::string old = marketFileImage(sampleTable());
+
+    void SetUp() override
+    {
+        here.dir.write("pbond.dat", old);
+        if (geteuid() == 0) {
+            ASSERT_EQ(chown("pbond.dat", nobodyUid, nobodyGid), 0);
+            ASSERT_EQ(chmod(here.dir.path.c_str(), 0777), 0);
+        }
+        ASSERT_EQ(chmod("pbond.dat", 0200), 0);
+    }
+    // The body's text, run by a user who cannot read pbond.dat.
+    static std::string asReaderWhoCannot(const std::function<std::string()>& body)
+    {
+        if (geteuid() != 0) {
+            return body();
+        }
+        int pipeEnds[2];
+        if (pipe(pipeEnds) != 0) {
+            return "no pipe";
+        }
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(pipeEnds[0]);
+            const bool became = setgid(nobodyGid) == 0 && setuid(nobodyUid) == 0;
+            const std::string text = became ? body() : "cannot become nobody";
+            (void)!write(pipeEnds[1], text.data(), text.size());
+            _exit(0);
+        }
+        close(pipeEnds[1]);
+        std::string text;
+        char buffer[4096];
+        for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
+            text.append(buffer, static_cast<std::size_t>(n));
+        }
+        close(pipeEnds[0]);
+        waitpid(pid, nullptr, 0);
+        return text;
+    }
+    std::string table() const
+    {
+        chmod("pbond.dat", 0600);
+        const std::string bytes = fileBytes("pbond.dat");
+        chmod("pbond.dat", 0200);
+        return bytes;
+    }
+};
+
+// Row `row` of the screen at each key wait, one per line.
+std::string rowsAtWaits(const ScriptedProgram& run, int row)
+{
+    std::string rows;
+    for (const std::string& screen : run.keys.screensAtWaits) {
+        rows += screen.substr(static_cast<std::size_t>(row) * 81, 80) + "\n";
+    }
+    return rows;
+}
+
+std::string fullRow(const std::string& text)
+{
+    return std::string(TextLine(text).padTo(TextLine::capacity).view());
+}
+
+TEST_F(UnreadableTable, TheEditorSaysSoAndLeavesItUnlessAChangeIsConfirmed)
+{
+    const std::string notice =
+        fullRow("pbond.dat cannot be read: permission denied - kept unless you change the table");
+    const std::string question = fullRow("pbond.dat cannot be read: y saves over it, other keys keep it");
+    struct Case {
+        const char* what;
+        const char* keys;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"Esc without a change", "2\x1b\x1b", false},
+        {"Esc at the row prompt", "21\x1b\x1b", false},
+        {"a change, then not y", "2d15\r\x1bn\x1b\x1b", false},
+        {"a change, then y", "2d15\r\x1by\x1b", true},
+    };
+    for (const Case& c : cases) {
+        const std::string seen = asReaderWhoCannot([&] {
+            ScriptedProgram run;
+            run.keys.type(c.keys);
+            startUp(run.p());
+            return rowsAtWaits(run, 16) + (run.p().editor.unsavedChanges ? "unsaved\n" : "");
+        });
+        SCOPED_TRACE(c.what);
+        EXPECT_NE(seen.find(notice), std::string::npos) << seen;
+        const bool changed = std::string(c.keys).find('d') != std::string::npos;
+        EXPECT_EQ(seen.find(question) != std::string::npos, changed) << seen;
+        EXPECT_EQ(seen.find("unsaved") != std::string::npos, changed && !c.saved) << seen;
+        MarketTable expected;
+        expected.asOfDay = 15;
+        EXPECT_EQ(table(), c.saved ? marketFileImage(expected) : old);
+    }
+}
+
+// The command line's own run, as pbond would be called.
+int runPbond(std::initializer_list<const char*> words, std::ostream& out, std::ostream& err)
+{
+    std::vector<const char*> args(words);
+    ScreenSettings settings;
+    std::istringstream in;
+    return runCommandLine(args, settings, in, out, err);
+}
+
+TEST_F(UnreadableTable, CommandsThatWriteTheTableRefuseWithTheReason)
+{
+    std::ostringstream csv;
+    {
+        std::ostringstream err;
+        std::ofstream("sample.dat", std::ios::binary) << old;
+        runPbond({"table", "--csv", "--table", "sample.dat"}, csv, err);
+    }
+    std::ofstream("table.csv") << csv.str();
+    for (const bool import : {true, false}) {
+        const std::string seen = asReaderWhoCannot([&] {
+            std::ostringstream out;
+            std::ostringstream err;
+            const int status = import ? runPbond({"import", "--left"}, out, err)
+                                      : runPbond({"table", "--load-csv", "table.csv"}, out, err);
+            return std::to_string(status) + " " + err.str();
+        });
+        EXPECT_EQ(seen.substr(0, 2), "1 ") << seen;
+        EXPECT_NE(seen.find("pbond.dat"), std::string::npos) << seen;
+        EXPECT_NE(seen.find("permission denied"), std::string::npos) << seen;
+        EXPECT_EQ(table(), old) << import;
+    }
+}
+
+} // namespace
