@@ -9,7 +9,8 @@ busy machine weighs on all alike).
 
 For each: the full-screen start, from the start to the last byte of its
 first screen, in an 80x25 pseudo-terminal (TERM=xterm-256color, a fresh
-folder each run; the screen is done when the output has been quiet for
+folder each run; the device attributes query answered at once, as a
+terminal does; the screen is done when the output has been quiet for
 50 ms), then its resident memory (VmRSS) and the shared objects it has
 mapped; for pbond builds also `pbond price ...` run to its end. Medians.
 """
@@ -42,6 +43,7 @@ def full_screen(argv):
         os.execvp(argv[0], argv)
     fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
     last = None
+    seen = b""
     while True:
         ready, _, _ = select.select([fd], [], [], QUIET)
         if not ready:
@@ -49,11 +51,17 @@ def full_screen(argv):
                 break
             continue
         try:
-            if not os.read(fd, 65536):
-                break
+            data = os.read(fd, 65536)
         except OSError:
             break
+        if not data:
+            break
         last = time.perf_counter()
+        # Answered at once, as a terminal does: the device attributes.
+        seen = (seen + data)[-16:]
+        if b"\x1b[c" in seen:
+            os.write(fd, b"\x1b[?62;22c")
+            seen = b""
     rss = 0
     with open(f"/proc/{pid}/status") as status:
         for line in status:
