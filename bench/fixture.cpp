@@ -91,6 +91,15 @@ void writeAccuracyTable(const fs::path& file)
     }
 }
 
+// A manual of 100,000 numbered lines, for the keys of a long document.
+void writeLongDocument(const fs::path& file)
+{
+    std::ofstream out(file, std::ios::binary);
+    for (int i = 0; i < 100000; ++i) {
+        out << "manual line " << i << " of a document far longer than a page\r\n";
+    }
+}
+
 } // namespace
 
 std::string makeRunDirectory(const std::string& dataDirectory, const std::string& examplesDirectory)
@@ -103,6 +112,7 @@ std::string makeRunDirectory(const std::string& dataDirectory, const std::string
     copyFilesOf(dataDirectory, directory);
     copyFilesOf(examplesDirectory, directory);
     writeAccuracyTable(directory / "table.dat");
+    writeLongDocument(directory / "manual.txt");
     if (!fs::exists(directory / "pbond.dat")) {
         writeMarketTable(directory / "pbond.dat");
     }

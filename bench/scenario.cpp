@@ -115,6 +115,11 @@ std::vector<Step> makeSteps()
     steps.push_back(special("viewer: Down", VTERM_KEY_DOWN, scrolledBy(1)));
     steps.push_back(special("viewer: PgDn", VTERM_KEY_PAGEDOWN, scrolledBy(15)));
     steps.push_back(special("viewer: Esc to menu", VTERM_KEY_ESCAPE, backAtMenu()));
+    // A document of 100,000 lines: a key costs what it costs on a short one.
+    steps.push_back(key("entry 5: 100,000-line document", "5", shows(6, "manual line 0 ")));
+    steps.push_back(special("long document: PgDn", VTERM_KEY_PAGEDOWN, scrolledBy(15)));
+    steps.push_back(special("long document: End", VTERM_KEY_END, shows(23, "manual line 99999 ")));
+    steps.push_back(special("long document: Esc to menu", VTERM_KEY_ESCAPE, backAtMenu()));
     steps.push_back(key("entry 6: calculator", "6", shows(12, "(c)alculate")));
     steps.push_back(key("calculator: other key (full redraw)", "z", shows(12, "(c)alculate")));
     steps.push_back(key("calculator: c", "c", [](const Screen&, const Screen& after) {

@@ -86,16 +86,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkLineReader(*program, document, documentSize);
 
     const char* name = manual ? "manual.txt" : "table.dat";
-    const std::int16_t lastLineIndex = manual ? 270 : 587;
     fuzzing::writeFile(name, document, documentSize);
-    showDocument(program->console, program->files, program->viewer, manual ? '5' : '4', lastLineIndex);
+    showDocument(program->console, program->files, program->viewer, manual ? '5' : '4');
     require(program->files.fileMode == FileMode::closed, "channel closed after the viewer");
     const ViewerState& viewer = program->viewer;
-    require(viewer.topLine >= 0 && viewer.topLine <= lastLineIndex - 20, "top line in range");
-    require(viewer.lineCount >= 0 && viewer.lineCount <= lastLineIndex + 1, "line count in range");
+    require(viewer.topLine >= 0, "top line in range");
+    require(viewer.lineCount == static_cast<std::int32_t>(viewer.documentLines.size()), "every line counted");
     require(viewer.topLine == 0 || viewer.topLine + 18 <= viewer.lineCount, "no page past the document's end");
-    for (std::int16_t i = viewer.lineCount; i <= lastLineIndex; ++i) {
-        require(viewer.documentLines[static_cast<std::size_t>(i)].empty(), "nothing read past the end");
-    }
     return 0;
 }

@@ -38,6 +38,7 @@ test)
     "cmd:man:man-db"
     "cmd:appstreamcli:appstream"
     "cmd:desktop-file-validate:desktop-file-utils"
+    "cmd:rsvg-convert:librsvg2-bin"
   )
   ;;
 package) needs+=("cmd:scdoc:scdoc" "cmd:dpkg-shlibdeps:dpkg-dev" "cmd:lintian:lintian" "cmd:appstreamcli:appstream") ;;

@@ -1,11 +1,14 @@
 // pbond: the program's entry point. It hands every argument to the command
 // line, which runs a subcommand or says how the program is to run; then it
 // starts the sound and runs the program on the terminal (or, with --window,
-// in a window of its own), giving the terminal back on every way out.
+// in a window of its own), giving the terminal back on every way out. A
+// command that asks for the accuracy chart (pbond backtest --chart) gets it
+// the same way, with its own figures.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <span>
@@ -13,6 +16,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "chart/accuracy_chart.h"
 #include "cli/command_line.h"
 #include "frontend/terminal/terminal_front_end.h"
 #include "frontend/terminal/terminal_probe.h"
@@ -25,16 +29,19 @@
 
 namespace {
 
+using ProgramRun = std::function<int(Program&)>;
+
 // pbond --window: the window is a program of its own, pbond-window, run in
-// this one's place, so that no other start of pbond loads SDL2; it takes the
-// table's lock itself, in the folder it works in. It is looked for beside
-// this binary (a build tree), then where the install put it relative to
-// this binary's folder, then where it was configured to go; never on PATH.
+// this one's place, so that no other start of pbond loads SDL2. It takes the
+// table's lock itself, in the folder it works in; a command's chart goes to
+// it as its figures. It is looked for beside this binary (a build tree),
+// then where the install put it relative to this binary's folder, then where
+// it was configured to go; never on PATH.
 [[noreturn]] void runWindow(const ScreenSettings& settings)
 {
 #ifdef PBOND_WITH_WINDOW
     std::vector<std::string> words{"pbond"};
-    if (settings.quiet) {
+    if (settings.quiet && !settings.chart) {
         words.emplace_back("--quiet");
     }
     if (settings.integerScale) {
@@ -42,6 +49,15 @@ namespace {
     }
     if (!settings.folder.empty()) {
         words.push_back("--folder=" + settings.folder);
+    }
+    if (settings.chart) {
+        words.emplace_back("--chart");
+        for (const AccuracyFigure& figure : settings.chart->strategies) {
+            words.emplace_back(figure.label);
+            words.push_back(std::to_string(figure.endingValue.stored));
+            words.push_back(std::to_string(figure.annualYield.stored));
+        }
+        words.emplace_back(settings.chart->periodNote.data(), settings.chart->periodNote.size());
     }
     std::vector<char*> argv;
     for (std::string& word : words) {
@@ -69,30 +85,10 @@ namespace {
     std::exit(1);
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// The program, or the chart a command asked for, on the terminal.
+// themeColours: 1 the terminal's own, 0 the PC's, -1 as the environment says.
+int runOnScreen(bool quiet, int themeColours, const ProgramRun& run)
 {
-    // Every word of the command line goes through the one parser: a
-    // subcommand, the help or the version end here.
-    ScreenSettings settings;
-    const int commandStatus = runCommandLine(std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)),
-                                             settings, std::cin, std::cout, std::cerr);
-    if (commandStatus >= 0) {
-        return commandStatus;
-    }
-    if (settings.window) {
-        runWindow(settings);
-    }
-    const bool quiet = settings.quiet;
-    const int themeColours = settings.themeColours;
-    // One writer at a time: a second pbond in this folder touches nothing.
-    TableLock lock;
-    if (const LockResult taken = takeTableLock(lock, marketFileName); taken.outcome == LockOutcome::heldByOther) {
-        const TextLine message = tableInUseMessage(marketFileName, taken.holder);
-        std::fprintf(stderr, "pbond: %.*s\n", static_cast<int>(message.size()), message.data());
-        return 1;
-    }
     // What the terminal is and can do, or why pbond cannot use it.
     const TerminalProbe probe = probeTerminal();
     if (probe.fault != TerminalFault::none) {
@@ -115,7 +111,7 @@ int main(int argc, char** argv)
     auto program = std::make_unique<Program>(frontEnd, quiet ? nullptr : &sound);
     // A stop signal ends a long read at once, not only a wait for a key.
     program->files.stopRequested = [] { return pendingStopSignal() != 0; };
-    const int status = startUp(*program);
+    const int status = run(*program);
     frontEnd.stop();
     // The click of the last key is heard whole, as the PC's speaker gave it.
     sound.finish();
@@ -128,4 +124,37 @@ int main(int argc, char** argv)
         return 128 + signal;
     }
     return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Every word of the command line goes through the one parser: a
+    // subcommand, the help or the version end here.
+    ScreenSettings settings;
+    const int commandStatus = runCommandLine(std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)),
+                                             settings, std::cin, std::cout, std::cerr);
+    if (commandStatus >= 0) {
+        return commandStatus;
+    }
+    if (settings.window) {
+        runWindow(settings);
+    }
+    if (settings.chart) {
+        // A command's chart makes no sound, as a command makes none.
+        const ChartFigures figures = *settings.chart;
+        return runOnScreen(true, settings.themeColours, [&figures](Program& p) {
+            showAccuracyChart(p.console, figures);
+            return 0;
+        });
+    }
+    // One writer at a time: a second pbond in this folder touches nothing.
+    TableLock lock;
+    if (const LockResult taken = takeTableLock(lock, marketFileName); taken.outcome == LockOutcome::heldByOther) {
+        const TextLine message = tableInUseMessage(marketFileName, taken.holder);
+        std::fprintf(stderr, "pbond: %.*s\n", static_cast<int>(message.size()), message.data());
+        return 1;
+    }
+    return runOnScreen(settings.quiet, settings.themeColours, startUp);
 }

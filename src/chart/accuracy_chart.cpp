@@ -39,7 +39,8 @@ void drawAccuracyBar(Console& con, std::int16_t strategy, Decimal& annualYield)
         colour = lossColour;
         annualYield = decimalNegate(annualYield);
     }
-    const int top = baseline - pixelsPerPercent * decimalIntegerPart(annualYield);
+    int top = baseline - pixelsPerPercent * decimalIntegerPart(annualYield);
+    top = top < 0 || top > baseline ? 0 : top; // past the top, or so large the integer part wrapped
     for (int y = top; y <= baseline; ++y) {
         for (int k = 1; k <= barWidth; ++k) {
             plotPixel(*con.pc, x0 + k, y, colour);
@@ -47,14 +48,14 @@ void drawAccuracyBar(Console& con, std::int16_t strategy, Decimal& annualYield)
     }
 }
 
-void showAccuracyChart(Console& con)
+void showAccuracyChart(Console& con, const ChartFigures& figures)
 {
     setScreenMode(con, VideoMode::graphics640x350);
 
     WorkingFigures working;
     for (std::size_t i = 0; i < strategyCount; ++i) {
-        working.endingValues[i] = accuracyFigures[i].endingValue;
-        working.annualYields[i] = accuracyFigures[i].annualYield;
+        working.endingValues[i] = figures.strategies[i].endingValue;
+        working.annualYields[i] = figures.strategies[i].annualYield;
     }
 
     placeCursor(con, 16, 5);
@@ -70,10 +71,10 @@ void showAccuracyChart(Console& con)
     newLine(con);
     for (std::size_t i = 0; i < strategyCount; ++i) {
         placeCursor(con, 18, labelColumns[i]);
-        printText(con, accuracyFigures[i].label);
+        printText(con, figures.strategies[i].label);
     }
     newLine(con);
-    printLineAt(con, 20, 20, "Future Results Cover Only 6 Months, July 1 to January 1");
+    printLineAt(con, 20, 20, figures.periodNote);
     printLineAt(con, 21, 20, "Green is Positive - Red is Negative");
 
     for (std::int16_t i = 1; i <= strategyCount; ++i) {

@@ -13,11 +13,13 @@
 
 #include "calculator/calculator_state.h"
 #include "calculator/price_outcome.h"
+#include "cli/backtest_output.h"
 #include "cli/command_table.h"
 #include "cli/commands.h"
 #include "cli/json_text.h"
 #include "cli/table_file.h"
 #include "console/file_channel.h"
+#include "decimal/whole_number.h"
 #include "market/market_csv.h"
 #include "market/market_file.h"
 #include "market/outside_text.h"
@@ -28,6 +30,12 @@
 #include "reports/import_outcome.h"
 #include "reports/report_import.h"
 #include "reports/report_state.h"
+#include "series/backtest.h"
+#include "series/backtest_chart.h"
+#include "series/backtest_document.h"
+#include "series/backtest_svg.h"
+#include "series/output_file.h"
+#include "series/series_reader.h"
 
 namespace {
 
@@ -313,6 +321,65 @@ public:
     void stepped() override {}
 };
 
+// ---- series files ----
+
+std::string joinedLines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line + '\n';
+    }
+    return text;
+}
+
+// pbond import --series DIR --as-of DATE: all or nothing, like the reports.
+int runSeriesImport(const ParsedOptions& options, CommandIo& io)
+{
+    const CommandDeclaration* c = findCommand("import");
+    const std::string* folder = options.value("--series");
+    const std::string* asOf = options.value("--as-of");
+    if (options.has("--left") || options.value("--from") != nullptr) {
+        return usageError(io.err, c, "--series goes without --left and --from");
+    }
+    if (folder == nullptr || asOf == nullptr) {
+        return usageError(io.err, c, folder == nullptr ? "--as-of needs --series" : "--series needs --as-of");
+    }
+    SeriesDate date;
+    if (!parseIsoDate(*asOf, date)) {
+        return usageError(io.err, c, "--as-of \"" + *asOf + "\" is not a date YYYY-MM-DD");
+    }
+    Workspace work;
+    const std::string path = tablePath(options);
+    TableLock lock;
+    if (!lockTableOrSay(lock, path, io.err)) {
+        return 1;
+    }
+    // A file that is not a table is never replaced.
+    bool existed = false;
+    std::string message;
+    if (!mayReplaceTable(path, nullptr, existed, message)) {
+        return failure(io.err, message);
+    }
+    SeriesSet set;
+    if (const std::string problem = readSeriesFolder(work.files, *folder, set); !problem.empty()) {
+        return failure(io.err, problem);
+    }
+    const TableForDate built = buildTableForDate(set, date);
+    if (built.gap.series != 0) {
+        return failure(io.err, "no table for " + std::string(isoDateText(date).view()) + ": " +
+                                   describeSeriesGap(set, built.gap));
+    }
+    if (!writeTableFile(work.files, path, built.table, io.out, message)) {
+        return failure(io.err, message);
+    }
+    if (isStandardStream(path)) {
+        return 0; // the table itself is the output
+    }
+    io.savedTable = path;
+    printTableText(built.table, io.out);
+    return 0;
+}
+
 } // namespace
 
 int usageError(std::ostream& err, const CommandDeclaration* c, const std::string& problem)
@@ -395,6 +462,9 @@ int runPrice(const ParsedOptions& options, CommandIo& io)
 
 int runImport(const ParsedOptions& options, CommandIo& io)
 {
+    if (options.value("--series") != nullptr || options.value("--as-of") != nullptr) {
+        return runSeriesImport(options, io);
+    }
     Workspace work;
     const std::string path = tablePath(options);
     TableLock lock;
@@ -424,6 +494,64 @@ int runImport(const ParsedOptions& options, CommandIo& io)
     }
     io.savedTable = path;
     printTableText(outcome.table, io.out);
+    return 0;
+}
+
+int runBacktest(const ParsedOptions& options, CommandIo& io)
+{
+    const CommandDeclaration* c = findCommand("backtest");
+    if (options.has("--window") && !options.has("--chart")) {
+        return usageError(io.err, c, "--window goes with --chart");
+    }
+    BacktestPeriod period;
+    if (!parseIsoMonth(*options.value("--from"), period.fromYear, period.fromMonth)) {
+        return usageError(io.err, c, "--from \"" + *options.value("--from") + "\" is not a month YYYY-MM");
+    }
+    if (!parseIsoMonth(*options.value("--to"), period.toYear, period.toMonth)) {
+        return usageError(io.err, c, "--to \"" + *options.value("--to") + "\" is not a month YYYY-MM");
+    }
+    if (monthsInPeriod(period) == 0) {
+        return usageError(io.err, c, "--to comes before --from");
+    }
+    if (const std::string* day = options.value("--day")) {
+        std::int16_t n = 0;
+        if (!parsePromptInteger(TextLine(*day), n) || n < 1 || n > 31) {
+            return usageError(io.err, c, "--day \"" + *day + "\" is not a day from 1 to 31");
+        }
+        period.day = n;
+    }
+    if (options.has("--chart") && io.screen == nullptr) {
+        return failure(io.err, "backtest --chart: no screen to show it on");
+    }
+    Workspace work;
+    SeriesSet set;
+    if (const std::string failed = readSeriesFolder(work.files, *options.value("--series"), set); !failed.empty()) {
+        return failure(io.err, failed);
+    }
+    const BacktestResult result = runBacktest(set, period);
+    if (const std::string* document = options.value("--document")) {
+        if (const std::string reason = writeOutputFile(work.files, *document, joinedLines(backtestDocument(result)));
+            !reason.empty()) {
+            return failure(io.err, *document + " not written: " + reason);
+        }
+    }
+    if (const std::string* picture = options.value("--svg")) {
+        if (const std::string reason = writeOutputFile(work.files, *picture, backtestSvg(result)); !reason.empty()) {
+            return failure(io.err, *picture + " not written: " + reason);
+        }
+    }
+    if (options.has("--chart")) {
+        io.screen->chart = backtestChartFigures(result);
+        io.screen->window = options.has("--window");
+        return -1;
+    }
+    if (options.has("--json")) {
+        printBacktestJson(result, io.out);
+    } else if (options.has("--csv")) {
+        printBacktestCsv(result, io.out);
+    } else {
+        printBacktestText(result, io.out);
+    }
     return 0;
 }
 
@@ -543,7 +671,7 @@ int runWords(std::span<const char* const> arguments, ScreenSettings& settings, C
 int runCommandLine(std::span<const char* const> arguments, ScreenSettings& settings, std::istream& in,
                    std::ostream& out, std::ostream& err)
 {
-    CommandIo io{out, err, {}, &in};
+    CommandIo io{out, err, {}, &in, &settings};
     const int status = runWords(arguments, settings, io);
     return status < 0 ? status : finish(status, io);
 }

@@ -45,14 +45,32 @@ constexpr std::array<OptionDeclaration, 5> priceOptions{{
 }};
 constexpr std::array<std::string_view, 1> priceForms{"--maturity --coupon --today --yield [--json]"};
 
-constexpr std::array<OptionDeclaration, 3> importOptions{{
+constexpr std::array<OptionDeclaration, 5> importOptions{{
     {"--left", "", ValueKind::none, "only the present column, from holt1.txt"},
     {"--from", "DIR", ValueKind::path, "where the report files are (default the current directory)"},
+    {"--series", "DIR", ValueKind::path, "instead, the folder of series files (bond30.csv or\nDGS30.csv, ...)"},
+    {"--as-of", "YYYY-MM-DD", ValueKind::text, "with --series: the table's date"},
     {"--table", "FILE", ValueKind::path,
      "the market table file (default pbond.dat; - writes it\nto standard output "
      "instead of printing it)"},
 }};
-constexpr std::array<std::string_view, 1> importForms{"[--left] [--from] [--table]"};
+constexpr std::array<std::string_view, 2> importForms{"[--left] [--from] [--table]", "--series --as-of [--table]"};
+
+constexpr std::array<OptionDeclaration, 10> backtestOptions{{
+    {"--series", "DIR", ValueKind::path, "the folder of series files (bond30.csv or DGS30.csv, ...)", {}, true},
+    {"--from", "YYYY-MM", ValueKind::text, "the first month", {}, true},
+    {"--to", "YYYY-MM", ValueKind::text, "the last month", {}, true},
+    {"--day", "N", ValueKind::text, "the day of each month (default 1; a shorter month's last)"},
+    {"--json", "", ValueKind::none, "one JSON object", {}, false, 1},
+    {"--csv", "", ValueKind::none, "one line per month", {}, false, 1},
+    {"--document", "FILE", ValueKind::path,
+     "the month rows as a document for menu entry 4 (table.dat\nin the folder pbond runs in)"},
+    {"--svg", "FILE", ValueKind::path, "a picture of the yield, the forecasts and the strategies"},
+    {"--chart", "", ValueKind::none, "the accuracy chart of menu entry 3 with these strategies"},
+    {"--window", "", ValueKind::none, "with --chart: in a window, as pbond --window"},
+}};
+constexpr std::array<std::string_view, 1> backtestForms{
+    "--series --from --to [--day] [--json | --csv] [--document] [--svg] [--chart [--window]]"};
 
 constexpr std::array<OptionDeclaration, 4> tableOptions{{
     {"--json", "", ValueKind::none, "one JSON object", {}, false, 1},
@@ -71,16 +89,26 @@ constexpr std::array<std::string_view, 2> tableForms{"[--json | --csv] [--table]
 
 constexpr std::array<std::string_view, 1> helpForms{"[COMMAND] | pbond COMMAND --help"};
 
-constexpr std::array<CommandDeclaration, 6> commands{{
+constexpr std::array<CommandDeclaration, 7> commands{{
     {"", programForms, "", "", programOptions, "", nullptr},
     {"forecast", forecastForms, "the two models' forecasts",
      "Both models' forecasts and holdings, as the results screen shows them.", forecastOptions, "", runForecast},
     {"price", priceForms, "a bond's prices from its yield",
      "A bond's prices from its yield, as the calculator shows them.", priceOptions, "", runPrice},
-    {"import", importForms, "the table from the report files",
+    {"import", importForms, "the table from the report files, or from series files",
      "Fills the table from holt1.txt to holt3.txt (--left: the present column\n"
-     "from holt1.txt only), as the editor's h and l do, saves it and prints it.",
+     "from holt1.txt only), as the editor's h and l do, saves it and prints it.\n"
+     "With --series, fills it for the as-of date from the folder's eight series\n"
+     "files (CSV, one per series), and the as-of date becomes the table's.",
      importOptions, "", runImport},
+    {"backtest", backtestForms, "both models month by month over series files",
+     "Builds the table for day N of every month from --from to --to out of the\n"
+     "series files, takes both models' forecasts and positions, and judges them\n"
+     "on the 30-year yield a month later: four strategies from 100 (Model 1,\n"
+     "Model 2, 100% Bonds, 100% Bills), each forecast's mean error and how often\n"
+     "it had the direction right, and the month rows. A month whose table or\n"
+     "actual cannot be built is skipped and listed with its reason.",
+     backtestOptions, "", runBacktest},
     {"table", tableForms, "the market table, or a CSV of it saved as the table",
      "Prints the as-of date and the table as the editor shows them, or as JSON\n"
      "or CSV; --load-csv reads that CSV back and saves it.",

@@ -33,6 +33,7 @@ struct OptionDeclaration {
 };
 
 struct ParsedOptions;
+struct ScreenSettings;
 
 // What a command writes to, and what it leaves for the one who runs it.
 struct CommandIo {
@@ -43,6 +44,9 @@ struct CommandIo {
     std::string savedTable;
     // Standard input, for "-".
     std::istream* in = nullptr;
+    // Where a command that asks for a screen (backtest --chart) says so; it
+    // then returns -1.
+    ScreenSettings* screen = nullptr;
 };
 
 using CommandRun = int (*)(const ParsedOptions& options, CommandIo& io);

@@ -107,10 +107,10 @@ bool runEntry(Program& p, std::uint8_t code)
         showAccuracyChart(p.console);
         return true;
     case '4':
-        showDocument(p.console, p.files, p.viewer, '4', 587);
+        showDocument(p.console, p.files, p.viewer, '4');
         return true;
     case '5':
-        showDocument(p.console, p.files, p.viewer, '5', 270);
+        showDocument(p.console, p.files, p.viewer, '5');
         return true;
     case '6':
         runBondCalculator(p.console, p.calculator);

@@ -8,14 +8,12 @@
 
 namespace {
 
-constexpr std::int16_t pageRows = 18;
-constexpr std::int16_t firstPageRow = 6;
+constexpr std::int32_t pageRows = 18;
+constexpr std::int32_t firstPageRow = 6;
 constexpr int textColumn = 4;
 constexpr int rowLastColumn = 79;
-constexpr std::int16_t pageUpStep = 20;
-constexpr std::int16_t pageDownStep = 15;
-// The last 20 lines read are never shown: the page stops there.
-constexpr std::int16_t unshownLines = 20;
+constexpr std::int32_t pageUpStep = 20;
+constexpr std::int32_t pageDownStep = 15;
 
 constexpr const char* rule = "====================================================================";
 
@@ -44,10 +42,10 @@ template <std::size_t N> void printHeading(Console& con, const std::array<Headin
 // The text area's first rows when the document was found nowhere: its name
 // and the folders it was looked for in. A long folder is cut at the row's end
 // like any long line.
-std::int16_t putNotFoundNotice(ViewerState& viewer, const char* name, const DocumentSearch& search)
+std::int32_t putNotFoundNotice(ViewerState& viewer, const char* name, const DocumentSearch& search)
 {
-    std::size_t rows = 0;
-    auto put = [&](const TextLine& line) { viewer.documentLines[rows++] = line; };
+    viewer.documentLines.clear();
+    auto put = [&](const TextLine& line) { viewer.documentLines.push_back(line); };
     put(TextLine("No readable ").append(name).append(" was found. It was looked for in:"));
     TextLine here("  the current directory");
     if (search.currentDirectory[0] != '\0') {
@@ -57,15 +55,17 @@ std::int16_t putNotFoundNotice(ViewerState& viewer, const char* name, const Docu
     for (std::size_t i = 0; i < search.folderCount; ++i) {
         put(TextLine("  ").append(search.folders[i].data()));
     }
-    return static_cast<std::int16_t>(rows);
+    return static_cast<std::int32_t>(viewer.documentLines.size());
 }
 
 } // namespace
 
 void drawDocumentPage(Console& con, const ViewerState& viewer)
 {
-    for (std::int16_t i = viewer.topLine; i < viewer.topLine + pageRows; ++i) {
-        const TextLine& line = viewer.documentLines[static_cast<std::size_t>(i)];
+    const TextLine none;
+    for (std::int32_t i = viewer.topLine; i < viewer.topLine + pageRows; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        const TextLine& line = at < viewer.documentLines.size() ? viewer.documentLines[at] : none;
         const int row = i - viewer.topLine + firstPageRow;
         const int n = static_cast<int>(line.size());
         auto put = [&](int column, std::uint8_t character) {
@@ -87,7 +87,7 @@ void drawDocumentPage(Console& con, const ViewerState& viewer)
     }
 }
 
-void showDocument(Console& con, FileChannel& files, ViewerState& viewer, char kind, std::int16_t lastLineIndex)
+void showDocument(Console& con, FileChannel& files, ViewerState& viewer, char kind)
 {
     const char* name = kind == '4' ? "table.dat" : "manual.txt";
     DocumentSearch search;
@@ -103,32 +103,33 @@ void showDocument(Console& con, FileChannel& files, ViewerState& viewer, char ki
     }
     hideCursor(con);
 
-    // Every line up to the last index is read, the ones past the end as
-    // empty lines; the count stops at the end of the file.
-    viewer.lineCount = 0;
-    bool ended = false;
-    for (std::int16_t i = 0; i <= lastLineIndex; ++i) {
-        TextLine& line = viewer.documentLines[static_cast<std::size_t>(i)];
+    // The whole document: its lines up to the end of the file, the last one
+    // counted even without its line end.
+    viewer.documentLines.clear();
+    for (;;) {
+        if (viewer.documentLines.size() == maxDocumentLines) {
+            viewer.documentLines.emplace_back("(The document goes on; only its first 1000000 lines are shown.)");
+            break;
+        }
+        TextLine line;
         readTextLine(files, line);
-        if (!ended) {
-            const std::uint8_t status = *files.errorStatus;
-            ended = status != fileStatus::ok && status != fileStatus::lineCut;
-            if (!ended || !line.empty()) {
-                viewer.lineCount = static_cast<std::int16_t>(i + 1);
-            }
+        const std::uint8_t status = *files.errorStatus;
+        const bool ended = status != fileStatus::ok && status != fileStatus::lineCut;
+        if (!ended || !line.empty()) {
+            viewer.documentLines.push_back(line);
+        }
+        if (ended) {
+            break;
         }
     }
     closeFile(files);
+    viewer.lineCount = static_cast<std::int32_t>(viewer.documentLines.size());
     if (!found) {
         viewer.lineCount = putNotFoundNotice(viewer, name, search);
     }
 
-    // A full-length document stops where it always did; a shorter one at
-    // the page whose last row shows its last line.
-    const std::int16_t lastPageOfDocument =
-        viewer.lineCount > pageRows ? static_cast<std::int16_t>(viewer.lineCount - pageRows) : std::int16_t{0};
-    const std::int16_t lastTopLine =
-        std::min(static_cast<std::int16_t>(lastLineIndex - unshownLines), lastPageOfDocument);
+    // Paging stops at the page whose last row shows the last line.
+    const std::int32_t lastTopLine = viewer.lineCount > pageRows ? viewer.lineCount - pageRows : 0;
     viewer.topLine = 0;
     for (;;) {
         drawDocumentPage(con, viewer);
@@ -136,23 +137,19 @@ void showDocument(Console& con, FileChannel& files, ViewerState& viewer, char ki
         if (con.stopping) {
             return;
         }
-        std::int16_t top = viewer.topLine;
+        std::int32_t top = viewer.topLine;
         switch (code) {
         case keyPageUp:
-            top = static_cast<std::int16_t>(top - pageUpStep);
-            top = top < 0 ? std::int16_t{0} : top;
+            top = top - pageUpStep < 0 ? 0 : top - pageUpStep;
             break;
         case keyPageDown:
-            top = static_cast<std::int16_t>(top + pageDownStep);
-            top = top > lastTopLine ? lastTopLine : top;
+            top = top + pageDownStep > lastTopLine ? lastTopLine : top + pageDownStep;
             break;
         case keyDown:
-            top = static_cast<std::int16_t>(top + 1);
-            top = top > lastTopLine ? lastTopLine : top;
+            top = top + 1 > lastTopLine ? lastTopLine : top + 1;
             break;
         case keyUp:
-            top = static_cast<std::int16_t>(top - 1);
-            top = top < 0 ? std::int16_t{0} : top;
+            top = top - 1 < 0 ? 0 : top - 1;
             break;
         case keyHome:
             top = 0;

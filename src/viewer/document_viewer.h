@@ -9,9 +9,10 @@
 #include "console/file_channel.h"
 #include "viewer/viewer_state.h"
 
-// Menus 4 ('4', table.dat, 587) and 5 ('5', manual.txt, 270). A document
-// found nowhere gives way to a notice of where it was looked for.
-void showDocument(Console& con, FileChannel& files, ViewerState& viewer, char kind, std::int16_t lastLineIndex);
+// Menus 4 ('4', table.dat) and 5 ('5', manual.txt): the document whole,
+// whatever its length. A document found nowhere gives way to a notice of
+// where it was looked for.
+void showDocument(Console& con, FileChannel& files, ViewerState& viewer, char kind);
 
 // Draws documentLines topLine to topLine + 17 on rows 6 to 23.
 void drawDocumentPage(Console& con, const ViewerState& viewer);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "common/text_line.h"
 
@@ -15,13 +16,20 @@ struct DocumentFolders {
     std::size_t count = 0;
 };
 
+// A document is read up to this many lines (88 MB of them); a longer one
+// ends with a line that says so.
+inline constexpr std::size_t maxDocumentLines = 1000000;
+
 struct ViewerState {
-    std::array<TextLine, 601> documentLines{};
-    std::int16_t topLine = 0;
-    // How many of the lines read the document really has (the notice's rows
-    // when it was found nowhere): paging stops at the page that shows the
-    // last of them.
-    std::int16_t lineCount = 0;
+    // Room for the shipped documents from the start, so showing them
+    // allocates nothing; a longer one grows the lines as it is read.
+    ViewerState() { documentLines.reserve(601); }
+
+    // The whole document, however long (the notice's rows when it was found
+    // nowhere): paging stops at the page that shows its last line.
+    std::vector<TextLine> documentLines;
+    std::int32_t topLine = 0;
+    std::int32_t lineCount = 0;
     DocumentFolders documentFolders;
     // Tests point this at a folder of their own, tried instead of the
     // documentFolders (an empty text: nowhere else). Null in the program.

@@ -91,7 +91,12 @@ start_window()
     rm -f "$frame".* "$E2E_DIR/status" "$E2E_DIR/pid"
     pbond_pid=
     (cd "$E2E_WORK" || exit
-     PBOND_FRAME_FILE="$frame" timeout 60 "$E2E_BIN" --window --quiet "$@" >"$E2E_DIR/out" 2>&1 &
+     if [[ ${1:-} == backtest ]]; then # a command's chart, in the window
+         command=("$E2E_BIN" "$@")
+     else
+         command=("$E2E_BIN" --window --quiet "$@")
+     fi
+     PBOND_FRAME_FILE="$frame" timeout 60 "${command[@]}" >"$E2E_DIR/out" 2>&1 &
      echo $! >"$E2E_DIR/pid"
      status=0
      wait $! || status=$? # not an end of the subshell under set -e
@@ -197,6 +202,7 @@ expect_frame_shown "the editor"
 press_and_wait Escape
 press_and_wait 3
 expect_frame_shown "the chart"
+cp "$frame.off" "$E2E_DIR/menu-chart.ppm"
 press_and_wait x
 # Smaller than the frame: every letter still there, as the scaler has it.
 xdotool windowsize "$window" 600 350
@@ -217,10 +223,19 @@ press_and_wait 2
 expect_frame_shown "the editor at --scale=integer"
 stop_window
 
+# A command's chart in the window: the backtest's figures, not the menu's.
+cp -r "$E2E_HERE/../../examples/series" "$E2E_WORK/series"
+start_window backtest --series series --from 2020-04 --to 2024-11 --chart --window
+expect_frame_shown "the backtest's chart"
+cmp -s "$frame.off" "$E2E_DIR/menu-chart.ppm" && e2e_fail "the backtest's chart shows the menu's figures"
+xdotool key x
+e2e_expect_eq "$(wait_status)" 0 "status of backtest --chart --window"
+pbond_pid=
+
 # A laptop's screen: the window on it, full screen fills its height at 4:3,
 # and back the window is as it was.
 start_xvfb 1366x768
-rm -f "$E2E_WORK"/*
+rm -rf "$E2E_WORK"/*
 start_window
 wait_geometry 1024x768+171+0
 expect_frame_shown "the title page on 1366x768"
@@ -243,7 +258,7 @@ if command -v openbox >/dev/null 2>&1; then
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
         sleep 0.05
     done
-    rm -f "$E2E_WORK"/*
+    rm -rf "$E2E_WORK"/*
     start_window
     xdotool windowactivate --sync "$window" 2>/dev/null || true
     framed=
@@ -269,7 +284,7 @@ if command -v openbox >/dev/null 2>&1; then
 fi
 
 # Closing the window: a hang-up, so nothing is saved.
-rm -f "$E2E_WORK"/*
+rm -rf "$E2E_WORK"/*
 start_window
 python3 "$E2E_HERE/window_close.py" "$window"
 e2e_expect_eq "$(wait_status)" 0 "exit status after the window was closed"

@@ -175,3 +175,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, AccuracyBar,
                                            BarCase{1000000, 1, {212, 236, 100, 2}, 1000000}));
 
 } // namespace
+
+// A backtest's figures on the same screen: its labels, fields and note, and
+// a bar too tall for the screen stopped at its top.
+TEST_F(AccuracyChart, ShowsOtherFiguresOnTheSameLayout)
+{
+    keys.type("x");
+    const ChartFigures figures{{{
+                                   {"Model 1", fromStored(14895826), fromStored(1151959)},
+                                   {"Model 2", fromStored(18990448), fromStored(2115399)},
+                                   {"100% Bonds", fromStored(9000000), fromStored(-3512345)},
+                                   {"100% Bills", fromStored(10000000), fromStored(0)},
+                               }},
+                               TextLine("Backtest Covers 51 Months, 2020-04-01 to 2024-12-01")};
+    showAccuracyChart(program->console, figures);
+    ASSERT_EQ(keys.snapshots.size(), 1u);
+    const auto& s = keys.snapshots[0];
+    const auto text = [&](int row, int column, std::size_t n) {
+        return s.rows[static_cast<std::size_t>(row)].substr(static_cast<std::size_t>(column), n);
+    };
+    EXPECT_EQ(text(16, 5, 62), "Total Return         48.95       89.90      -10.00        0.00");
+    EXPECT_EQ(text(17, 5, 61), "Annual Yield         11.5        21.1       -35.1         0.0");
+    EXPECT_EQ(text(20, 20, 51), "Backtest Covers 51 Months, 2020-04-01 to 2024-12-01");
+    expectOnlyBars(s, {{212, 236, 90, 2}, {308, 332, 0, 2}, {404, 428, 0, 4}, {500, 524, 200, 2}});
+}

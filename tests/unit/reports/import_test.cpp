@@ -353,13 +353,13 @@ TEST_F(ImportReports, FileLargerThanAReportIsRefusedWithItsSize)
 {
     writeFile("holt1.txt", exampleReport());
     ASSERT_EQ(truncate("holt1.txt", std::int64_t{2} << 30), 0); // 2 GB, nearly all a hole
-    ScriptedProgram s;
-    s.keys.type("x");
-    s.runImport(ImportMode::leftholt);
-    EXPECT_EQ(s.text(7, 25, 42), "holt1.txt is too large:" + std::string(19, ' '));
-    EXPECT_EQ(s.text(8, 25, 43), "2147483648 bytes, a report is at most 16 MB");
-    EXPECT_EQ(s.p().reports.bytesRead, 0u);
-    EXPECT_EQ(s.p().table.presentColumn[1], Decimal{});
+    ScriptedProgram fresh;
+    fresh.keys.type("x");
+    fresh.runImport(ImportMode::leftholt);
+    EXPECT_EQ(fresh.text(7, 25, 42), "holt1.txt is too large:" + std::string(19, ' '));
+    EXPECT_EQ(fresh.text(8, 25, 43), "2147483648 bytes, a report is at most 16 MB");
+    EXPECT_EQ(fresh.p().reports.bytesRead, 0u);
+    EXPECT_EQ(fresh.p().table.presentColumn[1], Decimal{});
 }
 
 // The bytes this process has read through read(2) so far.
@@ -389,14 +389,14 @@ TEST_F(ImportReports, EachReportIsReadOnce)
     const std::string dateLine = example.substr(0, example.find('\n') + 1);
     for (const std::string& report : {lines + example, lines + example.substr(dateLine.size()) + lines + dateLine}) {
         writeFile("holt1.txt", report);
-        ScriptedProgram s;
+        ScriptedProgram fresh;
         const long long before = bytesReadSoFar();
         if (before < 0) {
             GTEST_SKIP() << "no /proc/self/io here";
         }
-        s.runImport(ImportMode::leftholt);
+        fresh.runImport(ImportMode::leftholt);
         const long long read = bytesReadSoFar() - before;
-        EXPECT_EQ(s.p().table.asOfDay, 21);
+        EXPECT_EQ(fresh.p().table.asOfDay, 21);
         // The count takes in the reads of /proc/self/io itself, a few
         // hundred bytes; a second pass would add at least a block of the file.
         EXPECT_GE(read, static_cast<long long>(report.size()));

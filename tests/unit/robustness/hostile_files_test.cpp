@@ -188,7 +188,7 @@ TEST_F(HostileFiles, SpecialDocumentShowsTheNotFoundNotice)
             run.p().viewer.documentFolder = ""; // nowhere but here
             run.keys.press(scan::pageDown).type("\x1b");
             run.con().attribute = 31;
-            showDocument(run.con(), run.p().files, run.p().viewer, '5', 270);
+            showDocument(run.con(), run.p().files, run.p().viewer, '5');
             if (run.text(6, 4, 32) != "No readable manual.txt was found") {
                 return 3;
             }

@@ -164,16 +164,48 @@ TEST_F(SaveIdentity, TemporaryNamesCannotBeTakenAndStaleOnesGo)
     EXPECT_EQ(names.count("pbond.dat." + pid + ".1.tmp"), 1u) << "this process is alive";
 }
 
-// The kernel's link protection: in a sticky folder anyone may write, a link
-// planted by another user is not followed for this one. The save refuses and
-// the file it points to stays as it was.
+// The kernel's link protection, on for the one test where root may set it
+// (Debian turns it on by default; a container may have it off), and given
+// back as it was.
+class ProtectedLinks {
+public:
+    ProtectedLinks()
+    {
+        std::ifstream(path_) >> before_;
+        if (before_ == 0 && geteuid() == 0) {
+            std::ofstream(path_) << 1;
+        }
+    }
+    ~ProtectedLinks()
+    {
+        if (before_ == 0 && on()) {
+            std::ofstream(path_) << 0;
+        }
+    }
+    ProtectedLinks(const ProtectedLinks&) = delete;
+    ProtectedLinks& operator=(const ProtectedLinks&) = delete;
+    bool on() const
+    {
+        int now = 0;
+        std::ifstream(path_) >> now;
+        return now == 1;
+    }
+    int before() const { return before_; }
+
+private:
+    static constexpr const char* path_ = "/proc/sys/fs/protected_symlinks";
+    int before_ = 0;
+};
+
+// In a sticky folder anyone may write, a link planted by another user is not
+// followed for this one. The save refuses and the file it points to stays as
+// it was.
 TEST_F(SaveIdentity, ALinkThePlanterOwnsInASharedFolderIsNotFollowed)
 {
-    std::ifstream setting("/proc/sys/fs/protected_symlinks");
-    int protectedLinks = 0;
-    setting >> protectedLinks;
-    if (geteuid() != 0 || protectedLinks != 1) {
-        GTEST_SKIP() << "needs root and fs.protected_symlinks=1 (here: " << protectedLinks << ")";
+    const ProtectedLinks protection;
+    if (geteuid() != 0 || !protection.on()) {
+        GTEST_SKIP() << "needs root and fs.protected_symlinks=1, which could not be set (it is " << protection.before()
+                     << ")";
     }
     ScratchDirectory victimHome;
     victimHome.write("secret", "the victim's own");

@@ -28,7 +28,7 @@ public:
         return ScriptFrontEnd::awaitKey(pc);
     }
     const ViewerState* viewer = nullptr;
-    std::vector<std::int16_t> tops;
+    std::vector<std::int32_t> tops;
 };
 
 // Each test runs in an empty directory of its own; documents are looked for
@@ -105,7 +105,7 @@ TEST_F(DocumentViewer, TableHeadingAndFirstPage)
 {
     writeDocument(work / "table.dat", numberedLines(600));
     keys.type("\x1b");
-    showDocument(program->console, program->files, program->viewer, '4', 587);
+    showDocument(program->console, program->files, program->viewer, '4');
 
     const std::string rule(68, '=');
     EXPECT_EQ(row(0), spaces(80));
@@ -124,15 +124,15 @@ TEST_F(DocumentViewer, TableHeadingAndFirstPage)
     }
     EXPECT_TRUE(program->pc.cursorHidden());
     EXPECT_EQ(program->files.fileMode, FileMode::closed);
-    // Lines up to the last index are read, the rest of the document is not.
-    EXPECT_EQ(program->viewer.documentLines[587], "line 587");
-    EXPECT_TRUE(program->viewer.documentLines[588].empty());
+    // The whole document is read, past the old program's 588 lines.
+    ASSERT_EQ(program->viewer.documentLines.size(), 600u);
+    EXPECT_EQ(program->viewer.documentLines[599], "line 599");
 }
 
 TEST_F(DocumentViewer, MissingManualSaysWhereItWasLookedFor)
 {
     keys.press(scan::pageDown).press(scan::down).type("\x1b");
-    showDocument(program->console, program->files, program->viewer, '5', 270);
+    showDocument(program->console, program->files, program->viewer, '5');
 
     EXPECT_EQ(row(1), spaces(4) + std::string(68, '=') + spaces(8));
     EXPECT_EQ(row(2), spaces(80));
@@ -145,7 +145,7 @@ TEST_F(DocumentViewer, MissingManualSaysWhereItWasLookedFor)
     for (int r = 9; r <= 23; ++r) {
         EXPECT_EQ(area(r), shown("")) << "row " << r;
     }
-    EXPECT_EQ(keys.tops, (std::vector<std::int16_t>{0, 0, 0}));
+    EXPECT_EQ(keys.tops, (std::vector<std::int32_t>{0, 0, 0}));
     EXPECT_EQ(keys.keysLeft(), 0u);
     EXPECT_FALSE(program->console.stopping);
     EXPECT_EQ(program->files.fileMode, FileMode::closed);
@@ -171,7 +171,7 @@ TEST_F(DocumentViewer, NotFoundNoticeListsTheFoldersTried)
         SCOPED_TRACE(c.name);
         program->viewer.documentFolder = c.folder.c_str();
         keys.type("\x1b");
-        showDocument(program->console, program->files, program->viewer, '4', 587);
+        showDocument(program->console, program->files, program->viewer, '4');
         EXPECT_EQ(area(6), shown("No readable table.dat was found. It was looked for in:"));
         int r = 7;
         for (const std::string& text : c.rows) {
@@ -181,7 +181,7 @@ TEST_F(DocumentViewer, NotFoundNoticeListsTheFoldersTried)
         for (; r <= 23; ++r) {
             EXPECT_EQ(area(r), shown("")) << "row " << r;
         }
-        EXPECT_EQ(program->viewer.lineCount, static_cast<std::int16_t>(1 + c.rows.size()));
+        EXPECT_EQ(program->viewer.lineCount, static_cast<std::int32_t>(1 + c.rows.size()));
     }
 }
 
@@ -193,7 +193,7 @@ TEST_F(DocumentViewer, NotFoundNoticeWithoutTheCurrentDirectorysPath)
     fs::remove(gone);
     program->viewer.documentFolder = "";
     keys.type("\x1b");
-    showDocument(program->console, program->files, program->viewer, '5', 270);
+    showDocument(program->console, program->files, program->viewer, '5');
     EXPECT_EQ(area(7), shown("  the current directory"));
     EXPECT_EQ(area(8), shown(""));
 }
@@ -203,10 +203,9 @@ TEST_F(DocumentViewer, NotFoundNoticeWithoutTheCurrentDirectorysPath)
 struct PagingCase {
     const char* name;
     char kind;
-    std::int16_t lastLineIndex;
     std::string document;
     std::vector<Keystroke> keys;
-    std::vector<std::int16_t> topsAfterLead; // the last few tops
+    std::vector<std::int32_t> topsAfterLead; // the last few tops
 };
 
 // "line 0" to "line <count - 1>", each ended by CR LF.
@@ -249,42 +248,41 @@ TEST_F(DocumentViewer, PagingStaysWithinLimits)
     const std::string table = numberedDocument(588);
     const std::string manual = numberedDocument(271);
     const std::vector<PagingCase> cases{
-        {"PgDn from 560", '4', 587, table, repeat(pgDn, 37) + repeat(down, 5) + repeat(pgDn, 1), {559, 560, 567}},
-        {"PgDn from 553", '4', 587, table, repeat(pgDn, 36) + repeat(down, 13) + repeat(pgDn, 1), {552, 553, 567}},
-        {"PgDn from 540", '4', 587, table, repeat(pgDn, 36) + repeat(pgDn, 1), {525, 540, 555}},
-        {"Down at the bottom", '4', 587, table, repeat(pgDn, 40) + repeat(down, 2), {567, 567, 567}},
-        {"manual bottom", '5', 270, manual, repeat(pgDn, 17) + repeat(down, 1), {240, 250, 250}},
-        {"Up and PgUp at the top", '5', 270, manual, {up, pgUp}, {0, 0, 0}},
-        {"PgUp below the top", '5', 270, manual, {pgDn, down, pgUp}, {15, 16, 0}},
-        {"PgUp and Up", '4', 587, table, repeat(pgDn, 3) + std::vector<Keystroke>{pgUp, up}, {45, 25, 24}},
-        {"capitals", '5', 270, manual, {charKey('Q'), charKey('P'), charKey('H'), charKey('I')}, {15, 16, 15, 0}},
+        {"PgDn from 560", '4', table, repeat(pgDn, 37) + repeat(down, 5) + repeat(pgDn, 1), {559, 560, 570}},
+        {"PgDn from 553", '4', table, repeat(pgDn, 36) + repeat(down, 13) + repeat(pgDn, 1), {552, 553, 568}},
+        {"PgDn from 540", '4', table, repeat(pgDn, 36) + repeat(pgDn, 1), {525, 540, 555}},
+        {"Down at the bottom", '4', table, repeat(pgDn, 40) + repeat(down, 2), {570, 570, 570}},
+        {"manual bottom", '5', manual, repeat(pgDn, 17) + repeat(down, 1), {240, 253, 253}},
+        {"Up and PgUp at the top", '5', manual, {up, pgUp}, {0, 0, 0}},
+        {"PgUp below the top", '5', manual, {pgDn, down, pgUp}, {15, 16, 0}},
+        {"PgUp and Up", '4', table, repeat(pgDn, 3) + std::vector<Keystroke>{pgUp, up}, {45, 25, 24}},
+        {"capitals", '5', manual, {charKey('Q'), charKey('P'), charKey('H'), charKey('I')}, {15, 16, 15, 0}},
         {"other keys",
          '5',
-         270,
          manual,
          {down, charKey('q'), charKey('p'), scanKey(scan::f1), charKey('\r')},
          {1, 1, 1, 1, 1}},
-        {"End and Home", '4', 587, table, {down, endKey, up, homeKey}, {1, 567, 566, 0}},
-        {"End and Home on the manual", '5', 270, manual, {endKey, homeKey}, {0, 250, 0}},
+        {"End and Home", '4', table, {down, endKey, up, homeKey}, {1, 570, 569, 0}},
+        {"End and Home on the manual", '5', manual, {endKey, homeKey}, {0, 253, 0}},
         // Capital G and O share the codes of Home and End, as H and P do Up's and Down's.
-        {"capitals for Home and End", '5', 270, manual, {charKey('O'), charKey('G')}, {0, 250, 0}},
+        {"capitals for Home and End", '5', manual, {charKey('O'), charKey('G')}, {0, 253, 0}},
         // A shorter document stops at the page whose last row shows its last line.
-        {"short table: PgDn", '4', 587, numberedDocument(21), {pgDn, pgDn, up}, {0, 3, 3, 2}},
-        {"short table: Down", '4', 587, numberedDocument(21), repeat(down, 4), {2, 3, 3}},
-        {"short table: End", '4', 587, numberedDocument(21), {endKey, pgUp, endKey}, {0, 3, 0, 3}},
-        {"short manual",
+        {"short table: PgDn", '4', numberedDocument(21), {pgDn, pgDn, up}, {0, 3, 3, 2}},
+        {"short table: Down", '4', numberedDocument(21), repeat(down, 4), {2, 3, 3}},
+        {"short table: End", '4', numberedDocument(21), {endKey, pgUp, endKey}, {0, 3, 0, 3}},
+        {"short manual", '5', numberedDocument(240), repeat(pgDn, 15) + std::vector<Keystroke>{down}, {210, 222, 222}},
+        {"one page or less", '5', numberedDocument(18), {pgDn, down, endKey}, {0, 0, 0, 0}},
+        {"empty document", '4', "", {pgDn, down, endKey}, {0, 0, 0, 0}},
+        {"a last line without its line end counts", '5', numberedDocument(18) + "last", {endKey}, {0, 1}},
+        {"an empty last line counts", '5', numberedDocument(19) + "\r\n", {endKey}, {0, 2}},
+        // Every document down to its last line, however long.
+        {"two lines short of the old table", '4', numberedDocument(586), {endKey}, {0, 568}},
+        {"longer than the old table", '4', numberedDocument(1000), {endKey, pgDn, up}, {0, 982, 982, 981}},
+        {"longer than the old manual",
          '5',
-         270,
-         numberedDocument(240),
-         repeat(pgDn, 15) + std::vector<Keystroke>{down},
-         {210, 222, 222}},
-        {"one page or less", '5', 270, numberedDocument(18), {pgDn, down, endKey}, {0, 0, 0, 0}},
-        {"empty document", '4', 587, "", {pgDn, down, endKey}, {0, 0, 0, 0}},
-        {"a last line without its line end counts", '5', 270, numberedDocument(18) + "last", {endKey}, {0, 1}},
-        {"an empty last line counts", '5', 270, numberedDocument(19) + "\r\n", {endKey}, {0, 2}},
-        // Lines the full length never shows keep the full length's last page.
-        {"two lines short of the table", '4', 587, numberedDocument(586), {endKey}, {0, 567}},
-        {"four lines short of the table", '4', 587, numberedDocument(584), {endKey}, {0, 566}},
+         numberedDocument(600),
+         repeat(down, 2) + std::vector<Keystroke>{endKey},
+         {1, 2, 582}},
     };
     for (const PagingCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -294,9 +292,9 @@ TEST_F(DocumentViewer, PagingStaysWithinLimits)
             keys.key(k);
         }
         keys.type("\x1b");
-        showDocument(program->console, program->files, program->viewer, c.kind, c.lastLineIndex);
+        showDocument(program->console, program->files, program->viewer, c.kind);
         ASSERT_EQ(keys.tops.size(), c.keys.size() + 1);
-        const std::vector<std::int16_t> tail(keys.tops.end() - static_cast<std::ptrdiff_t>(c.topsAfterLead.size()),
+        const std::vector<std::int32_t> tail(keys.tops.end() - static_cast<std::ptrdiff_t>(c.topsAfterLead.size()),
                                              keys.tops.end());
         EXPECT_EQ(tail, c.topsAfterLead);
         EXPECT_FALSE(program->console.stopping);
@@ -307,11 +305,11 @@ TEST_F(DocumentViewer, LastPageShowsItsLines)
 {
     const struct {
         int documentLines;
-        std::int16_t lastTop;
+        std::int32_t lastTop;
         const char* firstRow;
         const char* lastRow;
     } cases[] = {
-        {588, 567, "line 567", "line 584"},
+        {588, 570, "line 570", "line 587"},
         {21, 3, "line 3", "line 20"},
     };
     for (const auto& c : cases) {
@@ -322,7 +320,7 @@ TEST_F(DocumentViewer, LastPageShowsItsLines)
             keys.press(scan::pageDown);
         }
         keys.type("\x1b");
-        showDocument(program->console, program->files, program->viewer, '4', 587);
+        showDocument(program->console, program->files, program->viewer, '4');
         EXPECT_EQ(program->viewer.topLine, c.lastTop);
         const std::string first = c.firstRow;
         const std::string last = c.lastRow;
@@ -335,7 +333,7 @@ TEST_F(DocumentViewer, ShorterLineBlanksWhatTheLongerLeft)
 {
     writeDocument(work / "manual.txt", overAPage({"abcdefghij", "vwxyz"}));
     keys.press(scan::down).type("\x1b");
-    showDocument(program->console, program->files, program->viewer, '5', 270);
+    showDocument(program->console, program->files, program->viewer, '5');
     // Row 6 first held abcdefghij, then line 1 and a 0 after it.
     EXPECT_EQ(area(6), spaces(4) + "vwxyz~" + spaces(70));
     EXPECT_EQ(area(7), spaces(4) + "~" + spaces(75));
@@ -349,7 +347,7 @@ TEST_F(DocumentViewer, LongLineIsCutAtTheRowsEnd)
     const std::string over76 = std::string(75, 'A') + "BC";
     writeDocument(work / "manual.txt", overAPage({long78, "short", fits72, over76, "x"}));
     keys.press(scan::down).type("\x1b");
-    showDocument(program->console, program->files, program->viewer, '5', 270);
+    showDocument(program->console, program->files, program->viewer, '5');
     const std::string& first = keys.screensAtWaits[0];
     auto firstRow = [&](int r) { return first.substr(static_cast<std::size_t>(r * 81), 80); };
 
@@ -374,7 +372,7 @@ TEST_F(DocumentViewer, LineFeedDocumentShowsLikeCrLf)
     for (int lineFeedsAlone = 0; lineFeedsAlone < 2; ++lineFeedsAlone) {
         writeDocument(work / "manual.txt", lines, lineFeedsAlone != 0 ? "\n" : "\r\n");
         keys.type("\x1b");
-        showDocument(program->console, program->files, program->viewer, '5', 270);
+        showDocument(program->console, program->files, program->viewer, '5');
         for (int r = 6; r <= 23; ++r) {
             shown[lineFeedsAlone].push_back(area(r));
         }
@@ -389,12 +387,12 @@ TEST_F(DocumentViewer, CurrentDirectoryComesFirst)
 {
     writeDocument(folder / "manual.txt", {"from the data folder"});
     keys.type("\x1b");
-    showDocument(program->console, program->files, program->viewer, '5', 270);
+    showDocument(program->console, program->files, program->viewer, '5');
     EXPECT_EQ(program->viewer.documentLines[0], "from the data folder");
 
     writeDocument(work / "manual.txt", {"from here"});
     keys.type("\x1b");
-    showDocument(program->console, program->files, program->viewer, '5', 270);
+    showDocument(program->console, program->files, program->viewer, '5');
     EXPECT_EQ(program->viewer.documentLines[0], "from here");
     EXPECT_EQ(area(6), spaces(4) + "from here~" + spaces(66));
 }
@@ -403,9 +401,9 @@ TEST_F(DocumentViewer, StopLeavesAtOnce)
 {
     writeDocument(work / "manual.txt", numberedLines(271));
     keys.press(scan::down);
-    showDocument(program->console, program->files, program->viewer, '5', 270);
+    showDocument(program->console, program->files, program->viewer, '5');
     EXPECT_TRUE(program->console.stopping);
-    EXPECT_EQ(keys.tops, (std::vector<std::int16_t>{0, 1}));
+    EXPECT_EQ(keys.tops, (std::vector<std::int32_t>{0, 1}));
 }
 
 } // namespace
@@ -413,33 +411,30 @@ TEST_F(DocumentViewer, StopLeavesAtOnce)
 namespace {
 
 // The shipped documents must fit the viewer: every line within the text
-// area, and nothing beyond the last line a page can show.
+// area.
 TEST_F(DocumentViewer, ShippedDocumentsFitTheViewer)
 {
     const struct {
         char kind;
-        std::int16_t lastLineIndex;
-        std::size_t lastShown;
         const char* firstLine;
     } documents[] = {
-        {'4', 587, 584, "THE ORIGINAL ACCURACY TABLE IS NOT INCLUDED"},
-        {'5', 270, 267, "PBOND - THE 30-YEAR TREASURY BOND YIELD, ONE MONTH AHEAD"},
+        {'4', "THE ORIGINAL ACCURACY TABLE IS NOT INCLUDED"},
+        {'5', "PBOND - THE 30-YEAR TREASURY BOND YIELD, ONE MONTH AHEAD"},
     };
     program->viewer.documentFolder = PBOND_SOURCE_DATA_DIR;
     for (const auto& d : documents) {
         SCOPED_TRACE(d.kind);
         program->viewer.documentLines = {};
         keys.type("\x1b");
-        showDocument(program->console, program->files, program->viewer, d.kind, d.lastLineIndex);
+        showDocument(program->console, program->files, program->viewer, d.kind);
         const auto& lines = program->viewer.documentLines;
         EXPECT_EQ(lines[0], d.firstLine);
         std::size_t last = 0;
-        for (std::size_t i = 0; i <= static_cast<std::size_t>(d.lastLineIndex); ++i) {
+        for (std::size_t i = 0; i < lines.size(); ++i) {
             EXPECT_LE(lines[i].size(), 72u) << "line " << i;
             EXPECT_FALSE(lines[i].contains("\r") || lines[i].contains("\n")) << "line " << i;
             last = lines[i].empty() ? last : i;
         }
-        EXPECT_LE(last, d.lastShown);
         EXPECT_GT(last, 10u);
     }
 }

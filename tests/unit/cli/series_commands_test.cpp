@@ -1,0 +1,179 @@
+// pbond import --series and pbond backtest on folders the tests write: the
+// table saved whole or not at all, the refusals' words, the outputs.
+
+#include "cli/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "market/market_test_support.h"
+#include "series/series_file.h"
+#include "series/series_files.h"
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+    ScreenSettings settings;
+};
+
+Outcome run(std::vector<std::string> words)
+{
+    std::vector<const char*> args;
+    for (const std::string& w : words) {
+        args.push_back(w.c_str());
+    }
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream err;
+    Outcome r;
+    r.status = runCommandLine(args, r.settings, in, out, err);
+    r.out = out.str();
+    r.err = err.str();
+    return r;
+}
+
+// Every series every day of 2024 up to June 15; the value is the series'
+// number plus the month, so each cell says where it came from.
+void writeFolder(const ScratchDirectory& dir)
+{
+    for (int s = 1; s <= seriesCount; ++s) {
+        dir.write(seriesFileNames[static_cast<std::size_t>(s)].ownName,
+                  seriesFileText(
+                      {2024, 1, 1}, {2024, 6, 15},
+                      [s](SeriesDate d) { return std::to_string(s * 100 + d.month) + ".5"; }, s == 3));
+    }
+}
+
+TEST(SeriesImportCommand, SavesTheTableForTheDateOrLeavesTheFileAsItWas)
+{
+    ScratchDirectory dir;
+    writeFolder(dir);
+    const std::string table = dir.file("t.dat");
+
+    const Outcome done = run({"import", "--series", dir.path, "--as-of", "2024-03-31", "--table", table});
+    ASSERT_EQ(done.status, 0) << done.err;
+    MarketTable expected;
+    setSeriesTitles(expected);
+    expected.asOfDay = 31;
+    expected.asOfMonth = 3;
+    expected.asOfYear = 2024;
+    for (std::size_t s = 1; s <= seriesCount; ++s) {
+        const auto stored = [s](int month) { return (static_cast<std::int64_t>(s) * 100 + month) * 100000 + 50000; };
+        expected.presentColumn[s] = fromStored(stored(3));
+        expected.oneMonthBackColumn[s] = fromStored(stored(2));
+        expected.twoMonthsBackColumn[s] = fromStored(stored(1));
+    }
+    EXPECT_EQ(dir.read("t.dat"), marketFileImage(expected));
+    EXPECT_NE(done.out.find("30 YEAR T-BOND YIELD            103.50000          102.50000          101.50000"),
+              std::string::npos)
+        << done.out;
+
+    // A week past the last observation: refused, the saved table untouched.
+    const Outcome stale = run({"import", "--series", dir.path, "--as-of", "2024-06-23", "--table", table});
+    EXPECT_EQ(stale.status, 1);
+    EXPECT_EQ(stale.err, "pbond: no table for 2024-06-23: 30 YEAR T-BOND YIELD (bond30.csv): nothing from 2024-06-16 "
+                         "to 2024-06-23, the last before is 2024-06-15\n");
+    EXPECT_EQ(dir.read("t.dat"), marketFileImage(expected));
+
+    dir.write("cad.csv", "DATE,X\n2024-01-01,1.3\n2024-01-02,1.2.3\n");
+    const Outcome bad = run({"import", "--series", dir.path, "--as-of", "2024-03-31", "--table", table});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.err, "pbond: " + dir.path + "/cad.csv: line 3: \"1.2.3\" is not a plain number\n");
+    EXPECT_EQ(dir.read("t.dat"), marketFileImage(expected));
+}
+
+TEST(SeriesCommands, UsageErrorsSayWhatIsWrong)
+{
+    struct Case {
+        std::vector<std::string> words;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {{"import", "--series", "d"}, "pbond: import: --series needs --as-of"},
+        {{"import", "--series", "d", "--as-of", "2024-02-30"},
+         "pbond: import: --as-of \"2024-02-30\" is not a date YYYY-MM-DD"},
+        {{"import", "--series", "d", "--as-of", "2024-02-01", "--left"},
+         "pbond: import: --series goes without --left and --from"},
+        {{"backtest", "--series", "d", "--from", "2024-01"}, "pbond: backtest: --to is missing"},
+        {{"backtest", "--series", "d", "--from", "2024-13", "--to", "2024-12"},
+         "pbond: backtest: --from \"2024-13\" is not a month YYYY-MM"},
+        {{"backtest", "--series", "d", "--from", "2024-02", "--to", "2024-01"},
+         "pbond: backtest: --to comes before --from"},
+        {{"backtest", "--series", "d", "--from", "2024-01", "--to", "2024-01", "--day", "32"},
+         "pbond: backtest: --day \"32\" is not a day from 1 to 31"},
+        {{"backtest", "--series", "d", "--from", "2024-01", "--to", "2024-01", "--json", "--csv"},
+         "pbond: backtest: --json and --csv go one at a time"},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = run(c.words);
+        EXPECT_EQ(r.status, 2) << c.problem;
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.problem);
+    }
+}
+
+TEST(BacktestCommand, WritesARowPerMonthAndListsTheSkipped)
+{
+    ScratchDirectory dir;
+    writeFolder(dir);
+    const Outcome csv = run({"backtest", "--series", dir.path, "--from", "2024-03", "--to", "2024-06", "--csv"});
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    std::istringstream lines(csv.out);
+    std::string line;
+    std::vector<std::string> rows;
+    while (std::getline(lines, line)) {
+        rows.push_back(line);
+    }
+    ASSERT_EQ(rows.size(), 4U); // the header, March to May; June has no actual
+    EXPECT_EQ(rows[0], "date,bond_yield,bill_rate,model1_forecast,model1_position,model2_forecast,model2_position,"
+                       "actual,model1_value,model2_value,bonds_value,bills_value");
+    EXPECT_EQ(rows[1].substr(0, 31), "2024-03-01,103.50000,203.50000,");
+
+    const Outcome json = run({"backtest", "--series", dir.path, "--from", "2024-03", "--to", "2024-06", "--json"});
+    ASSERT_EQ(json.status, 0);
+    EXPECT_NE(json.out.find("\"monthsAsked\": 4, \"monthsHeld\": 3,"), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("{\"date\": \"2024-06-01\", \"reason\": \"actual: 30 YEAR T-BOND YIELD (bond30.csv): "
+                            "nothing from 2024-06-24 to 2024-07-01, the last before is 2024-06-15\"}"),
+              std::string::npos);
+}
+
+TEST(BacktestCommand, WritesTheDocumentAndHandsTheChartToTheScreen)
+{
+    ScratchDirectory dir;
+    writeFolder(dir);
+    const Outcome chart = run({"backtest", "--series", dir.path, "--from", "2024-03", "--to", "2024-06", "--document",
+                               dir.file("table.dat"), "--chart", "--window"});
+    EXPECT_EQ(chart.status, -1) << chart.err; // main shows the chart
+    ASSERT_TRUE(chart.settings.chart.has_value());
+    EXPECT_TRUE(chart.settings.window);
+    EXPECT_EQ(chart.settings.chart->periodNote, "Backtest Covers 3 Months, 2024-03-01 to 2024-06-01");
+    EXPECT_STREQ(chart.settings.chart->strategies[3].label, "100% Bills");
+    EXPECT_EQ(chart.out, "");
+    const std::string document = dir.read("table.dat");
+    EXPECT_EQ(document.substr(0, 20), "2024-04-01 104.50000");
+    EXPECT_NE(document.find("\nSkipped months:\n2024-06-01 actual: "), std::string::npos) << document;
+
+    const Outcome unwritable = run(
+        {"backtest", "--series", dir.path, "--from", "2024-03", "--to", "2024-06", "--document", dir.file("no/t.dat")});
+    EXPECT_EQ(unwritable.status, 1);
+    EXPECT_EQ(unwritable.err, "pbond: " + dir.file("no/t.dat") + " not written: file or directory not found\n");
+    EXPECT_FALSE(unwritable.settings.chart.has_value());
+}
+
+TEST(BacktestCommand, RunsOnTheShippedExampleFolder)
+{
+    const std::string folder = (std::filesystem::path(PBOND_SOURCE_DATA_DIR) / ".." / "examples" / "series").string();
+    const Outcome r = run({"backtest", "--series", folder, "--from", "2020-04", "--to", "2024-11"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("56 months, 51 held, 5 skipped"), std::string::npos) << r.out.substr(0, 200);
+    EXPECT_EQ(run({"import", "--series", folder, "--as-of", "2024-03-01", "--table", "/dev/null/x"}).err,
+              "pbond: /dev/null/x cannot be read: not a directory: not replaced\n");
+}
+
+} // namespace

@@ -1,0 +1,65 @@
+// The backtest's picture: a whole SVG document in the PC's colours, a line
+// broken where months were skipped, dates and figures on the axes.
+
+#include "series/backtest_svg.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::size_t count(const std::string& text, const std::string& part)
+{
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+TEST(BacktestSvg, DrawsEachSeriesAsLinesBrokenAtSkippedMonths)
+{
+    BacktestResult r;
+    r.period = {2023, 11, 2024, 4, 1};
+    r.monthsAsked = 6;
+    // Held: November, December, then March after two skipped months.
+    for (const SeriesDate d : {SeriesDate{2023, 11, 1}, SeriesDate{2023, 12, 1}, SeriesDate{2024, 3, 1}}) {
+        BacktestMonth m;
+        m.date = d;
+        m.actualDate = monthsAway(d, 1);
+        m.actual = fromStored(400000 + d.month * 1000);
+        m.forecasts = {fromStored(410000), fromStored(390000)};
+        m.values = {fromStored(10100000), fromStored(9900000), fromStored(10500000), fromStored(10040000)};
+        r.months.push_back(m);
+    }
+    r.skipped = {{{2024, 1, 1}, "table"}, {{2024, 2, 1}, "table"}};
+
+    const std::string svg = backtestSvg(r);
+    EXPECT_TRUE(
+        svg.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\""));
+    EXPECT_TRUE(svg.ends_with("</svg>\n"));
+    EXPECT_EQ(count(svg, "<"), count(svg, ">"));
+    // Seven lines (three yields, four strategies), each in two pieces.
+    EXPECT_EQ(count(svg, "<polyline"), 14u);
+    EXPECT_NE(svg.find("fill=\"#0000AA\""), std::string::npos); // the PC's blue behind
+    for (const char* colour : {"#FFFFFF", "#FFFF55", "#55FFFF", "#55FF55", "#FF5555"}) {
+        EXPECT_NE(svg.find(std::string("stroke=\"") + colour + "\""), std::string::npos) << colour;
+    }
+    EXPECT_NE(svg.find(">2024-01</text>"), std::string::npos); // a date under January
+    EXPECT_NE(svg.find(">4.10</text>"), std::string::npos);    // a yield figure on its axis
+    EXPECT_NE(svg.find(": 3 months held, 2 skipped<"), std::string::npos) << svg.substr(0, 600);
+    EXPECT_EQ(svg.find("nan"), std::string::npos);
+}
+
+TEST(BacktestSvg, AnEmptyBacktestIsStillAPicture)
+{
+    BacktestResult r;
+    r.period = {2030, 1, 2030, 1, 1};
+    r.monthsAsked = 1;
+    const std::string svg = backtestSvg(r);
+    EXPECT_TRUE(svg.ends_with("</svg>\n"));
+    EXPECT_EQ(count(svg, "<polyline"), 0u);
+}
+
+} // namespace
