@@ -306,8 +306,9 @@ std::string importFailureText(const ImportFailure& failure, const std::string& f
     if (!message.why.empty()) {
         text += " " + std::string(message.why.view());
     }
-    // "holt1.txt: ..." or "... not found in holt1.txt".
-    if (text.starts_with(name + ":")) {
+    // "holt1.txt: ...", "holt1.txt is too large: ..." or "... not found in
+    // holt1.txt".
+    if (text.starts_with(name + ":") || text.starts_with(name + " ")) {
         text.replace(0, name.size(), path);
     } else if (const std::size_t at = text.rfind(" in " + name); at != std::string::npos) {
         text.replace(at + 4, name.size(), path);
@@ -520,6 +521,17 @@ int runBacktest(const ParsedOptions& options, CommandIo& io)
         }
         period.day = n;
     }
+    const auto toOutput = [&](const char* option) {
+        const std::string* path = options.value(option);
+        return path != nullptr && isStandardStream(*path);
+    };
+    if (toOutput("--document") + toOutput("--svg") + options.has("--json") + options.has("--csv") +
+                options.has("--chart") >
+            1 &&
+        (toOutput("--document") || toOutput("--svg"))) {
+        return usageError(io.err, c,
+                          "one output at a time on standard output: --document -, --svg -, --json, --csv or --chart");
+    }
     if (options.has("--chart") && io.screen == nullptr) {
         return failure(io.err, "backtest --chart: no screen to show it on");
     }
@@ -529,16 +541,29 @@ int runBacktest(const ParsedOptions& options, CommandIo& io)
         return failure(io.err, failed);
     }
     const BacktestResult result = runBacktest(set, period);
+    // "-" sends the document or the picture to standard output, in place of
+    // the summary.
+    bool toStandardOutput = false;
     if (const std::string* document = options.value("--document")) {
-        if (const std::string reason = writeOutputFile(work.files, *document, joinedLines(backtestDocument(result)));
-            !reason.empty()) {
+        const std::string text = joinedLines(backtestDocument(result));
+        if (isStandardStream(*document)) {
+            io.out << text;
+            toStandardOutput = true;
+        } else if (const std::string reason = writeOutputFile(work.files, *document, text); !reason.empty()) {
             return failure(io.err, *document + " not written: " + reason);
         }
     }
     if (const std::string* picture = options.value("--svg")) {
-        if (const std::string reason = writeOutputFile(work.files, *picture, backtestSvg(result)); !reason.empty()) {
+        if (isStandardStream(*picture)) {
+            io.out << backtestSvg(result);
+            toStandardOutput = true;
+        } else if (const std::string reason = writeOutputFile(work.files, *picture, backtestSvg(result));
+                   !reason.empty()) {
             return failure(io.err, *picture + " not written: " + reason);
         }
+    }
+    if (toStandardOutput) {
+        return 0;
     }
     if (options.has("--chart")) {
         io.screen->chart = backtestChartFigures(result);

@@ -1,5 +1,7 @@
 #include "market/editor.h"
 
+#include <string_view>
+
 #include "market/market_file.h"
 #include "market/table_rows.h"
 
@@ -29,13 +31,16 @@ void printTableLines(Console& con, const MarketTable& table)
     }
 }
 
-// Row 16 while pbond.dat could not be read: that it is kept as it is.
+// Row 16 while pbond.dat could not be read: that it is kept as it is. It
+// keeps within 79 columns, or the command line below would move down a row;
+// a long reason gets the short ending.
 TextLine unreadableNotice(const EditorState& state)
 {
-    return TextLine(marketFileName)
-        .append(" cannot be read: ")
-        .append(state.unreadableReason)
-        .append(" - kept unless you change the table");
+    constexpr std::string_view ending = " - kept unless you change the table";
+    constexpr std::string_view shortEnding = " - kept unless changed";
+    TextLine notice(marketFileName);
+    notice.append(" cannot be read: ").append(state.unreadableReason);
+    return notice.append(notice.size() + ending.size() < TextLine::capacity ? ending : shortEnding);
 }
 
 void drawEditor(Console& con, const MarketTable& table, const EditorState& state)

@@ -1,5 +1,6 @@
 #include "reports/report_parser.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -240,9 +241,13 @@ DatePart parseReportDate(const TextLine& line, std::int16_t& day, std::int16_t& 
 }
 
 // A run of digits ending at a comma, the whole run: "32," is 32, never 2.
-// A run of three or more digits is a year or a figure, not a day.
+// A run of three or more digits is a year or a figure, not a day. Where the
+// line writes several, the greatest is the day, as trying each day in turn
+// with the last one found winning always chose ("Report no. 12, March 21,"
+// is the 21st).
 std::int16_t reportDayWritten(const TextLine& line)
 {
+    std::int16_t day = -1;
     for (std::size_t comma = 0; comma < line.size(); ++comma) {
         if (line[comma] != ',') {
             continue;
@@ -253,8 +258,8 @@ std::int16_t reportDayWritten(const TextLine& line)
         }
         const std::size_t digits = comma - start;
         if (digits >= 1 && digits <= 2) {
-            return parseShortInteger(line.slice(start, digits));
+            day = std::max(day, parseShortInteger(line.slice(start, digits)));
         }
     }
-    return -1;
+    return day;
 }

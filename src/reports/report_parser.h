@@ -56,7 +56,7 @@ enum class DatePart : std::uint8_t { none, month, day, dayNotInMonth, year };
 
 // Updates the parts of the date that the line yields and leaves the others
 // as they were; returns the first part it could not find. The day is the
-// whole number just before the first comma that follows one or two digits
+// greatest whole number of one or two digits written just before a comma
 // (a longer run is a year), and must lie within its month (February has 29
 // days in a leap year, and on a line without a year).
 DatePart parseReportDate(const TextLine& line, std::int16_t& day, std::int16_t& month, std::int16_t& year);

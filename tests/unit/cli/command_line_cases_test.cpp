@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -104,6 +105,22 @@ struct Files {
         std::string bad = exampleReport();
         bad.replace(bad.find("3.52"), 4, "3,52");
         dir.write("badfigure/holt1.txt", bad);
+        // Report dates that do not exist, in holt1.txt beside good holt2.txt and holt3.txt.
+        for (const auto& [folder, date] : {std::pair{"day32", "March 32, 1994"}, {"february30", "February 30, 1994"}}) {
+            std::filesystem::create_directory(dir.file(folder));
+            std::string report = exampleReport();
+            report.replace(report.find("March 21, 1994"), 14, date);
+            dir.write(std::string(folder) + "/holt1.txt", report);
+            for (const char* name : {"holt2.txt", "holt3.txt"}) {
+                dir.write(std::string(folder) + "/" + name, exampleReport());
+            }
+        }
+        // A holt2.txt one byte over the size of any report (a hole, no disk).
+        std::filesystem::create_directory(dir.file("huge"));
+        for (const char* name : {"holt1.txt", "holt2.txt", "holt3.txt"}) {
+            dir.write(std::string("huge/") + name, exampleReport());
+        }
+        std::filesystem::resize_file(dir.file("huge/holt2.txt"), (std::uintmax_t{16} << 20) + 1);
         std::filesystem::create_directory(dir.file("fifo"));
         ::mkfifo(dir.file("fifo/holt1.txt").c_str(), 0600);
     }
@@ -197,6 +214,13 @@ TEST(CommandLineCases, EachInputWithItsMessageAndStatus)
         {{"import", "--from", "badfigure/"},
          1,
          "pbond: badfigure/holt1.txt: \"3 Month Bill\" line has \"3,52\", not a plain number"},
+        {{"import", "--from", "day32"}, 1, "pbond: day32/holt1.txt: \"Report for\" line has day 32, March has 31"},
+        {{"import", "--left", "--from", "february30/"},
+         1,
+         "pbond: february30/holt1.txt: \"Report for\" line has day 30, February has 28"},
+        {{"import", "--from", "huge"},
+         1,
+         "pbond: huge/holt2.txt is too large: 16777217 bytes, a report is at most 16 MB"},
         // A table the editor let through exports, with a note.
         {{"table", "--csv", "--table", "month13.dat"},
          0,

@@ -110,6 +110,8 @@ TEST(SeriesCommands, UsageErrorsSayWhatIsWrong)
          "pbond: backtest: --day \"32\" is not a day from 1 to 31"},
         {{"backtest", "--series", "d", "--from", "2024-01", "--to", "2024-01", "--json", "--csv"},
          "pbond: backtest: --json and --csv go one at a time"},
+        {{"backtest", "--series", "d", "--from", "2024-01", "--to", "2024-01", "--document", "-", "--svg", "-"},
+         "pbond: backtest: one output at a time on standard output: --document -, --svg -, --json, --csv or --chart"},
     };
     for (const Case& c : cases) {
         const Outcome r = run(c.words);
@@ -164,6 +166,16 @@ TEST(BacktestCommand, WritesTheDocumentAndHandsTheChartToTheScreen)
     EXPECT_EQ(unwritable.status, 1);
     EXPECT_EQ(unwritable.err, "pbond: " + dir.file("no/t.dat") + " not written: file or directory not found\n");
     EXPECT_FALSE(unwritable.settings.chart.has_value());
+
+    // "-" is standard output, in place of the summary, and no file named "-".
+    const Outcome toOutput =
+        run({"backtest", "--series", dir.path, "--from", "2024-03", "--to", "2024-06", "--document", "-"});
+    EXPECT_EQ(toOutput.status, 0) << toOutput.err;
+    EXPECT_EQ(toOutput.out, document);
+    const Outcome picture =
+        run({"backtest", "--series", dir.path, "--from", "2024-03", "--to", "2024-06", "--svg", "-"});
+    EXPECT_EQ(picture.out.substr(0, 5), "<?xml");
+    EXPECT_FALSE(std::filesystem::exists("-"));
 }
 
 TEST(BacktestCommand, RunsOnTheShippedExampleFolder)

@@ -176,6 +176,8 @@ TEST(ReportDate, LastWordFoundWinsAndTheFirstMissingPartIsNamed)
         {"Report for March 2, 1994, Friday", 2, 3, 1994, DatePart::none}, // "1994," is no day
         {"Report for March 05, 1994", 5, 3, 1994, DatePart::none},
         {"Report for 1994, March 21, 1994", 21, 3, 1994, DatePart::none},
+        {"Report no. 12, March 21, 1994", 21, 3, 1994, DatePart::none},
+        {"Report no. 12, March 32, 1994", 9, 3, 1994, DatePart::dayNotInMonth},
         {"Report for Feb 29, 1996", 29, 2, 1996, DatePart::none},
         {"Report for Feb 29, 2000", 29, 2, 2000, DatePart::none},
         {"Report for April 30, 1994", 30, 4, 1994, DatePart::none},

@@ -8,6 +8,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -171,6 +172,12 @@ class ProtectedLinks {
 public:
     ProtectedLinks()
     {
+        // Test runs side by side on one machine take turns, so that one
+        // giving the setting back cannot turn it off under another.
+        turn_ = open("/tmp/pbond-protected-symlinks.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (turn_ >= 0) {
+            flock(turn_, LOCK_EX);
+        }
         std::ifstream(path_) >> before_;
         if (before_ == 0 && geteuid() == 0) {
             std::ofstream(path_) << 1;
@@ -180,6 +187,9 @@ public:
     {
         if (before_ == 0 && on()) {
             std::ofstream(path_) << 0;
+        }
+        if (turn_ >= 0) {
+            close(turn_); // and with it the turn
         }
     }
     ProtectedLinks(const ProtectedLinks&) = delete;
@@ -195,6 +205,7 @@ public:
 private:
     static constexpr const char* path_ = "/proc/sys/fs/protected_symlinks";
     int before_ = 0;
+    int turn_ = -1;
 };
 
 // In a sticky folder anyone may write, a link planted by another user is not

@@ -130,6 +130,25 @@ TEST_F(UnreadableTable, TheEditorSaysSoAndLeavesItUnlessAChangeIsConfirmed)
     }
 }
 
+// However long the reason, the notice keeps to its row: the command line
+// and the column prompt stay on rows 17 and 18. A pbond.dat that is a link
+// to itself gives the longest reason a read can have.
+TEST(UnreadableTableNotice, KeepsToItsRowWhateverTheReason)
+{
+    InScratchDirectory here;
+    ASSERT_EQ(symlink("pbond.dat", "pbond.dat"), 0);
+    ScriptedProgram run;
+    run.keys.type("2\x1b\x1b");
+    startUp(run.p());
+    ASSERT_GE(run.keys.screensAtWaits.size(), 2u);
+    const std::string editor = run.keys.screensAtWaits[1];
+    const auto row = [&editor](int r) { return editor.substr(static_cast<std::size_t>(r) * 81, 80); };
+    EXPECT_EQ(row(16), fullRow("pbond.dat cannot be read: too many symbolic links - kept unless changed"));
+    EXPECT_EQ(row(17), fullRow("Enter (d)ay (m)onth (y)ear (r)ight (h)oltfill (l)eftholt"));
+    EXPECT_EQ(row(18).substr(0, 26), "Enter Column to change 1-3");
+    EXPECT_FALSE(run.p().editor.unsavedChanges);
+}
+
 // The command line's own run, as pbond would be called.
 int runPbond(std::initializer_list<const char*> words, std::ostream& out, std::ostream& err)
 {
