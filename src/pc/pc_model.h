@@ -37,8 +37,8 @@ struct ToneRequest {
     bool beep = false; // the machine's own beep (character 7, a full line buffer)
 };
 
-// Where the speaker's tones go the moment they are asked for: the front end,
-// which plays them or, in tests, lists them.
+// Where the speaker's tones go the moment they are asked for: the sound
+// player, which plays them, or, in tests, a list of them.
 class Speaker {
 public:
     virtual void tone(const ToneRequest& request) = 0;

@@ -4,7 +4,7 @@
 # lock a terminal: Esc as CSI 27 u leaves the menu at once; Ctrl-C as
 # CSI 99;5u ends the run as SIGINT does, the terminal restored; Ctrl-S
 # freezes nothing; a paste whose end mark never comes stops swallowing keys;
-# a key typed during start-up is not lost.
+# a key typed during start-up is not lost; ESCDELAY is the user's.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$1"
 
 hex() { e2e_tmux send-keys -t "$E2E_SESSION" -H "$@"; }
@@ -56,4 +56,18 @@ e2e_wait_for "1) Treasury Bond Models"
 # Esc as CSI 27 u leaves the menu.
 csi 27u
 e2e_expect_eq "$(e2e_wait_exit)" 0 "exit status after Esc as CSI u"
+
+# ESCDELAY as the user set it: with 3 s, an Esc whose Down sequence follows
+# 0.3 s later is still Down (at ncurses' 25 ms it would leave the menu).
+export ESCDELAY=3000
+e2e_start
+unset ESCDELAY
+e2e_wait_for "1) Treasury Bond Models"
+hex 1b
+sleep 0.3
+hex 5b 42
+until [[ "$(e2e_style_at 10 13)" == "$highlight" ]]; do
+    ((SECONDS < E2E_TIMEOUT + 10)) || e2e_fail "Esc and Down's sequence 0.3 s apart under ESCDELAY=3000"
+    sleep 0.05
+done
 echo "PASS"

@@ -380,9 +380,10 @@ bool TerminalFrontEnd::awaitKey(PcModel& pc)
                 continue;
             }
             // Ctrl-C and Ctrl-Z as the keyboard protocol sends them: what
-            // the signals they no longer raise would have done.
+            // the signals they no longer raise would have done, to the whole
+            // process group as the terminal sends them.
             if (sequence == KeySequenceReader::Result::interrupt) {
-                std::raise(SIGINT);
+                kill(0, SIGINT);
                 continue;
             }
             if (sequence == KeySequenceReader::Result::suspend) {
@@ -459,12 +460,15 @@ void TerminalFrontEnd::suspend()
         writeAll(titleOff);
     }
     // The default action stops the process; SIGCONT carries on from here.
+    // The whole process group stops, as at the terminal's own Ctrl-Z, so a
+    // shell or script that started pbond stops with it and the job-control
+    // shell gets the terminal back.
     struct sigaction previous {};
     struct sigaction stopping {};
     stopping.sa_handler = SIG_DFL;
     sigemptyset(&stopping.sa_mask);
     sigaction(SIGTSTP, &stopping, &previous);
-    std::raise(SIGTSTP);
+    kill(0, SIGTSTP);
     sigaction(SIGTSTP, &previous, nullptr);
     // The screen taken again (the alternate one first, whose stack the
     // keyboard protocol's mode goes on), then drawn whole.
