@@ -1,5 +1,8 @@
 # What `cmake --install` and the Debian package put where, under the prefix:
 #   bin/pbond                           the program
+#   libexec/pbond/pbond-window          the window, which pbond --window runs
+#   share/applications/, share/icons/hicolor/, share/metainfo/
+#                                       its desktop entry, icon and AppStream data
 #   share/pbond/                        manual.txt and table.dat, which it reads
 #   share/doc/pbond/examples/           the example report files
 #   share/doc/pbond/                    copyright and changelog
@@ -8,9 +11,24 @@ install(TARGETS pbond RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/pbond)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
-if(TARGET pbond_window)
-  # A desktop launcher for the window; launchers start it in the home folder.
+if(TARGET pbond-window)
+  install(TARGETS pbond-window RUNTIME DESTINATION ${PBOND_WINDOW_LIBEXEC_DIR})
+  # A desktop launcher for the window, which works in ~/.local/share/pbond
+  # (launchers start programs in the home folder).
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/pbond.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/io.github.pbond.pbond.metainfo.xml
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  # The icon: drawn as an SVG on a 16x16 grid; the PNGs are made from it
+  # with rsvg-convert -w N -h N pbond.svg -o pbond-N.png.
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/icons/pbond.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+  foreach(size 16 32 48 64 128 256)
+    install(FILES ${CMAKE_CURRENT_LIST_DIR}/icons/pbond-${size}.png
+      DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME pbond.png)
+  endforeach()
+  if(PBOND_BUILD_TESTS)
+    add_test(NAME packaging.metadata COMMAND bash ${CMAKE_SOURCE_DIR}/tests/packaging/metadata_test.sh)
+    set_tests_properties(packaging.metadata PROPERTIES LABELS packaging SKIP_RETURN_CODE 77)
+  endif()
 endif()
 
 # Compressed as Debian wants them: gzip -9n, no name or time stamp inside.

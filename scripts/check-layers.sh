@@ -24,7 +24,7 @@ layers=(
   "screens|market/* reports/* models/* chart/* viewer/* calculator/*"
   "shell|shell/*"
   "command line|cli/*"
-  "entry point|main.cpp"
+  "entry point|main.cpp window_main.cpp"
 )
 
 # The command line shows the values the screens draw, never a screen: below

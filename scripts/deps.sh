@@ -26,6 +26,8 @@ test)
     "file:/usr/share/consolefonts/Lat15-VGA16.psf.gz:console-setup-linux"
     "cmd:Xvfb:xvfb"
     "cmd:xdotool:xdotool"
+    "cmd:xwininfo:x11-utils"
+    "cmd:openbox:openbox"
     "cmd:import:imagemagick"
     "cmd:pkg-config:pkg-config"
     "cmd:python3:python3"
@@ -34,10 +36,12 @@ test)
     "file:/usr/include/vterm.h:libvterm-dev"
     "cmd:scdoc:scdoc"
     "cmd:man:man-db"
+    "cmd:appstreamcli:appstream"
+    "cmd:desktop-file-validate:desktop-file-utils"
     "cmd:rsvg-convert:librsvg2-bin"
   )
   ;;
-package) needs+=("cmd:scdoc:scdoc" "cmd:dpkg-shlibdeps:dpkg-dev" "cmd:lintian:lintian") ;;
+package) needs+=("cmd:scdoc:scdoc" "cmd:dpkg-shlibdeps:dpkg-dev" "cmd:lintian:lintian" "cmd:appstreamcli:appstream") ;;
 fuzz) needs+=("cmd:clang++:clang" "clangrt:libclang_rt.fuzzer-$(uname -m).a:libclang-rt-14-dev") ;;
 *)
   echo "usage: deps.sh [run | test | package | fuzz]" >&2

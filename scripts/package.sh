@@ -14,6 +14,7 @@ export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
 LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
 export CXXFLAGS LDFLAGS
+appstreamcli validate --no-net "$top/packaging/io.github.pbond.pbond.metainfo.xml"
 rm -rf "$build"
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
   -DPBOND_TESTS=OFF -DPBOND_BENCH=OFF >/dev/null

@@ -6,6 +6,7 @@
 // the same way, with its own figures.
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <iostream>
@@ -13,15 +14,13 @@
 #include <span>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "chart/accuracy_chart.h"
 #include "cli/command_line.h"
 #include "frontend/terminal/terminal_front_end.h"
 #include "frontend/terminal/terminal_probe.h"
 #include "frontend/terminal/terminal_signals.h"
-#ifdef PBOND_WITH_WINDOW
-#include "frontend/window/window_front_end.h"
-#endif
 #include "market/market_file.h"
 #include "market/table_lock.h"
 #include "shell/main_menu.h"
@@ -32,47 +31,64 @@ namespace {
 
 using ProgramRun = std::function<int(Program&)>;
 
-// pbond --window: the same program in a window; closing it ends the run as a
-// hang-up does.
-int runWindow(bool quiet, const ProgramRun& run)
+// pbond --window: the window is a program of its own, pbond-window, run in
+// this one's place, so that no other start of pbond loads SDL2. It takes the
+// table's lock itself, in the folder it works in; a command's chart goes to
+// it as its figures. It is looked for beside this binary (a build tree),
+// then where the install put it relative to this binary's folder, then where
+// it was configured to go; never on PATH.
+[[noreturn]] void runWindow(const ScreenSettings& settings)
 {
 #ifdef PBOND_WITH_WINDOW
-    WindowFrontEnd frontEnd;
-    std::string error;
-    if (!frontEnd.loadFonts(error)) {
-        std::fprintf(stderr, "pbond: --window needs the VGA console fonts: install the package %s (%s)\n", fontPackage,
-                     error.c_str());
-        return 1;
+    std::vector<std::string> words{"pbond"};
+    if (settings.quiet && !settings.chart) {
+        words.emplace_back("--quiet");
     }
-    if (!frontEnd.start(error)) {
-        std::fprintf(stderr, "pbond: cannot open a window: %s\n", error.c_str());
-        return 1;
+    if (settings.integerScale) {
+        words.emplace_back("--scale=integer");
     }
-    SoundPlayer sound;
-    if (!quiet) {
-        sound.start();
+    if (!settings.folder.empty()) {
+        words.push_back("--folder=" + settings.folder);
     }
-    auto program = std::make_unique<Program>(frontEnd, quiet ? nullptr : &sound);
-    const int status = run(*program);
-    frontEnd.stop();
-    sound.finish();
-    return status;
+    if (settings.chart) {
+        words.emplace_back("--chart");
+        for (const AccuracyFigure& figure : settings.chart->strategies) {
+            words.emplace_back(figure.label);
+            words.push_back(std::to_string(figure.endingValue.stored));
+            words.push_back(std::to_string(figure.annualYield.stored));
+        }
+        words.emplace_back(settings.chart->periodNote.data(), settings.chart->periodNote.size());
+    }
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    std::string folder;
+    if (char* self = realpath("/proc/self/exe", nullptr); self != nullptr) {
+        folder = self;
+        std::free(self);
+        folder.erase(folder.rfind('/') + 1);
+    }
+    const std::string candidates[] = {folder + "pbond-window", folder + PBOND_WINDOW_PROGRAM_FROM_BIN,
+                                      PBOND_WINDOW_PROGRAM};
+    for (const std::string& program : candidates) {
+        if (program.front() == '/' && access(program.c_str(), X_OK) == 0) {
+            execv(program.c_str(), argv.data());
+        }
+    }
+    std::fprintf(stderr, "pbond: the window's program is missing: %s\n", PBOND_WINDOW_PROGRAM);
 #else
-    (void)quiet;
-    (void)run;
+    (void)settings;
     std::fprintf(stderr, "pbond: this build has no window (built without SDL2)\n");
-    return 1;
 #endif
+    std::exit(1);
 }
 
-// The program, or the chart a command asked for, in the window or on the
-// terminal. themeColours: 1 the terminal's own, 0 the PC's, -1 as the
-// environment says.
-int runOnScreen(bool window, bool quiet, int themeColours, const ProgramRun& run)
+// The program, or the chart a command asked for, on the terminal.
+// themeColours: 1 the terminal's own, 0 the PC's, -1 as the environment says.
+int runOnScreen(bool quiet, int themeColours, const ProgramRun& run)
 {
-    if (window) {
-        return runWindow(quiet, run);
-    }
     // What the terminal is and can do, or why pbond cannot use it.
     const TerminalProbe probe = probeTerminal();
     if (probe.fault != TerminalFault::none) {
@@ -122,10 +138,13 @@ int main(int argc, char** argv)
     if (commandStatus >= 0) {
         return commandStatus;
     }
+    if (settings.window) {
+        runWindow(settings);
+    }
     if (settings.chart) {
         // A command's chart makes no sound, as a command makes none.
         const ChartFigures figures = *settings.chart;
-        return runOnScreen(settings.window, true, settings.themeColours, [&figures](Program& p) {
+        return runOnScreen(true, settings.themeColours, [&figures](Program& p) {
             showAccuracyChart(p.console, figures);
             return 0;
         });
@@ -137,5 +156,5 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "pbond: %.*s\n", static_cast<int>(message.size()), message.data());
         return 1;
     }
-    return runOnScreen(settings.window, settings.quiet, settings.themeColours, startUp);
+    return runOnScreen(settings.quiet, settings.themeColours, startUp);
 }

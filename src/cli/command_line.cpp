@@ -646,6 +646,15 @@ int runWords(std::span<const char* const> arguments, ScreenSettings& settings, C
             return 0;
         }
         settings.window = own.has("--window");
+        if (!settings.window && (own.has("--scale") || own.has("--folder"))) {
+            return usageError(io.err, nullptr, "--scale and --folder go with --window");
+        }
+        if (const std::string* scale = own.value("--scale")) {
+            settings.integerScale = *scale == "integer";
+        }
+        if (const std::string* folder = own.value("--folder")) {
+            settings.folder = *folder;
+        }
         const char* quiet = std::getenv("PBOND_QUIET");
         settings.quiet = own.has("--quiet") || (quiet != nullptr && std::strcmp(quiet, "1") == 0);
         if (const std::string* colours = own.value("--colours")) {

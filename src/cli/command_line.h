@@ -10,14 +10,17 @@
 #include <iosfwd>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "chart/chart_figures.h"
 
 // How the full-screen program is to run.
 struct ScreenSettings {
     bool window = false;
-    bool quiet = false;    // --quiet or PBOND_QUIET=1
-    int themeColours = -1; // --colours: 1 terminal, 0 pc, -1 as PBOND_COLOURS says
+    bool quiet = false;        // --quiet or PBOND_QUIET=1
+    int themeColours = -1;     // --colours: 1 terminal, 0 pc, -1 as PBOND_COLOURS says
+    bool integerScale = false; // the window's --scale=integer
+    std::string folder;        // the window's --folder, empty for the current one
     // pbond backtest --chart: the accuracy chart with these figures, shown
     // instead of the program (window set by its --window).
     std::optional<ChartFigures> chart;

@@ -12,17 +12,22 @@ namespace {
 using Forms = std::array<std::string_view, 3>;
 
 constexpr std::array<std::string_view, 2> colourChoices{"pc", "terminal"};
+constexpr std::array<std::string_view, 2> scaleChoices{"sharp", "integer"};
 
-constexpr std::array<OptionDeclaration, 4> programOptions{{
+constexpr std::array<OptionDeclaration, 6> programOptions{{
     {"--window", "", ValueKind::none,
      "in a window of its own, drawn as a VGA screen (no\nterminal needed; Alt+Enter toggles full screen)"},
+    {"--scale", "", ValueKind::choice,
+     "with --window: sharp at any size (sharp, the default),\nor whole multiples only, pixels repeated (integer)",
+     scaleChoices},
+    {"--folder", "DIR", ValueKind::path, "with --window: work in DIR (made if missing), not here"},
     {"--quiet", "", ValueKind::none, "no key clicks: plays nothing, opens no sound device\n(also PBOND_QUIET=1)"},
     {"--colours", "", ValueKind::choice,
      "the PC's own 16 colours (pc, the default) or the\nterminal theme's (also PBOND_COLOURS=terminal)", colourChoices},
     {"--version", "", ValueKind::none, "show the version and exit"},
 }};
-constexpr std::array<std::string_view, 3> programForms{"[--quiet] [--colours]", "--window [--quiet]",
-                                                       "--help | --version"};
+constexpr std::array<std::string_view, 3> programForms{"[--quiet] [--colours]",
+                                                       "--window [--quiet] [--scale] [--folder]", "--help | --version"};
 
 constexpr OptionDeclaration tableOption{"--table", "FILE", ValueKind::path,
                                         "the market table file (default pbond.dat)"};

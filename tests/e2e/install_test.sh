@@ -17,6 +17,13 @@ mv "$E2E_DIR/prefix" "$moved"
     e2e_fail "the install lacks the binary or its documents"
 compgen -G "$moved/share/doc/pbond/examples/holt*.txt" >/dev/null || e2e_fail "the install lacks the examples"
 
+# The window's program, found from the moved binary's own folder.
+if [[ -x "$build/pbond-window" ]]; then
+    [[ -x "$moved/libexec/pbond/pbond-window" ]] || e2e_fail "the install lacks the window's program"
+    out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$moved/bin/pbond" --window 2>&1 </dev/null || true)
+    [[ $out == *"no display"* ]] || e2e_fail "the moved pbond --window did not run its window: $out"
+fi
+
 # Its own manual, told apart from the source tree's by its first line.
 printf 'THE INSTALLED MANUAL\r\n' >"$moved/share/pbond/manual.txt"
 here="$E2E_DIR/here"

@@ -1,13 +1,18 @@
 #!/usr/bin/env python3
 """Compares a screenshot of pbond's window with the renderer's frame.
 
-    window_compare.py SCREENSHOT.ppm FRAME.ppm [FRAME.ppm ...]
+    window_compare.py [--scale=integer] SCREENSHOT.ppm FRAME.ppm [FRAME.ppm ...]
 
 The screenshot must be one of the frames (the window writes both phases of
-the cursor's blink, and a screenshot may fall in either). Each frame is placed as the window places it (the largest 4:3 area at a whole
-multiple of its height where one fits, centred, black around it) and
-stretched by nearest neighbour; every pixel must match. Prints the first
-differences and exits 1 when any.
+the cursor's blink, and a screenshot may fall in either). Each frame is
+placed and scaled as the window's software path does it, in the same
+integers: the picture is the largest 4:3 area, centred, black around it
+(with --scale=integer, a whole multiple of the frame's height where one
+fits); an output pixel inside one source pixel takes its colour, one that
+an edge crosses blends the two by how much of it each covers (nearest
+neighbour with --scale=integer, plain linear where the picture is smaller
+than the frame). Every pixel must match. Prints the first differences and
+exits 1 when any.
 """
 import sys
 
@@ -31,55 +36,105 @@ def read_ppm(path):
     return width, height, data[at + 1:at + 1 + width * height * 3]
 
 
-def view_rect(window_width, window_height, frame_height):
-    for k in range(window_height // frame_height, 0, -1):
-        height = k * frame_height
-        width = (height * 4 + 1) // 3
-        if width <= window_width:
-            return (window_width - width) // 2, (window_height - height) // 2, width, height
-    height = min(window_height, window_width * 3 // 4)
+def picture_rect(window_width, window_height, frame_height, integer):
+    if integer:
+        for k in range(window_height // frame_height, 0, -1):
+            height = k * frame_height
+            width = (height * 4 + 1) // 3
+            if width <= window_width:
+                return (window_width - width) // 2, (window_height - height) // 2, width, height
+    height = max(0, min(window_height, window_width * 3 // 4))
     width = (height * 4 + 1) // 3
     return (window_width - width) // 2, (window_height - height) // 2, width, height
 
 
-def differences(sw, sh, shot, frame_path):
+def axis_taps(source, target, integer):
+    """(first, second, weight of 256 on second) for every output pixel."""
+    taps = []
+    for x in range(target):
+        if integer:
+            n = (2 * x + 1) * source // (2 * target)
+            taps.append((n, n, 0))
+        elif target >= source:
+            first = x * source // target
+            over = (x + 1) * source - (first + 1) * target
+            weight = (over * 256 + source // 2) // source if over > 0 else 0
+            taps.append((first, first + 1, weight) if weight else (first, first, 0))
+        else:
+            numerator = (2 * x + 1) * source - target
+            denominator = 2 * target
+            at, rest = (numerator // denominator, numerator % denominator) if numerator > 0 else (0, 0)
+            second = min(at + 1, source - 1)
+            weight = (rest * 256 + denominator // 2) // denominator if second != at else 0
+            taps.append((at, second, weight) if weight else (at, at, 0))
+    return taps
+
+
+def blend(a, b, w):
+    if w == 0 or a == b:
+        return a
+    out = 0
+    for shift in (0, 8, 16):
+        ca, cb = a >> shift & 255, b >> shift & 255
+        out |= ((ca * (256 - w) + cb * w + 128) >> 8) << shift
+    return out
+
+
+def pixels(row_bytes):
+    return [row_bytes[i] << 16 | row_bytes[i + 1] << 8 | row_bytes[i + 2] for i in range(0, len(row_bytes), 3)]
+
+
+def differences(sw, sh, shot_rows, frame_path, integer):
     """The differences' report of the screenshot against one frame; empty when
     every pixel matches."""
     fw, fh, frame = read_ppm(frame_path)
-    report = []
-    vx, vy, vw, vh = view_rect(sw, sh, fh)
-    # Source column of every view column: the texel whose centre is nearest.
-    columns = [((2 * x + 1) * fw) // (2 * vw) for x in range(vw)]
-    bad = 0
+    vx, vy, vw, vh = picture_rect(sw, sh, fh, integer)
+    columns = axis_taps(fw, vw, integer)
+    rows = axis_taps(fh, vh, integer)
+    scaled = {}
+
+    def scaled_row(r):
+        if r not in scaled:
+            src = pixels(frame[r * fw * 3:(r + 1) * fw * 3])
+            scaled[r] = [blend(src[a], src[b], w) for a, b, w in columns]
+        return scaled[r]
+
+    report, bad = [], 0
+    black = [0] * sw
     for y in range(sh):
-        row = shot[y * sw * 3:(y + 1) * sw * 3]
         if vy <= y < vy + vh:
-            fy = ((2 * (y - vy) + 1) * fh) // (2 * vh)
-            src = frame[fy * fw * 3:(fy + 1) * fw * 3]
-            expected = bytearray(sw * 3)
-            for x, fx in enumerate(columns):
-                expected[(vx + x) * 3:(vx + x) * 3 + 3] = src[fx * 3:fx * 3 + 3]
+            a, b, w = rows[y - vy]
+            top = scaled_row(a)
+            middle = top if w == 0 else [blend(p, q, w) for p, q in zip(top, scaled_row(b))]
+            expected = [0] * vx + middle + [0] * (sw - vx - vw)
         else:
-            expected = bytes(sw * 3)
-        if row != bytes(expected):
+            expected = black
+        if shot_rows[y] != expected:
             for x in range(sw):
-                if row[x * 3:x * 3 + 3] != expected[x * 3:x * 3 + 3]:
+                if shot_rows[y][x] != expected[x]:
                     bad += 1
                     if bad <= 5:
-                        report.append(f"pixel {x},{y}: {row[x*3:x*3+3].hex()} expected {bytes(expected[x*3:x*3+3]).hex()}")
+                        report.append(f"pixel {x},{y}: {shot_rows[y][x]:06x} expected {expected[x]:06x}")
     if bad:
         report.append(f"{bad} pixels differ from {frame_path} ({sw}x{sh} window, {fw}x{fh} frame in {vw}x{vh} at {vx},{vy})")
     return report
 
 
 def main():
-    sw, sh, shot = read_ppm(sys.argv[1])
-    reports = [differences(sw, sh, shot, path) for path in sys.argv[2:]]
-    if all(reports):
-        for report in reports:
-            print("\n".join(report))
-        return 1
-    return 0
+    args = sys.argv[1:]
+    integer = "--scale=integer" in args
+    args = [a for a in args if a != "--scale=integer"]
+    sw, sh, shot = read_ppm(args[0])
+    shot_rows = [pixels(shot[y * sw * 3:(y + 1) * sw * 3]) for y in range(sh)]
+    reports = []
+    for path in args[1:]:
+        report = differences(sw, sh, shot_rows, path, integer)
+        if not report:
+            return 0
+        reports.append(report)
+    for report in reports:
+        print("\n".join(report))
+    return 1
 
 
 sys.exit(main())

@@ -1,61 +1,128 @@
 #!/usr/bin/env bash
-# pbond --window under Xvfb: the window shows the renderer's frame pixel for
-# pixel (scaled as the window scales it) on the title page, after Down, in
-# the editor and on the chart; Esc ends with status 0; closing the window
-# ends the run without saving.
+# pbond --window under Xvfb (no window manager): the window shows the
+# renderer's frame pixel for pixel, scaled as the window scales it (sharp,
+# and with --scale=integer), on the title page, after Down, in the editor,
+# on the chart and in a window smaller than the frame; on a laptop's
+# 1366x768 screen the window opens on the screen and full screen is
+# 1024x768 in the middle and comes back as it was, also under a window
+# manager (openbox, where installed), whose frame stays on the screen;
+# without a display it says so and exits 1 at once; Esc ends with status 0;
+# closing the window ends the run without saving.
 # Skipped (77) where Xvfb, xdotool or ImageMagick's import is missing, or the
 # binary was built without the window.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$1"
 
-for tool in Xvfb xdotool import python3; do
+for tool in Xvfb xdotool xwininfo xprop import python3; do
     if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "SKIP: $tool is not installed (deps.sh test installs xvfb, xdotool, imagemagick)" >&2
+        echo "SKIP: $tool is not installed (deps.sh test installs xvfb, xdotool, x11-utils, imagemagick)" >&2
         exit 77
     fi
 done
-probe=$(env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$E2E_BIN" --window --quiet 2>&1 </dev/null || true)
+probe=$(env -u DISPLAY -u WAYLAND_DISPLAY "$E2E_BIN" --window --quiet 2>&1 </dev/null || true)
 if [[ $probe == *"built without SDL2"* ]]; then
     echo "SKIP: this pbond was built without the window (PBOND_WINDOW=OFF)" >&2
     exit 77
 fi
 
-xvfb_pid=
+# No display: one line that says so, status 1, within a second; nothing from
+# SDL or Wayland about other variables.
+for display in "" ":$((90000 + RANDOM))"; do
+    start=$(date +%s%N)
+    status=0
+    out=$(env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY="$display" timeout 5 "$E2E_BIN" --window --quiet 2>&1 </dev/null) ||
+        status=$?
+    elapsed_ms=$((($(date +%s%N) - start) / 1000000))
+    e2e_expect_eq "$status" 1 "status without a display (DISPLAY='$display')"
+    ((elapsed_ms < 1000)) || e2e_fail "without a display (DISPLAY='$display') it took $elapsed_ms ms"
+    [[ $(wc -l <<<"$out") == 1 && $out == "pbond: cannot open a window: "* && $out != *XDG_RUNTIME_DIR* ]] ||
+        e2e_fail "without a display (DISPLAY='$display') it said: $out"
+done
+[[ $(env -u DISPLAY -u WAYLAND_DISPLAY "$E2E_BIN" --window 2>&1 </dev/null) == *"no display"* ]] ||
+    e2e_fail "DISPLAY unset: the message does not say there is no display"
+
+xvfb_pids=()
 pbond_pid=
 window_cleanup()
 {
-    [[ -n "$pbond_pid" ]] && kill "$pbond_pid" 2>/dev/null
-    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
+    [[ -n "$pbond_pid" ]] && kill "$pbond_pid" 2>/dev/null || true
+    local pid
+    for pid in "${xvfb_pids[@]}"; do
+        kill "$pid" 2>/dev/null || true # openbox may have ended with its display
+    done
+    wait 2>/dev/null || true # nothing left writing into the test's folder
     e2e_cleanup
 }
 trap window_cleanup EXIT
 
-# A display of its own: Xvfb picks a free number and writes it to the fd.
-exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 1280x1024x24 -nolisten tcp >"$E2E_DIR/xvfb.log" 2>&1 &
-xvfb_pid=$!
-display=
-for _ in $(seq 50); do
-    read -r -t 0.1 display <&"$displayfd" && break
-done
-[[ -n "$display" ]] || e2e_fail "Xvfb did not start: $(cat "$E2E_DIR/xvfb.log")"
-export DISPLAY=":$display"
+# A display of its own, of the given size. Its number is one that no server
+# holds, by lock file or by socket: servers of other sandboxes on this
+# machine may hold the abstract socket (which clients try first) without a
+# lock file here, so Xvfb's own choice (-displayfd) could give a display
+# whose clients reach another server. The display must then answer, at the
+# size asked for; else another number is tried.
+start_xvfb()
+{
+    local size=$1 number _ try
+    for try in $(seq 10); do
+        number=$((200 + RANDOM % 800))
+        [[ -e /tmp/.X$number-lock ]] && continue
+        grep -q "/tmp/.X11-unix/X$number\$" /proc/net/unix 2>/dev/null && continue
+        Xvfb ":$number" -screen 0 "${size}x24" -nolisten tcp -ardelay 60000 >"$E2E_DIR/xvfb.log" 2>&1 &
+        xvfb_pids+=($!)
+        export DISPLAY=":$number"
+        for _ in $(seq 200); do
+            kill -0 "${xvfb_pids[-1]}" 2>/dev/null || break
+            if [[ $(xdotool getdisplaygeometry 2>/dev/null) == "${size/x/ }" ]]; then
+                return
+            fi
+            sleep 0.05
+        done
+        kill "${xvfb_pids[-1]}" 2>/dev/null || true
+    done
+    e2e_fail "Xvfb did not start: $(cat "$E2E_DIR/xvfb.log")"
+}
 
 # The window writes both blink phases of each picture it shows, $frame.on
 # and $frame.off, whenever the picture changes (not on a blink alone).
 frame="$E2E_DIR/frame.ppm"
+scale=
 start_window()
 {
-    rm -f "$frame".* "$E2E_DIR/status"
-    (cd "$E2E_WORK" && PBOND_FRAME_FILE="$frame" timeout 60 "$E2E_BIN" --window --quiet >"$E2E_DIR/out" 2>&1
-     echo $? >"$E2E_DIR/status") &
-    pbond_pid=$!
+    rm -f "$frame".* "$E2E_DIR/status" "$E2E_DIR/pid"
+    pbond_pid=
+    (cd "$E2E_WORK" || exit
+     if [[ ${1:-} == backtest ]]; then # a command's chart, in the window
+         command=("$E2E_BIN" "$@")
+     else
+         command=("$E2E_BIN" --window --quiet "$@")
+     fi
+     PBOND_FRAME_FILE="$frame" timeout 60 "${command[@]}" >"$E2E_DIR/out" 2>&1 &
+     echo $! >"$E2E_DIR/pid"
+     status=0
+     wait $! || status=$? # not an end of the subshell under set -e
+     echo $status >"$E2E_DIR/status") &
+    scale=
+    [[ " $* " == *" --scale=integer "* ]] && scale=--scale=integer
     window=
     for _ in $(seq 400); do
-        window=$(xdotool search --name '^pbond$' 2>/dev/null | head -1) && [[ -n "$window" && -s "$frame.off" ]] && break
+        [[ -z "$pbond_pid" && -s "$E2E_DIR/pid" ]] && pbond_pid=$(cat "$E2E_DIR/pid")
+        window=$(xdotool search --name '^pbond - ' 2>/dev/null | head -1) && [[ -n "$window" && -s "$frame.off" ]] && break
         sleep 0.05
     done
-    [[ -n "$window" && -s "$frame.off" ]] || e2e_fail "no window titled pbond: $(cat "$E2E_DIR/out")"
+    pbond_pid=$(cat "$E2E_DIR/pid" 2>/dev/null || true)
+    [[ -n "$window" && -s "$frame.off" ]] ||
+        e2e_fail "no window titled pbond (started with: $*): $(cat "$E2E_DIR/out"); the display $DISPLAY now:" \
+            "$(xdotool getdisplaygeometry 2>&1); Xvfb: $(cat "$E2E_DIR/xvfb.log")"
     xdotool windowfocus "$window"
+}
+
+# Ends the window the test no longer needs (its timeout passes the signal on),
+# and waits until it has.
+stop_window()
+{
+    kill "$pbond_pid" 2>/dev/null || true
+    wait_status >/dev/null
+    pbond_pid=
 }
 
 frame_sum() { cat "$frame.on" "$frame.off" 2>/dev/null | md5sum; }
@@ -73,10 +140,29 @@ press_and_wait()
     e2e_fail "$key drew nothing new"
 }
 
+# The window's geometry as WIDTHxHEIGHT+X+Y, X and Y on the screen (inside
+# a window manager's frame, where there is one).
+geometry()
+{
+    xwininfo -id "$window" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+        /^  Width/ {w = $NF} /^  Height/ {h = $NF} END {print w "x" h "+" x "+" y}'
+}
+
+wait_geometry()
+{
+    local want=$1 _
+    for _ in $(seq 100); do
+        [[ $(geometry) == "$want" ]] && return
+        sleep 0.05
+    done
+    e2e_fail "the window is $(geometry), not $want"
+}
+
 # The screenshot against the picture the window shows now, in either phase
 # of the blink. The picture's files change only when the picture does, so
 # once the window has presented it the comparison holds whenever the
-# screenshot is taken; the tries only wait for that present.
+# screenshot is taken; the tries only wait for that present (or for a new
+# size to be drawn).
 expect_frame_shown()
 {
     local what=$1 _
@@ -84,7 +170,7 @@ expect_frame_shown()
         cp "$frame.on" "$E2E_DIR/expected.on.ppm"
         cp "$frame.off" "$E2E_DIR/expected.off.ppm"
         import -window "$window" -depth 8 "$E2E_DIR/shot.ppm"
-        if python3 "$E2E_HERE/window_compare.py" "$E2E_DIR/shot.ppm" \
+        if python3 "$E2E_HERE/window_compare.py" $scale "$E2E_DIR/shot.ppm" \
             "$E2E_DIR/expected.on.ppm" "$E2E_DIR/expected.off.ppm" >"$E2E_DIR/compare"; then
             return
         fi
@@ -103,24 +189,102 @@ wait_status()
     echo "still running"
 }
 
+start_xvfb 1280x1024
 start_window
+wait_geometry 1067x800+106+112 # twice the text frame's lines, in the middle
 expect_frame_shown "title page"
 press_and_wait Down
 expect_frame_shown "after Down"
 # The editor (its cursor blinking) and the chart in mode 10h, each against
-# its frame.
+# its frame: the chart fills the same picture as the text.
 press_and_wait 2
 expect_frame_shown "the editor"
 press_and_wait Escape
 press_and_wait 3
 expect_frame_shown "the chart"
+cp "$frame.off" "$E2E_DIR/menu-chart.ppm"
 press_and_wait x
+# Smaller than the frame: every letter still there, as the scaler has it.
+xdotool windowsize "$window" 600 350
+wait_geometry 600x350+106+112
+expect_frame_shown "a window of 600x350"
 xdotool key Escape
-e2e_expect_eq "$(wait_status)" 0 "exit status after Esc"
+status=$(wait_status)
+[[ $status == 0 ]] || {
+    expect_frame_shown "still running after Esc" # which screen it shows, if any other
+    e2e_fail "exit status after Esc: $status; $(cat "$E2E_DIR/out")"
+}
 pbond_pid=
 
+# Whole multiples by nearest neighbour, where asked for.
+start_window --scale=integer
+expect_frame_shown "the title page at --scale=integer"
+press_and_wait 2
+expect_frame_shown "the editor at --scale=integer"
+stop_window
+
+# A command's chart in the window: the backtest's figures, not the menu's.
+cp -r "$E2E_HERE/../../examples/series" "$E2E_WORK/series"
+start_window backtest --series series --from 2020-04 --to 2024-11 --chart --window
+expect_frame_shown "the backtest's chart"
+cmp -s "$frame.off" "$E2E_DIR/menu-chart.ppm" && e2e_fail "the backtest's chart shows the menu's figures"
+xdotool key x
+e2e_expect_eq "$(wait_status)" 0 "status of backtest --chart --window"
+pbond_pid=
+
+# A laptop's screen: the window on it, full screen fills its height at 4:3,
+# and back the window is as it was.
+start_xvfb 1366x768
+rm -rf "$E2E_WORK"/*
+start_window
+wait_geometry 1024x768+171+0
+expect_frame_shown "the title page on 1366x768"
+xdotool key alt+Return
+wait_geometry 1366x768+0+0
+expect_frame_shown "full screen on 1366x768" # the picture 1024x768 in the middle
+xdotool key alt+Return
+wait_geometry 1024x768+171+0
+expect_frame_shown "back from full screen on 1366x768"
+
+stop_window
+
+# The same under a window manager (openbox, where installed): the window's
+# frame on the screen, full screen the whole screen, and back as it was.
+if command -v openbox >/dev/null 2>&1; then
+    start_xvfb 1366x768
+    openbox >"$E2E_DIR/openbox.log" 2>&1 &
+    xvfb_pids+=($!)
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.05
+    done
+    rm -rf "$E2E_WORK"/*
+    start_window
+    xdotool windowactivate --sync "$window" 2>/dev/null || true
+    framed=
+    for _ in $(seq 100); do
+        framed=$(xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p')
+        [[ -n "$framed" ]] && break
+        sleep 0.05
+    done
+    sleep 0.5 # the window made smaller to its frame, where it was too tall
+    IFS=', ' read -r left right top bottom <<<"${framed:-0, 0, 0, 0}"
+    windowed=$(geometry)
+    IFS='x+' read -r width height x y <<<"$windowed"
+    ((y - top >= 0 && y + height + bottom <= 768 && x - left >= 0 && x + width + right <= 1366)) ||
+        e2e_fail "under openbox the window ($windowed, frame $framed) runs off the 1366x768 screen"
+    expect_frame_shown "the title page under openbox"
+    xdotool key alt+Return
+    wait_geometry 1366x768+0+0
+    expect_frame_shown "full screen under openbox"
+    xdotool key alt+Return
+    wait_geometry "$windowed"
+    expect_frame_shown "back from full screen under openbox"
+    stop_window
+fi
+
 # Closing the window: a hang-up, so nothing is saved.
-rm -f "$E2E_WORK"/*
+rm -rf "$E2E_WORK"/*
 start_window
 python3 "$E2E_HERE/window_close.py" "$window"
 e2e_expect_eq "$(wait_status)" 0 "exit status after the window was closed"

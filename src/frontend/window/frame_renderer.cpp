@@ -1,6 +1,5 @@
 #include "frontend/window/frame_renderer.h"
 
-#include <algorithm>
 #include <string>
 
 namespace {
@@ -107,26 +106,4 @@ std::vector<std::uint8_t> framePpm(const Frame& frame)
     std::vector<std::uint8_t> out(header.begin(), header.end());
     out.insert(out.end(), frame.rgb.begin(), frame.rgb.end());
     return out;
-}
-
-ViewRect viewRect(int windowWidth, int windowHeight, int frameHeight)
-{
-    ViewRect r;
-    // The largest whole multiple of the frame's height whose 4:3 width fits.
-    for (int k = windowHeight / frameHeight; k >= 1; --k) {
-        const int height = k * frameHeight;
-        const int width = (height * 4 + 1) / 3;
-        if (width <= windowWidth) {
-            r.height = height;
-            r.width = width;
-            break;
-        }
-    }
-    if (r.height == 0) { // smaller than the frame: the largest 4:3 area
-        r.height = std::min(windowHeight, windowWidth * 3 / 4);
-        r.width = (r.height * 4 + 1) / 3;
-    }
-    r.x = (windowWidth - r.width) / 2;
-    r.y = (windowHeight - r.height) / 2;
-    return r;
 }

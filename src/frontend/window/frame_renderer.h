@@ -44,11 +44,3 @@ void renderTextCell(const PcModel& pc, const VgaFont& textFont, bool cursorOn, i
 
 // The frame as a binary PPM (P6) image, for tests that compare screenshots.
 std::vector<std::uint8_t> framePpm(const Frame& frame);
-
-// Where a frame of `frameHeight` rows goes in a window of the given size: the
-// largest 4:3 area, at a whole multiple of the frame's height where one fits,
-// centred (the rest is black).
-struct ViewRect {
-    int x = 0, y = 0, width = 0, height = 0;
-};
-ViewRect viewRect(int windowWidth, int windowHeight, int frameHeight);

@@ -1,13 +1,18 @@
 #include "frontend/window/window_front_end.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "frontend/keystrokes.h"
 #include "frontend/screen_cells.h"
+#include "frontend/window/window_keys.h"
 
 namespace {
 
@@ -15,58 +20,136 @@ namespace {
 // on, 229 ms off).
 constexpr std::uint32_t blinkMs = 229;
 
-// A PC key without a character, by its SDL key.
-std::uint8_t scanCodeOf(SDL_Keycode key)
+const char* environment(const char* name)
 {
-    switch (key) {
-    case SDLK_UP:
-        return scan::up;
-    case SDLK_DOWN:
-        return scan::down;
-    case SDLK_LEFT:
-        return scan::left;
-    case SDLK_RIGHT:
-        return scan::right;
-    case SDLK_PAGEUP:
-        return scan::pageUp;
-    case SDLK_PAGEDOWN:
-        return scan::pageDown;
-    case SDLK_HOME:
-        return scan::home;
-    case SDLK_END:
-        return scan::end;
-    case SDLK_INSERT:
-        return scan::insert;
-    case SDLK_DELETE:
-        return scan::del;
-    default:
-        break;
-    }
-    if (key >= SDLK_F1 && key <= SDLK_F10) {
-        return static_cast<std::uint8_t>(scan::f1 + (key - SDLK_F1));
-    }
-    return 0;
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0' ? value : nullptr;
 }
 
-// The first character of a UTF-8 text, or 0.
-char32_t firstCharacter(const char* text)
+// The video drivers to try: the user's own choice (SDL_VIDEODRIVER), else
+// only those of a display that is there. SDL would otherwise go on to
+// drivers that open no window at all, or print a word about Wayland's
+// environment where nobody runs Wayland.
+bool chooseVideoDriver(std::string& error)
 {
-    const auto* p = reinterpret_cast<const unsigned char*>(text);
-    if (p[0] < 0x80) {
-        return p[0];
+    if (environment("SDL_VIDEODRIVER") != nullptr) {
+        return true;
     }
-    int more = (p[0] & 0xE0) == 0xC0 ? 1 : (p[0] & 0xF0) == 0xE0 ? 2 : (p[0] & 0xF8) == 0xF0 ? 3 : -1;
-    if (more < 0) {
-        return 0;
+    // Wayland finds a socket name relative to XDG_RUNTIME_DIR, and says so
+    // on its own where that is not set.
+    const char* wayland = environment("WAYLAND_DISPLAY");
+    if (wayland != nullptr && (wayland[0] == '/' || environment("XDG_RUNTIME_DIR") != nullptr)) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, environment("DISPLAY") != nullptr ? "wayland,x11" : "wayland");
+        return true;
     }
-    char32_t value = p[0] & (0x3Fu >> more);
-    for (int i = 1; i <= more; ++i) {
-        if ((p[i] & 0xC0) != 0x80) {
-            return 0;
+    if (environment("DISPLAY") != nullptr) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        return true;
+    }
+    error = wayland != nullptr ? "no display: WAYLAND_DISPLAY is set but XDG_RUNTIME_DIR, where its socket is, is not"
+                               : "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return false;
+}
+
+// Why SDL_Init failed, in the user's words.
+std::string initFailure()
+{
+    const std::string reason = SDL_GetError();
+    if (const char* driver = environment("SDL_VIDEODRIVER"); driver != nullptr) {
+        return std::string("no video driver: SDL_VIDEODRIVER=") + driver + " (" + reason + ")";
+    }
+    std::string display;
+    if (const char* wayland = environment("WAYLAND_DISPLAY"); wayland != nullptr) {
+        display = std::string("WAYLAND_DISPLAY=") + wayland;
+    }
+    if (const char* x = environment("DISPLAY"); x != nullptr) {
+        display += (display.empty() ? "" : ", ") + std::string("DISPLAY=") + x;
+    }
+    return "the display refused the window, or is not there (" + display + "): " + reason;
+}
+
+// Whether there is a GPU at all: without a DRM device the OpenGL that SDL
+// would find is Mesa's software one, costly in memory and CPU.
+bool gpuDevicePresent()
+{
+    struct stat info {};
+    return stat("/dev/dri", &info) == 0 || stat("/dev/nvidia0", &info) == 0;
+}
+
+// Whether the renderer's OpenGL is one of the software rasterisers (as under
+// Xvfb or without a driver), by the name it gives.
+bool softwareOpenGl(SDL_Renderer* renderer)
+{
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr) {
+        return true;
+    }
+    if (std::strcmp(info.name, "software") == 0) {
+        return true;
+    }
+    if (std::strncmp(info.name, "opengl", 6) != 0) {
+        return false; // Direct3D, Metal, Vulkan: a GPU's
+    }
+    using GetString = const unsigned char*(SDLCALL*)(unsigned int);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (getString == nullptr) {
+        return true;
+    }
+    const auto* name = reinterpret_cast<const char*>(getString(0x1F01)); // GL_RENDERER
+    if (name == nullptr) {
+        return true;
+    }
+    const std::string renderer_name(name);
+    for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast", "SWR"}) {
+        if (renderer_name.find(software) != std::string::npos) {
+            return true;
         }
-        value = value << 6 | (p[i] & 0x3Fu);
     }
-    return value;
+    return false;
+}
+
+void quietLog(void*, int, SDL_LogPriority, const char*) {}
+
+// Whether an X display has a window manager, which full screen on X11 asks:
+// without one nobody resizes the window, so it is done by hand. Through the
+// libX11 that SDL has loaded, so pbond-window does not link it. Wayland
+// always has a compositor to do it.
+bool windowManagerPresent(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) == SDL_FALSE || info.subsystem != SDL_SYSWM_X11) {
+        return true;
+    }
+    void* x11 = SDL_LoadObject("libX11.so.6");
+    if (x11 == nullptr) {
+        return true;
+    }
+    using InternAtom = Atom (*)(Display*, const char*, Bool);
+    using GetWindowProperty = int (*)(Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*, unsigned long*,
+                                      unsigned long*, unsigned char**);
+    using Free = int (*)(void*);
+    const auto internAtom = reinterpret_cast<InternAtom>(SDL_LoadFunction(x11, "XInternAtom"));
+    const auto getProperty = reinterpret_cast<GetWindowProperty>(SDL_LoadFunction(x11, "XGetWindowProperty"));
+    const auto release = reinterpret_cast<Free>(SDL_LoadFunction(x11, "XFree"));
+    bool present = true;
+    if (internAtom != nullptr && getProperty != nullptr && release != nullptr) {
+        Display* display = info.info.x11.display;
+        const Atom check = internAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        const int status = getProperty(display, DefaultRootWindow(display), check, 0, 1, False, AnyPropertyType, &type,
+                                       &format, &items, &after, &data);
+        present = status == Success && items > 0;
+        if (data != nullptr) {
+            release(data);
+        }
+    }
+    SDL_UnloadObject(x11);
+    return present;
 }
 
 } // namespace
@@ -82,34 +165,125 @@ bool WindowFrontEnd::loadFonts(std::string& error)
            loadFontSet(fontDirectory, graphicsFontFiles, graphicsFont_, error);
 }
 
-bool WindowFrontEnd::start(std::string& error)
+bool WindowFrontEnd::start(const std::string& title, std::string& error)
 {
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0"); // sharp pixels
+    // SDL's own messages are about its drivers, not about pbond: the reason
+    // a window cannot open is told in one line by the caller.
+    SDL_LogSetOutputFunction(quietLog, nullptr);
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        error = SDL_GetError();
+    // The window's surface is X11's or Wayland's own shared memory, not a
+    // texture of a renderer SDL would pick (Mesa's software OpenGL under X).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!chooseVideoDriver(error)) {
         return false;
     }
-    window_ = SDL_CreateWindow("pbond", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1067, 800,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (window_ != nullptr) {
-        renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        error = initFailure();
+        SDL_Quit();
+        return false;
     }
-    if (renderer_ == nullptr) {
-        error = SDL_GetError();
+    sdlStarted_ = true;
+    SDL_Rect usable{0, 0, 1024, 768};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+        SDL_GetDisplayBounds(0, &usable);
+    }
+    const ViewRect size = firstWindowSize(usable.w, usable.h, scale_);
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_ == nullptr) {
+        error = std::string("the display refused the window: ") + SDL_GetError();
         stop();
         return false;
     }
+    if (!startGpu()) {
+        surface_ = window_ != nullptr ? SDL_GetWindowSurface(window_) : nullptr;
+        if (surface_ == nullptr) {
+            error = std::string("the window has no surface to draw on: ") + SDL_GetError();
+            stop();
+            return false;
+        }
+    }
+    SDL_ShowWindow(window_);
+    usable_ = {usable.x, usable.y, usable.w, usable.h};
     SDL_StartTextInput();
     blinkStart_ = SDL_GetTicks();
     return true;
 }
 
+// A window manager's frame counts too: once it has framed the window (which
+// it tells only after the window shows), the whole frame is kept on the
+// usable area, the picture made smaller where it has to be.
+void WindowFrontEnd::fitFrameOnScreen()
+{
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0 || top + left + bottom + right == 0) {
+        return; // not framed (yet, or no window manager)
+    }
+    fitPending_ = false;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    if (height + top + bottom <= usable_.height && width + left + right <= usable_.width) {
+        return;
+    }
+    const ViewRect fit = firstWindowSize(usable_.width - left - right, usable_.height - top - bottom, scale_);
+    SDL_SetWindowSize(window_, fit.width, fit.height);
+    SDL_SetWindowPosition(window_, usable_.x + left + (usable_.width - left - right - fit.width) / 2,
+                          usable_.y + top + (usable_.height - top - bottom - fit.height) / 2);
+    surface_ = nullptr;
+    needsDraw_ = true;
+}
+
+// The GPU through SDL's renderer, where there is a GPU and its OpenGL is not
+// a software one; false leaves the window to the software path.
+bool WindowFrontEnd::startGpu()
+{
+    if (!gpuDevicePresent()) {
+        return false;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (renderer_ != nullptr && !softwareOpenGl(renderer_)) {
+        return true;
+    }
+    if (renderer_ != nullptr) {
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+    }
+    // The renderer made the window an OpenGL one: a fresh window, and the
+    // OpenGL library let go, for the software path.
+    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_OPENGL) != 0) {
+        const std::string title = SDL_GetWindowTitle(window_);
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(window_, &width, &height);
+        SDL_DestroyWindow(window_);
+        SDL_GL_UnloadLibrary();
+        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
+    }
+    return false;
+}
+
+std::string WindowFrontEnd::drawingPath() const
+{
+    SDL_RendererInfo info{};
+    if (renderer_ != nullptr && SDL_GetRendererInfo(renderer_, &info) == 0) {
+        return std::string("gpu (SDL's ") + info.name + " renderer)";
+    }
+    return "software";
+}
+
 void WindowFrontEnd::stop()
 {
-    if (texture_ != nullptr) {
-        SDL_DestroyTexture(texture_);
-        texture_ = nullptr;
+    if (pictureSurface_ != nullptr) {
+        SDL_FreeSurface(pictureSurface_);
+        pictureSurface_ = nullptr;
+    }
+    for (SDL_Texture** texture : {&texture_, &enlarged_}) {
+        if (*texture != nullptr) {
+            SDL_DestroyTexture(*texture);
+            *texture = nullptr;
+        }
     }
     if (renderer_ != nullptr) {
         SDL_DestroyRenderer(renderer_);
@@ -118,7 +292,11 @@ void WindowFrontEnd::stop()
     if (window_ != nullptr) {
         SDL_DestroyWindow(window_);
         window_ = nullptr;
+        surface_ = nullptr;
+    }
+    if (sdlStarted_) {
         SDL_Quit();
+        sdlStarted_ = false;
     }
 }
 
@@ -136,31 +314,160 @@ void WindowFrontEnd::present(const PcModel& pc)
     } else {
         renderFrame(pc, textFont_, graphicsFont_, phase, frame_);
     }
-    if (texture_ == nullptr || textureWidth_ != frame_.width || textureHeight_ != frame_.height) {
-        if (texture_ != nullptr) {
-            SDL_DestroyTexture(texture_);
-        }
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, frame_.width,
-                                     frame_.height);
-        textureWidth_ = frame_.width;
-        textureHeight_ = frame_.height;
+    if (renderer_ != nullptr) {
+        presentGpu(blinkOnly, pc);
+    } else {
+        presentSoftware(blinkOnly, pc);
     }
-    SDL_UpdateTexture(texture_, nullptr, frame_.rgb.data(), frame_.width * 3);
-    int width = 0;
-    int height = 0;
-    SDL_GetRendererOutputSize(renderer_, &width, &height);
-    const ViewRect view = viewRect(width, height, frame_.height);
-    const SDL_Rect target{view.x, view.y, view.width, view.height};
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-    SDL_RenderPresent(renderer_);
     if (!blinkOnly) {
         writeFrameFiles(pc);
     }
     shownRevision_ = pc.revision;
     shownPhase_ = phase;
     needsDraw_ = false;
+}
+
+// The cursor's cell in frame pixels.
+namespace {
+SDL_Rect cursorCell(const PcModel& pc)
+{
+    constexpr int width = textFrameWidth / PcModel::columns;
+    constexpr int height = textFrameHeight / PcModel::rows;
+    return {pc.cursorColumn * width, pc.cursorRow * height, width, height};
+}
+} // namespace
+
+void WindowFrontEnd::presentSoftware(bool blinkOnly, const PcModel& pc)
+{
+    if (surface_ == nullptr) {
+        surface_ = SDL_GetWindowSurface(window_);
+        if (surface_ == nullptr) {
+            return;
+        }
+        blinkOnly = false;
+    }
+    const ViewRect view = pictureRect(surface_->w, surface_->h, frame_.height, scale_);
+    const int oldWidth = picture_.width;
+    const int oldHeight = picture_.height;
+    preparePicture(picture_, frame_.width, frame_.height, view.width, view.height, scale_);
+    if (pictureSurface_ == nullptr || oldWidth != picture_.width || oldHeight != picture_.height) {
+        if (pictureSurface_ != nullptr) {
+            SDL_FreeSurface(pictureSurface_);
+        }
+        pictureSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(picture_.pixels.data(), picture_.width, picture_.height,
+                                                             32, picture_.width * 4, SDL_PIXELFORMAT_RGB888);
+        blinkOnly = false;
+    }
+    if (pictureSurface_ == nullptr) {
+        return;
+    }
+    ViewRect region{0, 0, picture_.width, picture_.height};
+    if (blinkOnly) {
+        const SDL_Rect cell = cursorCell(pc);
+        region = reachedRegion(picture_, cell.x, cell.y, cell.x + cell.w, cell.y + cell.h);
+    }
+    scaleRegion(frame_, picture_, region.x, region.y, region.x + region.width, region.y + region.height);
+    SDL_Rect from{region.x, region.y, region.width, region.height};
+    SDL_Rect to{view.x + region.x, view.y + region.y, region.width, region.height};
+    if (!blinkOnly) {
+        SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
+    }
+    SDL_BlitSurface(pictureSurface_, &from, surface_, &to);
+    if (blinkOnly) {
+        SDL_Rect changed{view.x + region.x, view.y + region.y, region.width, region.height};
+        SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
+    } else {
+        SDL_UpdateWindowSurface(window_);
+    }
+}
+
+void WindowFrontEnd::presentGpu(bool blinkOnly, const PcModel& pc)
+{
+    if (texture_ == nullptr || textureWidth_ != frame_.width || textureHeight_ != frame_.height) {
+        if (texture_ != nullptr) {
+            SDL_DestroyTexture(texture_);
+        }
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, frame_.width,
+                                     frame_.height);
+        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+        textureWidth_ = frame_.width;
+        textureHeight_ = frame_.height;
+        blinkOnly = false;
+    }
+    if (blinkOnly) {
+        const SDL_Rect cell = cursorCell(pc);
+        const std::size_t at = (static_cast<std::size_t>(cell.y) * static_cast<std::size_t>(frame_.width) +
+                                static_cast<std::size_t>(cell.x)) *
+                               3;
+        SDL_UpdateTexture(texture_, &cell, frame_.rgb.data() + at, frame_.width * 3);
+    } else {
+        SDL_UpdateTexture(texture_, nullptr, frame_.rgb.data(), frame_.width * 3);
+    }
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    const ViewRect view = pictureRect(width, height, frame_.height, scale_);
+    const SDL_Rect target{view.x, view.y, view.width, view.height};
+    SDL_Texture* source = texture_;
+    if (scale_ == ScaleMode::sharpBilinear) {
+        // Enlarged by nearest neighbour to the whole multiple at or above
+        // the picture's size, then filtered down linearly: an edge blends
+        // over at most one pixel.
+        const int kx = std::max(1, (view.width + frame_.width - 1) / frame_.width);
+        const int ky = std::max(1, (view.height + frame_.height - 1) / frame_.height);
+        if (enlarged_ == nullptr || enlargedWidth_ != kx * frame_.width || enlargedHeight_ != ky * frame_.height) {
+            if (enlarged_ != nullptr) {
+                SDL_DestroyTexture(enlarged_);
+            }
+            enlargedWidth_ = kx * frame_.width;
+            enlargedHeight_ = ky * frame_.height;
+            enlarged_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, enlargedWidth_,
+                                          enlargedHeight_);
+            SDL_SetTextureScaleMode(enlarged_, SDL_ScaleModeLinear);
+        }
+        if (enlarged_ != nullptr && SDL_SetRenderTarget(renderer_, enlarged_) == 0) {
+            SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+            SDL_SetRenderTarget(renderer_, nullptr);
+            source = enlarged_;
+        }
+    }
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, source, nullptr, &target);
+    SDL_RenderPresent(renderer_);
+}
+
+// Full screen fills the screen; back from it, the window is as it was. With
+// a window manager SDL asks it; without one, the window is made borderless
+// and moved over the whole screen by hand, and put back the same way.
+void WindowFrontEnd::toggleFullScreen()
+{
+    if (!fullScreen_) {
+        SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+        SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+        byHand_ = !windowManagerPresent(window_);
+        SDL_Rect screen{};
+        if (byHand_ && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &screen) == 0) {
+            SDL_SetWindowBordered(window_, SDL_FALSE);
+            SDL_SetWindowPosition(window_, screen.x, screen.y);
+            SDL_SetWindowSize(window_, screen.w, screen.h);
+            fullScreen_ = true;
+        } else {
+            byHand_ = false;
+            fullScreen_ = SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+        }
+    } else {
+        if (byHand_) {
+            SDL_SetWindowBordered(window_, SDL_TRUE);
+        } else {
+            SDL_SetWindowFullscreen(window_, 0);
+        }
+        SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+        SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+        fullScreen_ = false;
+    }
+    surface_ = nullptr; // its size changes
+    needsDraw_ = true;
 }
 
 // For the test that compares screenshots: each time the picture changes
@@ -191,7 +498,7 @@ void WindowFrontEnd::writeFrameFiles(const PcModel& pc) const
 
 bool WindowFrontEnd::awaitKey(PcModel& pc)
 {
-    if (closed_ || renderer_ == nullptr) {
+    if (closed_ || window_ == nullptr) {
         return false;
     }
     for (;;) {
@@ -212,6 +519,12 @@ bool WindowFrontEnd::awaitKey(PcModel& pc)
             closed_ = true;
             return false;
         case SDL_WINDOWEVENT:
+            if (fitPending_) {
+                fitFrameOnScreen();
+            }
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED) {
+                surface_ = nullptr; // the old one is gone with the old size
+            }
             needsDraw_ = true;
             break;
         case SDL_TEXTINPUT: {
@@ -224,35 +537,15 @@ bool WindowFrontEnd::awaitKey(PcModel& pc)
             break;
         }
         case SDL_KEYDOWN: {
-            const SDL_Keycode key = event.key.keysym.sym;
-            const auto mods = event.key.keysym.mod;
-            const bool enter = key == SDLK_RETURN || key == SDLK_KP_ENTER;
-            if (enter && (mods & KMOD_ALT)) {
-                const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-                SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-                needsDraw_ = true;
-                break;
+            const WindowKey key = windowKeyFor(event.key.keysym.sym, event.key.keysym.mod);
+            if (key.action == WindowKeyAction::toggleFullScreen) {
+                toggleFullScreen();
+            } else if (key.action == WindowKeyAction::keystroke) {
+                pushKey(pc, key.stroke);
+                blinkStart_ = SDL_GetTicks();
+                return true;
             }
-            if (mods & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) {
-                break; // keys the PC program never had
-            }
-            Keystroke stroke{};
-            if (enter) {
-                stroke = keystrokeForCharacter(13);
-            } else if (key == SDLK_BACKSPACE) {
-                stroke = keystrokeForCharacter(8);
-            } else if (key == SDLK_ESCAPE) {
-                stroke = keystrokeForCharacter(27);
-            } else if (key == SDLK_TAB) {
-                stroke = keystrokeForCharacter(9);
-            } else if (const std::uint8_t code = scanCodeOf(key); code != 0) {
-                stroke.scanCode = code;
-            } else {
-                break; // a character: it comes as text input
-            }
-            pushKey(pc, stroke);
-            blinkStart_ = SDL_GetTicks();
-            return true;
+            break;
         }
         default:
             break;

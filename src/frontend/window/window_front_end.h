@@ -1,49 +1,76 @@
 #pragma once
 // The window front end: the PC screen in a window of its own (SDL2), drawn by
-// the pure renderer at the 4:3 shape of a PC monitor, keys from the window's
-// events. Closing the window is a hang-up: no key will come.
+// the pure renderer and scaled sharp to the PC monitor's 4:3 shape, keys from
+// the window's events. Closing the window is a hang-up: no key will come.
+//
+// It draws through the GPU (SDL's renderer) where there is one; otherwise,
+// and where the only OpenGL is a software one, it scales the frame itself
+// into the window's surface, where a blink updates only the cursor's cell.
 
 #include <cstdint>
 #include <string>
 
 #include "frontend/front_end.h"
 #include "frontend/window/frame_renderer.h"
+#include "frontend/window/picture_scaler.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 class WindowFrontEnd : public FrontEnd {
 public:
-    WindowFrontEnd() = default;
+    explicit WindowFrontEnd(ScaleMode scale) : scale_(scale) {}
     ~WindowFrontEnd() override;
     WindowFrontEnd(const WindowFrontEnd&) = delete;
     WindowFrontEnd& operator=(const WindowFrontEnd&) = delete;
 
     // Loads the fonts; false with the reason when none is installed.
     bool loadFonts(std::string& error);
-    // Opens the window; false with SDL's reason.
-    bool start(std::string& error);
+    // Opens the window with this title; false with the reason, in one line
+    // (no display, the display refused, no video driver).
+    bool start(const std::string& title, std::string& error);
     void stop();
+    // How it draws: "gpu (SDL's NAME renderer)" or "software".
+    std::string drawingPath() const;
 
     bool awaitKey(PcModel& pc) override;
 
 private:
     void present(const PcModel& pc);
+    void presentSoftware(bool blinkOnly, const PcModel& pc);
+    void presentGpu(bool blinkOnly, const PcModel& pc);
+    bool startGpu();
+    void toggleFullScreen();
+    void fitFrameOnScreen();
     bool cursorPhase() const;
     void writeFrameFiles(const PcModel& pc) const;
 
+    ScaleMode scale_;
     VgaFont textFont_;
     VgaFont graphicsFont_;
     Frame frame_;
+    Picture picture_;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
+    SDL_Surface* surface_ = nullptr;        // the window's, software path
+    SDL_Surface* pictureSurface_ = nullptr; // over picture_.pixels
+    SDL_Renderer* renderer_ = nullptr;      // GPU path
+    SDL_Texture* texture_ = nullptr;        // the frame
+    SDL_Texture* enlarged_ = nullptr;       // the frame at a whole multiple
     int textureWidth_ = 0;
     int textureHeight_ = 0;
+    int enlargedWidth_ = 0;
+    int enlargedHeight_ = 0;
+    bool fullScreen_ = false;
+    bool byHand_ = false;    // full screen without a window manager
+    bool fitPending_ = true; // until a window manager's frame is known
+    ViewRect usable_;        // the display's usable area
+    int windowedX_ = 0, windowedY_ = 0, windowedWidth_ = 0, windowedHeight_ = 0;
     std::uint64_t shownRevision_ = ~std::uint64_t{0};
     bool shownPhase_ = false;
     std::uint32_t blinkStart_ = 0;
     bool closed_ = false;
     bool needsDraw_ = true;
+    bool sdlStarted_ = false;
 };

@@ -151,9 +151,16 @@ TEST(CommandLineCases, EachInputWithItsMessageAndStatus)
         {{"--colours"}, 2, "pbond: --colours needs a value (pc or terminal)"},
         {{"--colors=terminal"},
          2,
-         "pbond: unknown option \"--colors=terminal\" (the options: --window, --quiet, --colours, --version, --help)"},
-        {{"-x"}, 2, "pbond: unknown option \"-x\" (the options: --window, --quiet, --colours, --version, --help)"},
+         "pbond: unknown option \"--colors=terminal\" (the options: --window, --scale, --folder, --quiet, --colours, "
+         "--version, --help)"},
+        {{"-x"},
+         2,
+         "pbond: unknown option \"-x\" (the options: --window, --scale, --folder, --quiet, --colours, --version, "
+         "--help)"},
         {{"--quiet", "--quiet"}, 2, "pbond: --quiet given twice"},
+        {{"--scale=integer"}, 2, "pbond: --scale and --folder go with --window"},
+        {{"--folder=here", "--quiet"}, 2, "pbond: --scale and --folder go with --window"},
+        {{"--window", "--scale=round"}, 2, "pbond: --scale must be sharp or integer, not \"round\""},
         {{"--quiet", "forecast"},
          2,
          "pbond: forecast: --quiet is pbond's own option: a command's options come after its name"},
@@ -275,6 +282,11 @@ TEST(CommandLineCases, ScreenSettingsFromOptionsAndEnvironment)
     EXPECT_TRUE(spaced.settings.window);
     EXPECT_EQ(run({"--colours=pc"}).settings.themeColours, 0);
     EXPECT_TRUE(run({"--quiet"}).settings.quiet);
+    const Outcome window = run({"--window", "--scale=integer", "--folder", "~/pbond"});
+    EXPECT_EQ(window.status, -1) << window.err;
+    EXPECT_TRUE(window.settings.integerScale);
+    EXPECT_EQ(window.settings.folder, "~/pbond");
+    EXPECT_FALSE(run({"--window", "--scale=sharp"}).settings.integerScale);
 
     for (const auto& [value, quiet] : {std::pair{"1", true}, {"0", false}, {"", false}, {"yes", false}}) {
         ::setenv("PBOND_QUIET", value, 1);

@@ -167,26 +167,4 @@ TEST(FramePpm, HeaderThenRgbRows)
     EXPECT_EQ(std::string(ppm.begin(), ppm.end()), expected);
 }
 
-TEST(ViewRect, WholeMultiplesOfTheFrameHeightAt4To3CentredElseTheLargest4To3)
-{
-    const struct {
-        int windowWidth, windowHeight, frameHeight;
-        ViewRect expected;
-    } cases[] = {
-        {1067, 800, 400, {0, 0, 1067, 800}},      // twice the text frame
-        {1920, 1080, 400, {426, 140, 1067, 800}}, // 1200 would not fit: two times, letterboxed
-        {1920, 1080, 350, {260, 15, 1400, 1050}}, // three times the graphics frame
-        {800, 600, 400, {133, 100, 533, 400}},
-        {300, 200, 400, {16, 0, 267, 200}}, // smaller than one frame: the largest 4:3
-        {300, 400, 400, {0, 87, 300, 225}},
-    };
-    for (const auto& c : cases) {
-        const ViewRect r = viewRect(c.windowWidth, c.windowHeight, c.frameHeight);
-        EXPECT_EQ(std::tie(r.x, r.y, r.width, r.height),
-                  std::tie(c.expected.x, c.expected.y, c.expected.width, c.expected.height))
-            << c.windowWidth << "x" << c.windowHeight << " frame height " << c.frameHeight << ": " << r.x << "," << r.y
-            << " " << r.width << "x" << r.height;
-    }
-}
-
 } // namespace
