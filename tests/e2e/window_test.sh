@@ -167,8 +167,11 @@ expect_frame_shown()
 {
     local what=$1 _
     for _ in $(seq 50); do
-        cp "$frame.on" "$E2E_DIR/expected.on.ppm"
-        cp "$frame.off" "$E2E_DIR/expected.off.ppm"
+        # cat, not cp: the window may rename a new file into place meanwhile
+        # (a window event redraws), which cp takes for a failure; the file
+        # once opened is whole either way.
+        cat "$frame.on" >"$E2E_DIR/expected.on.ppm"
+        cat "$frame.off" >"$E2E_DIR/expected.off.ppm"
         import -window "$window" -depth 8 "$E2E_DIR/shot.ppm"
         if python3 "$E2E_HERE/window_compare.py" $scale "$E2E_DIR/shot.ppm" \
             "$E2E_DIR/expected.on.ppm" "$E2E_DIR/expected.off.ppm" >"$E2E_DIR/compare"; then
@@ -202,7 +205,7 @@ expect_frame_shown "the editor"
 press_and_wait Escape
 press_and_wait 3
 expect_frame_shown "the chart"
-cp "$frame.off" "$E2E_DIR/menu-chart.ppm"
+cat "$frame.off" >"$E2E_DIR/menu-chart.ppm"
 press_and_wait x
 # Smaller than the frame: every letter still there, as the scaler has it.
 xdotool windowsize "$window" 600 350
