@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "market/market_image.h"
+
 namespace {
 
 // Each field goes through a byte buffer in file order, least significant byte
@@ -55,19 +57,6 @@ void saveField(FileChannel& channel, Decimal field)
     writeBytes(channel, bytes, sizeof bytes);
 }
 
-// The fields in the file's order: the date, then each series' three columns.
-template <class Table, class Visit> void forEachField(Table& table, Visit visit)
-{
-    visit(table.asOfDay);
-    visit(table.asOfMonth);
-    visit(table.asOfYear);
-    for (std::size_t i = 1; i <= seriesCount; ++i) {
-        visit(table.presentColumn[i]);
-        visit(table.oneMonthBackColumn[i]);
-        visit(table.twoMonthsBackColumn[i]);
-    }
-}
-
 } // namespace
 
 TableRead readMarketTable(FileChannel& channel, MarketTable& table, const char* path)
@@ -78,7 +67,7 @@ TableRead readMarketTable(FileChannel& channel, MarketTable& table, const char* 
     }
     // A short file fills what it reaches; only a failing read counts.
     bool readFailed = false;
-    forEachField(table, [&channel, &readFailed](auto& field) {
+    forEachTableField(table, [&channel, &readFailed](auto& field) {
         loadField(channel, field);
         const std::uint8_t status = *channel.errorStatus;
         readFailed = readFailed || (status != fileStatus::ok && status != fileStatus::endOfFile);
@@ -93,7 +82,7 @@ bool loadMarketTable(FileChannel& channel, MarketTable& table, const char* path)
     if (*channel.errorStatus > 1) {
         return false;
     }
-    forEachField(table, [&channel](auto& field) { loadField(channel, field); });
+    forEachTableField(table, [&channel](auto& field) { loadField(channel, field); });
     closeFile(channel);
     return true;
 }
@@ -113,7 +102,7 @@ bool saveMarketTable(FileChannel& channel, const MarketTable& table, const char*
     // the close did.
     createPathForWriting(channel, path);
     const bool created = *channel.errorStatus == fileStatus::ok;
-    forEachField(table, [&channel](const auto& field) { saveField(channel, field); });
+    forEachTableField(table, [&channel](const auto& field) { saveField(channel, field); });
     closeFile(channel);
     return created && *channel.errorStatus == fileStatus::ok;
 }

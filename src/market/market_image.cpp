@@ -4,19 +4,6 @@
 
 namespace {
 
-// The fields in the file's order: the date, then each series' three columns.
-template <class Table, class Visit> void forEachField(Table& table, Visit visit)
-{
-    visit(table.asOfDay);
-    visit(table.asOfMonth);
-    visit(table.asOfYear);
-    for (std::size_t i = 1; i <= seriesCount; ++i) {
-        visit(table.presentColumn[i]);
-        visit(table.oneMonthBackColumn[i]);
-        visit(table.twoMonthsBackColumn[i]);
-    }
-}
-
 std::uint64_t raw(std::int16_t field)
 {
     return static_cast<std::uint16_t>(field);
@@ -40,7 +27,7 @@ MarketImage marketTableImage(const MarketTable& table)
 {
     MarketImage image{};
     std::size_t at = 0;
-    forEachField(table, [&image, &at](const auto& field) {
+    forEachTableField(table, [&image, &at](const auto& field) {
         for (std::size_t k = 0; k < sizeof field; ++k) {
             image[at++] = static_cast<unsigned char>(raw(field) >> (8 * k));
         }
@@ -51,7 +38,7 @@ MarketImage marketTableImage(const MarketTable& table)
 void readMarketTableImage(const MarketImage& image, MarketTable& table)
 {
     std::size_t at = 0;
-    forEachField(table, [&image, &at](auto& field) {
+    forEachTableField(table, [&image, &at](auto& field) {
         std::uint64_t value = 0;
         for (std::size_t k = 0; k < sizeof field; ++k) {
             value |= static_cast<std::uint64_t>(image[at++]) << (8 * k);

@@ -7,6 +7,20 @@
 
 #include "market/market_table.h"
 
+// The fields in the file's order: the date, then each series' three columns.
+// The one statement of pbond.dat's layout, for the image and the file alike.
+template <class Table, class Visit> void forEachTableField(Table& table, Visit visit)
+{
+    visit(table.asOfDay);
+    visit(table.asOfMonth);
+    visit(table.asOfYear);
+    for (std::size_t i = 1; i <= seriesCount; ++i) {
+        visit(table.presentColumn[i]);
+        visit(table.oneMonthBackColumn[i]);
+        visit(table.twoMonthsBackColumn[i]);
+    }
+}
+
 constexpr std::size_t marketImageBytes = 198;
 using MarketImage = std::array<unsigned char, marketImageBytes>;
 
