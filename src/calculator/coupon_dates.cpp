@@ -86,7 +86,7 @@ CalendarDate sixMonthsBack(CalendarDate date)
     return date;
 }
 
-CouponPeriod findCouponPeriod(CalendarDate maturity, CalendarDate today, Decimal couponYield, std::uint8_t& errorStatus)
+CouponPeriod findCouponPeriod(CalendarDate maturity, CalendarDate today, Decimal couponYield)
 {
     CouponPeriod period;
     const auto outsideMonths = [](std::int16_t m) { return m < 1 || m > 12; };
@@ -134,7 +134,8 @@ CouponPeriod findCouponPeriod(CalendarDate maturity, CalendarDate today, Decimal
     period.daysInPeriod = wrap16(period.daysToNextCoupon + period.daysSinceCoupon);
 
     Decimal t = decimalMultiply(decimalFromInteger(2), decimalFromInteger(period.daysInPeriod));
-    Decimal q = decimalDivide(decimalFromInteger(period.daysSinceCoupon), t, errorStatus);
+    // A period of no days has no share of a coupon: the quotient is 0.
+    const Decimal q = decimalQuotient(decimalFromInteger(period.daysSinceCoupon), t).value;
     period.accruedInterest = decimalMultiply(couponYield, q);
 
     // Every coupon date shares the maturity's day, so months alone order them.

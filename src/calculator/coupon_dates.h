@@ -51,5 +51,4 @@ struct CouponPeriod {
 
 // The five figures of the first half of the result block. When `fault` is
 // set the other figures are not meaningful.
-CouponPeriod findCouponPeriod(CalendarDate maturity, CalendarDate today, Decimal couponYield,
-                              std::uint8_t& errorStatus);
+CouponPeriod findCouponPeriod(CalendarDate maturity, CalendarDate today, Decimal couponYield);

@@ -27,10 +27,8 @@ TextLine countRow(const char* label, std::int16_t value)
 
 PriceOutcome priceBond(CalendarDate maturity, CalendarDate today, Decimal couponYield, Decimal marketYield)
 {
-    // The coupon period's status byte is its own: its faults are values.
-    std::uint8_t status = 0;
     PriceOutcome outcome;
-    outcome.period = findCouponPeriod(maturity, today, couponYield, status);
+    outcome.period = findCouponPeriod(maturity, today, couponYield);
     outcome.fault = outcome.period.fault;
     if (outcome.fault != BondFault::none) {
         return outcome;

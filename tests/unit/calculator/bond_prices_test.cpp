@@ -20,9 +20,8 @@ struct Priced {
 
 Priced price(const BondInputs& in)
 {
-    std::uint8_t status = 0;
     Priced out;
-    out.period = findCouponPeriod(in.maturity, in.today, fromStored(in.couponStored), status);
+    out.period = findCouponPeriod(in.maturity, in.today, fromStored(in.couponStored));
     if (out.period.fault == BondFault::none) {
         out.prices = computeBondPrices(fromStored(in.couponStored), fromStored(in.yieldStored), in.maturity, in.today,
                                        out.period);

@@ -57,8 +57,7 @@ TEST(CouponPeriod, FiguresOfTheFirstFiveLines)
         {{8, 15, 2014}, {1, 10, 2000}, 148, 36, 184, 326964, 30},   // 2000 is a leap year
     };
     for (const PeriodCase& c : cases) {
-        std::uint8_t status = 0;
-        const CouponPeriod p = findCouponPeriod(c.maturity, c.today, fromStored(813000), status);
+        const CouponPeriod p = findCouponPeriod(c.maturity, c.today, fromStored(813000));
         SCOPED_TRACE(testing::Message() << "maturity " << c.maturity.month << "/" << c.maturity.day << "/"
                                         << c.maturity.year << ", today " << c.today.month << "/" << c.today.day << "/"
                                         << c.today.year);
@@ -68,7 +67,6 @@ TEST(CouponPeriod, FiguresOfTheFirstFiveLines)
         EXPECT_EQ(p.daysInPeriod, c.inPeriod);
         EXPECT_EQ(p.accruedInterest.stored, c.accruedStored);
         EXPECT_EQ(p.paymentsRemaining, c.payments);
-        EXPECT_EQ(status, 0);
     }
 }
 
@@ -97,8 +95,7 @@ TEST(CouponPeriod, InputsItCannotCountAreNamed)
         {{2, 15, -32768}, {10, 21, 32767}, BondFault::maturedBeforeNextCoupon},
     };
     for (const Case& c : cases) {
-        std::uint8_t status = 0;
-        const CouponPeriod p = findCouponPeriod(c.maturity, c.today, fromStored(813000), status);
+        const CouponPeriod p = findCouponPeriod(c.maturity, c.today, fromStored(813000));
         EXPECT_EQ(p.fault, c.fault) << c.maturity.month << "/" << c.maturity.day << "/" << c.maturity.year << ", today "
                                     << c.today.month << "/" << c.today.day << "/" << c.today.year;
     }
