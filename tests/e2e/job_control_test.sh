@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Ctrl-Z stops pbond with the terminal given back, and fg brings the screen
-# back whole; Ctrl-C ends it. Both as the terminal's own keys (SIGTSTP,
-# SIGINT) and as the keyboard protocol's CSI 122;5u and CSI 99;5u, which
-# arrive as keys. A job-control shell runs pbond (a stop signal to a group
+# back whole; Ctrl-C ends it. Both as the terminal's own keys (Ctrl-Z's byte,
+# which pbond takes as a key so that it gives the terminal back before the
+# job stops; Ctrl-C's SIGINT) and as the keyboard protocol's CSI 122;5u and
+# CSI 99;5u, which arrive as keys. A job-control shell runs pbond (a stop signal to a group
 # without one is discarded), through a wrapper shell as scripts and
 # launchers do: the whole job stops or ends, not pbond alone.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$1"

@@ -22,6 +22,9 @@
 
 namespace {
 
+// Ctrl-Z as the terminal sends it, now that it raises no signal.
+constexpr wint_t ctrlZ = 26;
+
 // How long a lone Esc waits for the rest of a key sequence, unless the user
 // set ESCDELAY. ncurses waits a whole second by default, which makes Esc
 // feel broken. Under the keyboard protocol no Esc waits at all.
@@ -158,8 +161,14 @@ bool TerminalFrontEnd::start(const TerminalCapabilities& terminal)
     noecho();
     nonl();
     // Ctrl-S and Ctrl-Q are keys, not flow control that freezes the screen.
+    // Ctrl-Z is a key too, which pbond answers by giving the terminal back
+    // first and then stopping its process group: were the terminal to send
+    // SIGTSTP itself, a shell or script that started pbond would stop at
+    // once, and its job-control shell would write its prompt while pbond's
+    // screen still stood, to be wiped by pbond giving the screen back.
     if (termios running{}; tcgetattr(STDIN_FILENO, &running) == 0) {
         running.c_iflag &= static_cast<tcflag_t>(~(IXON | IXOFF));
+        running.c_cc[VSUSP] = _POSIX_VDISABLE;
         tcsetattr(STDIN_FILENO, TCSANOW, &running);
         def_prog_mode();
     }
@@ -395,6 +404,9 @@ bool TerminalFrontEnd::awaitKey(PcModel& pc)
             } else if (sequence == KeySequenceReader::Result::key) {
                 key = sequences_.key();
             }
+        } else if (kind == OK && code == ctrlZ) {
+            suspend();
+            continue;
         } else {
             switch (paste_.take(static_cast<char32_t>(code), kind == KEY_CODE_YES, pc.lineInputOpen)) {
             case PasteFilter::Verdict::drop:
