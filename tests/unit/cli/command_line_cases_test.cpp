@@ -21,38 +21,22 @@
 #include "market/market_test_support.h"
 #include "models/worked_example.h"
 #include "reports/report_files.h"
+#include "support/command_run.h"
 #include "support/scratch_directory.h"
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-    ScreenSettings settings;
-};
+using Outcome = CommandOutcome;
 
 Outcome runIn(const std::vector<std::string>& words, std::ostream& out, std::ostream& err,
               const std::string& input = "")
 {
-    std::vector<const char*> args;
-    for (const std::string& w : words) {
-        args.push_back(w.c_str());
-    }
-    std::istringstream in(input);
-    Outcome r;
-    r.status = runCommandLine(args, r.settings, in, out, err);
-    return r;
+    return runCommandInto(words, out, err, input);
 }
 
 Outcome run(const std::vector<std::string>& words, const std::string& input = "")
 {
-    std::ostringstream out;
-    std::ostringstream err;
-    Outcome r = runIn(words, out, err, input);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
+    return runCommand(words, input);
 }
 
 MarketTable workedExample()

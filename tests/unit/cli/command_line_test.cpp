@@ -15,31 +15,16 @@
 #include "models/worked_example.h"
 #include "reports/report_files.h"
 #include "shell/main_menu.h"
+#include "support/command_run.h"
 #include "support/program_fixture.h"
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using Outcome = CommandOutcome;
 
-Outcome run(std::vector<std::string> words, const std::string& input = "")
+Outcome run(const std::vector<std::string>& words, const std::string& input = "")
 {
-    std::vector<const char*> args;
-    for (const std::string& w : words) {
-        args.push_back(w.c_str());
-    }
-    std::istringstream in(input);
-    std::ostringstream out;
-    std::ostringstream err;
-    Outcome r;
-    ScreenSettings settings;
-    r.status = runCommandLine(args, settings, in, out, err);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
+    return runCommand(words, input);
 }
 
 // A row of a screen kept at a wait (rows joined by line feeds).

@@ -13,30 +13,15 @@
 #include "market/market_test_support.h"
 #include "series/series_file.h"
 #include "series/series_files.h"
+#include "support/command_run.h"
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-    ScreenSettings settings;
-};
+using Outcome = CommandOutcome;
 
-Outcome run(std::vector<std::string> words)
+Outcome run(const std::vector<std::string>& words)
 {
-    std::vector<const char*> args;
-    for (const std::string& w : words) {
-        args.push_back(w.c_str());
-    }
-    std::istringstream in;
-    std::ostringstream out;
-    std::ostringstream err;
-    Outcome r;
-    r.status = runCommandLine(args, r.settings, in, out, err);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
+    return runCommand(words);
 }
 
 // Every series every day of 2024 up to June 15; the value is the series'
