@@ -3,12 +3,9 @@
 #include <ostream>
 #include <string>
 
-namespace {
+#include "cli/json_text.h"
 
-std::string number(Decimal value)
-{
-    return std::string(decimalToText(value).trimmedLeft().view());
-}
+namespace {
 
 std::string date(SeriesDate d)
 {
@@ -35,22 +32,6 @@ const char* holdingWord(Holding h)
     return h == Holding::bonds ? "bonds" : "bills";
 }
 
-std::string jsonString(const std::string& text)
-{
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-        }
-        if (static_cast<unsigned char>(c) < 0x20) {
-            out += ' ';
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
-
 } // namespace
 
 void printBacktestText(const BacktestResult& r, std::ostream& out)
@@ -62,28 +43,28 @@ void printBacktestText(const BacktestResult& r, std::ostream& out)
         << '\n';
     for (std::size_t k = 0; k < strategyCount; ++k) {
         const StrategyOutcome& s = r.strategies[k];
-        out << left(strategyLabels[k], 12) << right(number(s.endingValue), 16) << right(number(s.totalReturn), 16)
-            << right(number(s.annualYield), 16) << '\n';
+        out << left(strategyLabels[k], 12) << right(plainFigure(s.endingValue), 16)
+            << right(plainFigure(s.totalReturn), 16) << right(plainFigure(s.annualYield), 16) << '\n';
     }
     out << '\n'
         << left("Forecast", 12) << right("Mean error", 16) << right("Direction", 16) << right("Hit rate %", 16) << '\n';
     for (std::size_t k = 0; k < forecastCount; ++k) {
         const ForecastQuality& q = r.forecasts[k];
-        out << left(forecastLabels[k], 12) << right(number(q.meanAbsoluteError), 16)
+        out << left(forecastLabels[k], 12) << right(plainFigure(q.meanAbsoluteError), 16)
             << right(std::to_string(q.hits) + " of " + std::to_string(r.months.size()), 16)
-            << right(number(q.hitRate), 16) << '\n';
+            << right(plainFigure(q.hitRate), 16) << '\n';
     }
     out << "\n"
         << left("Date", 11) << right("Bond", 10) << right("Bill", 10) << right("Model 1", 10) << right("", 6)
         << right("Model 2", 10) << right("", 6) << right("Actual", 10) << right("Model 1", 12) << right("Model 2", 12)
         << right("Bonds", 12) << right("Bills", 12) << '\n';
     for (const BacktestMonth& m : r.months) {
-        out << left(date(m.date), 11) << right(number(m.bondYield), 10) << right(number(m.billRate), 10)
-            << right(number(m.forecasts[0]), 10) << right(holdingWord(m.positions[0]), 6)
-            << right(number(m.forecasts[1]), 10) << right(holdingWord(m.positions[1]), 6)
-            << right(number(m.actual), 10);
+        out << left(date(m.date), 11) << right(plainFigure(m.bondYield), 10) << right(plainFigure(m.billRate), 10)
+            << right(plainFigure(m.forecasts[0]), 10) << right(holdingWord(m.positions[0]), 6)
+            << right(plainFigure(m.forecasts[1]), 10) << right(holdingWord(m.positions[1]), 6)
+            << right(plainFigure(m.actual), 10);
         for (const Decimal v : m.values) {
-            out << right(number(v), 12);
+            out << right(plainFigure(v), 12);
         }
         out << '\n';
     }
@@ -104,28 +85,29 @@ void printBacktestJson(const BacktestResult& r, std::ostream& out)
     for (std::size_t k = 0; k < strategyCount; ++k) {
         const StrategyOutcome& s = r.strategies[k];
         out << (k > 0 ? ", " : "") << "{\"label\": " << jsonString(strategyLabels[k])
-            << ", \"endingValue\": " << number(s.endingValue) << ", \"totalReturn\": " << number(s.totalReturn)
-            << ", \"annualYield\": " << number(s.annualYield) << '}';
+            << ", \"endingValue\": " << plainFigure(s.endingValue)
+            << ", \"totalReturn\": " << plainFigure(s.totalReturn)
+            << ", \"annualYield\": " << plainFigure(s.annualYield) << '}';
     }
     out << "], \"forecasts\": [";
     for (std::size_t k = 0; k < forecastCount; ++k) {
         const ForecastQuality& q = r.forecasts[k];
         out << (k > 0 ? ", " : "") << "{\"label\": " << jsonString(forecastLabels[k])
-            << ", \"meanAbsoluteError\": " << number(q.meanAbsoluteError) << ", \"hits\": " << q.hits
-            << ", \"hitRate\": " << number(q.hitRate) << '}';
+            << ", \"meanAbsoluteError\": " << plainFigure(q.meanAbsoluteError) << ", \"hits\": " << q.hits
+            << ", \"hitRate\": " << plainFigure(q.hitRate) << '}';
     }
     out << "], \"months\": [";
     for (std::size_t i = 0; i < r.months.size(); ++i) {
         const BacktestMonth& m = r.months[i];
         out << (i > 0 ? ", " : "") << "{\"date\": \"" << date(m.date) << "\", \"actualDate\": \"" << date(m.actualDate)
-            << "\", \"bondYield\": " << number(m.bondYield) << ", \"billRate\": " << number(m.billRate)
-            << ", \"model1\": {\"forecast\": " << number(m.forecasts[0]) << ", \"position\": \""
-            << holdingWord(m.positions[0]) << "\"}, \"model2\": {\"forecast\": " << number(m.forecasts[1])
-            << ", \"position\": \"" << holdingWord(m.positions[1]) << "\"}, \"actual\": " << number(m.actual)
-            << ", \"bondReturn\": " << number(m.bondReturn) << ", \"billReturn\": " << number(m.billReturn)
+            << "\", \"bondYield\": " << plainFigure(m.bondYield) << ", \"billRate\": " << plainFigure(m.billRate)
+            << ", \"model1\": {\"forecast\": " << plainFigure(m.forecasts[0]) << ", \"position\": \""
+            << holdingWord(m.positions[0]) << "\"}, \"model2\": {\"forecast\": " << plainFigure(m.forecasts[1])
+            << ", \"position\": \"" << holdingWord(m.positions[1]) << "\"}, \"actual\": " << plainFigure(m.actual)
+            << ", \"bondReturn\": " << plainFigure(m.bondReturn) << ", \"billReturn\": " << plainFigure(m.billReturn)
             << ", \"values\": [";
         for (std::size_t k = 0; k < strategyCount; ++k) {
-            out << (k > 0 ? ", " : "") << number(m.values[k]);
+            out << (k > 0 ? ", " : "") << plainFigure(m.values[k]);
         }
         out << "]}";
     }
@@ -142,11 +124,11 @@ void printBacktestCsv(const BacktestResult& r, std::ostream& out)
     out << "date,bond_yield,bill_rate,model1_forecast,model1_position,model2_forecast,model2_position,actual,"
            "model1_value,model2_value,bonds_value,bills_value\n";
     for (const BacktestMonth& m : r.months) {
-        out << date(m.date) << ',' << number(m.bondYield) << ',' << number(m.billRate) << ',' << number(m.forecasts[0])
-            << ',' << holdingWord(m.positions[0]) << ',' << number(m.forecasts[1]) << ',' << holdingWord(m.positions[1])
-            << ',' << number(m.actual);
+        out << date(m.date) << ',' << plainFigure(m.bondYield) << ',' << plainFigure(m.billRate) << ','
+            << plainFigure(m.forecasts[0]) << ',' << holdingWord(m.positions[0]) << ',' << plainFigure(m.forecasts[1])
+            << ',' << holdingWord(m.positions[1]) << ',' << plainFigure(m.actual);
         for (const Decimal v : m.values) {
-            out << ',' << number(v);
+            out << ',' << plainFigure(v);
         }
         out << '\n';
     }

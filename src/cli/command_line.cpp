@@ -77,18 +77,6 @@ std::string tablePath(const ParsedOptions& options)
     return path != nullptr ? *path : std::string(marketFileName);
 }
 
-// JSON texts: a Decimal with its own five decimals, never through a binary
-// float; a string with its quotes and escapes.
-std::string number(Decimal value)
-{
-    return std::string(decimalToText(value).trimmedLeft().view());
-}
-
-std::string quoted(std::string_view text)
-{
-    return jsonString(text);
-}
-
 std::string trimmed(std::string_view text)
 {
     const std::size_t first = text.find_first_not_of(' ');
@@ -132,10 +120,11 @@ void printTableJson(const MarketTable& table, std::ostream& out)
 {
     out << "{\"asOf\": " << asOfJson(table) << ", \"series\": [";
     for (std::size_t i = 1; i <= seriesCount; ++i) {
-        out << (i > 1 ? ", " : "") << "{\"key\": " << quoted(seriesKeys[i])
-            << ", \"title\": " << quoted(title(table, i)) << ", \"present\": " << number(table.presentColumn[i])
-            << ", \"oneMonthBack\": " << number(table.oneMonthBackColumn[i])
-            << ", \"twoMonthsBack\": " << number(table.twoMonthsBackColumn[i]) << '}';
+        out << (i > 1 ? ", " : "") << "{\"key\": " << jsonString(seriesKeys[i])
+            << ", \"title\": " << jsonString(title(table, i))
+            << ", \"present\": " << plainFigure(table.presentColumn[i])
+            << ", \"oneMonthBack\": " << plainFigure(table.oneMonthBackColumn[i])
+            << ", \"twoMonthsBack\": " << plainFigure(table.twoMonthsBackColumn[i]) << '}';
     }
     out << "]}\n";
 }
@@ -225,15 +214,17 @@ void printForecastJson(const MarketTable& table, const ForecastReport& report, c
         const ModelForecast& model = report.models[m];
         const HoldingComparison& h = model.holdings;
         out << (m > 0 ? ", " : "") << "{\"model\": " << m + 1
-            << ", \"predictDate\": " << quoted(trimmed(model.predictLabel.view()))
-            << ", \"presentDate\": " << quoted(trimmed(model.presentLabel.view()))
-            << ", \"predicted\": " << number(model.forecast) << ", \"present\": " << number(model.presentYield)
-            << ", \"bonds\": {\"yield\": " << number(h.bondYield) << ", \"return\": " << number(h.bondReturn)
-            << "}, \"bills\": {\"yield\": " << number(h.billYield) << ", \"return\": " << number(h.billReturn) << "}}";
+            << ", \"predictDate\": " << jsonString(trimmed(model.predictLabel.view()))
+            << ", \"presentDate\": " << jsonString(trimmed(model.presentLabel.view()))
+            << ", \"predicted\": " << plainFigure(model.forecast)
+            << ", \"present\": " << plainFigure(model.presentYield)
+            << ", \"bonds\": {\"yield\": " << plainFigure(h.bondYield) << ", \"return\": " << plainFigure(h.bondReturn)
+            << "}, \"bills\": {\"yield\": " << plainFigure(h.billYield) << ", \"return\": " << plainFigure(h.billReturn)
+            << "}}";
     }
     out << "], \"warnings\": [";
     for (std::size_t k = 0; k < warnings.size(); ++k) {
-        out << (k > 0 ? ", " : "") << quoted(warnings[k]);
+        out << (k > 0 ? ", " : "") << jsonString(warnings[k]);
     }
     out << "]}\n";
 }
@@ -250,14 +241,14 @@ std::string pointsAndParts(Decimal price, std::int16_t n)
 void printPriceJson(const CouponPeriod& period, const BondPrices& prices, std::ostream& out)
 {
     out << "{\"daysSinceCoupon\": " << period.daysSinceCoupon << ", \"daysToNextCoupon\": " << period.daysToNextCoupon
-        << ", \"daysInPeriod\": " << period.daysInPeriod << ", \"accrued\": " << number(period.accruedInterest)
+        << ", \"daysInPeriod\": " << period.daysInPeriod << ", \"accrued\": " << plainFigure(period.accruedInterest)
         << ", \"paymentsRemaining\": " << period.paymentsRemaining
-        << ", \"conventional\": {\"withAccrued\": " << number(prices.dirtyPrice)
-        << ", \"withoutAccrued\": " << number(prices.cleanPrice)
-        << ", \"withAccrued32nds\": " << quoted(pointsAndParts(prices.dirtyPrice, 32))
-        << ", \"withoutAccrued32nds\": " << quoted(pointsAndParts(prices.cleanPrice, 32))
-        << "}, \"zero\": {\"price\": " << number(prices.zeroPrice)
-        << ", \"sixteenths\": " << quoted(pointsAndParts(prices.zeroPrice, 16)) << "}}\n";
+        << ", \"conventional\": {\"withAccrued\": " << plainFigure(prices.dirtyPrice)
+        << ", \"withoutAccrued\": " << plainFigure(prices.cleanPrice)
+        << ", \"withAccrued32nds\": " << jsonString(pointsAndParts(prices.dirtyPrice, 32))
+        << ", \"withoutAccrued32nds\": " << jsonString(pointsAndParts(prices.cleanPrice, 32))
+        << "}, \"zero\": {\"price\": " << plainFigure(prices.zeroPrice)
+        << ", \"sixteenths\": " << jsonString(pointsAndParts(prices.zeroPrice, 16)) << "}}\n";
 }
 
 // Why a bond cannot be priced, in the command line's own terms: the options,

@@ -18,3 +18,8 @@ std::string jsonString(std::string_view text)
     }
     return out + "\"";
 }
+
+std::string plainFigure(Decimal value)
+{
+    return std::string(decimalToText(value).trimmedLeft().view());
+}
