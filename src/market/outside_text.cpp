@@ -1,12 +1,8 @@
 #include "market/outside_text.h"
 
-#include <array>
+#include "common/calendar.h"
 
 namespace {
-
-constexpr std::array<const char*, 13> monthNames{"",        "January",  "February", "March",  "April",
-                                                 "May",     "June",     "July",     "August", "September",
-                                                 "October", "November", "December"};
 
 std::string quotedText(std::string_view text)
 {
@@ -78,16 +74,6 @@ bool readFigure(std::string_view text, Decimal& value, std::string& problem)
     return false;
 }
 
-int daysInMonth(long year, long month)
-{
-    constexpr std::array<int, 13> days{0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12) {
-        return 0;
-    }
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month == 2 && leap ? 29 : days[static_cast<std::size_t>(month)];
-}
-
 std::string calendarDateProblem(long day, long month, long year)
 {
     if (month < 1 || month > 12) {
@@ -96,12 +82,12 @@ std::string calendarDateProblem(long day, long month, long year)
     if (year < 1 || year > 9999) {
         return "year must be from 1 to 9999";
     }
-    const int days = daysInMonth(year, month);
+    const int days = daysInMonth(static_cast<std::int32_t>(month), static_cast<std::int32_t>(year));
     if (day < 1) {
         return "day must be from 1 to " + std::to_string(days);
     }
     if (day > days) {
-        return std::string(monthNames[static_cast<std::size_t>(month)]) + " " + std::to_string(year) + " has " +
+        return std::string(monthName(static_cast<std::int32_t>(month))) + " " + std::to_string(year) + " has " +
                std::to_string(days) + " days";
     }
     return {};

@@ -17,9 +17,6 @@ bool readWholeNumber(std::string_view text, long min, long max, long& value, std
 // sign, at most 12 digits before the point and 5 after it).
 bool readFigure(std::string_view text, Decimal& value, std::string& problem);
 
-// Days in a month of the Gregorian calendar (month 1 to 12).
-int daysInMonth(long year, long month);
-
 // Why day, month and year are not a calendar date (month 1 to 12, a day the
 // month has, a year from 1 to 9999): "February 2014 has 28 days". Empty for a
 // date.
