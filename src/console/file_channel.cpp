@@ -322,7 +322,7 @@ void startInPlace(FileChannel& c, int fd, int error)
     c.fileMode = FileMode::writing;
     c.writeFailure = 0;
     c.inPlace = true;
-    c.inPlaceBytes = 0;
+    c.inPlaceCopy.clear();
 }
 
 // A new name beside the target that nobody can guess, taken only if it is
@@ -417,19 +417,20 @@ void removeStaleTemporaries(const char* target)
 // be read first.
 bool writeInPlace(FileChannel& c)
 {
-    unsigned char old[sizeof c.inPlaceBuffer];
-    const ssize_t oldLength = ::pread(c.descriptor, old, sizeof old, 0);
-    const ssize_t n = ::pwrite(c.descriptor, c.inPlaceBuffer, c.inPlaceBytes, 0);
-    if (n != static_cast<ssize_t>(c.inPlaceBytes)) {
+    const std::vector<unsigned char>& copy = c.inPlaceCopy;
+    c.inPlaceOld.resize(copy.size());
+    const ssize_t oldLength = ::pread(c.descriptor, c.inPlaceOld.data(), c.inPlaceOld.size(), 0);
+    const ssize_t n = ::pwrite(c.descriptor, copy.data(), copy.size(), 0);
+    if (n != static_cast<ssize_t>(copy.size())) {
         const int error = n < 0 ? errno : ENOSPC;
         if (n > 0 && oldLength > 0) {
-            (void)!::pwrite(c.descriptor, old, static_cast<std::size_t>(oldLength), 0);
+            (void)!::pwrite(c.descriptor, c.inPlaceOld.data(), static_cast<std::size_t>(oldLength), 0);
         }
         noteSaveError(c, error);
         setStatus(c, dosCodeOf(error), error);
         return false;
     }
-    if (::ftruncate(c.descriptor, static_cast<off_t>(c.inPlaceBytes)) != 0 || ::fsync(c.descriptor) != 0) {
+    if (::ftruncate(c.descriptor, static_cast<off_t>(copy.size())) != 0 || ::fsync(c.descriptor) != 0) {
         noteSaveError(c, errno);
         setStatus(c, dosCodeOf(errno), errno);
         return false;
@@ -480,7 +481,7 @@ void createPathForWriting(FileChannel& c, const char* path)
     c.saveError = 0;
     c.temporaryPath[0] = '\0';
     c.inPlace = false;
-    c.inPlaceBytes = 0;
+    c.inPlaceCopy.clear();
     if (std::snprintf(c.targetPath, sizeof c.targetPath, "%s", path) >= static_cast<int>(sizeof c.targetPath)) {
         failSaveStep(c, ENAMETOOLONG, fileStatus::pathNotFound);
         return;
@@ -580,12 +581,7 @@ void writeBytes(FileChannel& c, const void* source, std::size_t count)
     const auto* from = static_cast<const unsigned char*>(source);
     if (c.inPlace) {
         // Kept whole until the close writes it at once.
-        if (count > sizeof c.inPlaceBuffer - c.inPlaceBytes) {
-            failSaveStep(c, EFBIG, dosCodeOf(EFBIG));
-        } else {
-            std::memcpy(c.inPlaceBuffer + c.inPlaceBytes, from, count);
-            c.inPlaceBytes += count;
-        }
+        c.inPlaceCopy.insert(c.inPlaceCopy.end(), from, from + count);
         if (*c.errorStatus != fileStatus::ok && c.writeFailure == 0) {
             c.writeFailure = *c.errorStatus;
         }

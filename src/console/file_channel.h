@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "common/text_line.h"
 
@@ -60,8 +61,10 @@ struct FileChannel {
     char temporaryPath[channelPathBytes + 48] = {};
     std::uint32_t saveCount = 0;
     bool inPlace = false;
-    unsigned char inPlaceBuffer[4096] = {};
-    std::size_t inPlaceBytes = 0;
+    // The complete copy of an in-place save, of any length (a table, or a
+    // backtest's document or picture), and the old bytes it goes over.
+    std::vector<unsigned char> inPlaceCopy{};
+    std::vector<unsigned char> inPlaceOld{};
     std::uint8_t writeFailure = 0; // first failing status of this save; 0 while all is well
     // The system's own error (errno) behind the first failing step of the
     // last save: the create, a write, the flush, the close or the rename.

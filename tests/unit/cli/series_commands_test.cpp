@@ -161,6 +161,16 @@ TEST(BacktestCommand, WritesTheDocumentAndHandsTheChartToTheScreen)
         run({"backtest", "--series", dir.path, "--from", "2024-03", "--to", "2024-06", "--svg", "-"});
     EXPECT_EQ(picture.out.substr(0, 5), "<?xml");
     EXPECT_FALSE(std::filesystem::exists("-"));
+
+    // A link is written through, in place, whatever the picture's length.
+    dir.write("real.svg", "old");
+    std::filesystem::create_symlink(dir.file("real.svg"), dir.file("link.svg"));
+    const Outcome linked =
+        run({"backtest", "--series", dir.path, "--from", "2024-03", "--to", "2024-06", "--svg", dir.file("link.svg")});
+    EXPECT_EQ(linked.status, 0) << linked.err;
+    EXPECT_EQ(dir.read("real.svg"), picture.out);
+    EXPECT_GT(picture.out.size(), 4096U);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.svg")));
 }
 
 TEST(BacktestCommand, RunsOnTheShippedExampleFolder)
