@@ -257,10 +257,27 @@ void TerminalFrontEnd::sendHello()
     }
 }
 
-void TerminalFrontEnd::sendGoodbye()
+// The terminal as pbond found it, at the end and at Ctrl-Z alike: the
+// keyboard protocol popped on the screen it was pushed on, then the screen
+// given back, the colours ncurses leaves set reset, and the modes turned on
+// at the start turned off.
+void TerminalFrontEnd::giveTerminalBack()
 {
     if (keyboardProtocol_) {
         writeAll(keyboardProtocolOff);
+    }
+    endwin();
+    if (resetColoursAtEnd_) {
+        writeAll("\033[m");
+    }
+    if (bracketedPaste_) {
+        writeAll(bracketedPasteOff);
+    }
+    if (cursorShape_) {
+        writeAll(ownCursor);
+    }
+    if (title_) {
+        writeAll(titleOff);
     }
 }
 
@@ -276,20 +293,7 @@ void TerminalFrontEnd::stop()
         clearok(curscr, TRUE);
         wrefresh(stdscr);
     }
-    sendGoodbye();
-    endwin();
-    if (resetColoursAtEnd_) {
-        writeAll("\033[m");
-    }
-    if (bracketedPaste_) {
-        writeAll(bracketedPasteOff);
-    }
-    if (cursorShape_) {
-        writeAll(ownCursor);
-    }
-    if (title_) {
-        writeAll(titleOff);
-    }
+    giveTerminalBack();
     removeTerminalSignals();
     started_ = false;
 }
@@ -404,9 +408,6 @@ bool TerminalFrontEnd::awaitKey(PcModel& pc)
             } else if (sequence == KeySequenceReader::Result::key) {
                 key = sequences_.key();
             }
-        } else if (kind == OK && code == ctrlZ) {
-            suspend();
-            continue;
         } else {
             switch (paste_.take(static_cast<char32_t>(code), kind == KEY_CODE_YES, pc.lineInputOpen)) {
             case PasteFilter::Verdict::drop:
@@ -415,6 +416,11 @@ bool TerminalFrontEnd::awaitKey(PcModel& pc)
                 key = keystrokeForTypedCharacter(code, look_.unicode);
                 break;
             case PasteFilter::Verdict::key:
+                // Ctrl-Z typed, not pasted.
+                if (kind == OK && code == ctrlZ) {
+                    suspend();
+                    continue;
+                }
                 key =
                     kind == KEY_CODE_YES ? keystrokeForKeyCode(code) : keystrokeForTypedCharacter(code, look_.unicode);
                 break;
@@ -460,17 +466,7 @@ KeySequenceReader::Result TerminalFrontEnd::readAfterEscape()
 
 void TerminalFrontEnd::suspend()
 {
-    sendGoodbye();
-    endwin();
-    if (bracketedPaste_) {
-        writeAll(bracketedPasteOff);
-    }
-    if (cursorShape_) {
-        writeAll(ownCursor);
-    }
-    if (title_) {
-        writeAll(titleOff);
-    }
+    giveTerminalBack();
     // The default action stops the process; SIGCONT carries on from here.
     // The whole process group stops, as at the terminal's own Ctrl-Z, so a
     // shell or script that started pbond stops with it and the job-control

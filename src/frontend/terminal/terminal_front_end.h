@@ -59,7 +59,7 @@ private:
     // What start() sends after the screen is taken, and stop() before it is
     // given back.
     void sendHello();
-    void sendGoodbye();
+    void giveTerminalBack();
 
     bool started_ = false;
     TerminalLook look_;
