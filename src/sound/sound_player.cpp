@@ -1,10 +1,12 @@
 #include "sound/sound_player.h"
 
 #include <alsa/asoundlib.h>
+#include <pthread.h>
 
 #include <array>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdarg>
 #include <mutex>
 #include <thread>
@@ -126,7 +128,14 @@ void SoundPlayer::start()
         return;
     }
     started_ = true;
+    // The sound thread, and the threads ALSA starts from it, take no signal:
+    // every one goes to the main thread, whose key wait it must wake.
+    sigset_t all;
+    sigset_t previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &previous);
     std::thread([shared = shared_] { shared->run(); }).detach();
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
 void SoundPlayer::play(const ToneRequest& request)
