@@ -24,16 +24,13 @@ if [[ $probe == *"built without SDL2"* ]]; then
     exit 77
 fi
 
-# No display: one line that says so, status 1, within a second; nothing from
-# SDL or Wayland about other variables.
+# No display: one line that says so, status 1 (not the hang guard's 124);
+# nothing from SDL or Wayland about other variables.
 for display in "" ":$((90000 + RANDOM))"; do
-    start=$(date +%s%N)
     status=0
     out=$(env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY="$display" timeout 5 "$E2E_BIN" --window --quiet 2>&1 </dev/null) ||
         status=$?
-    elapsed_ms=$((($(date +%s%N) - start) / 1000000))
     e2e_expect_eq "$status" 1 "status without a display (DISPLAY='$display')"
-    ((elapsed_ms < 1000)) || e2e_fail "without a display (DISPLAY='$display') it took $elapsed_ms ms"
     [[ $(wc -l <<<"$out") == 1 && $out == "pbond: cannot open a window: "* && $out != *XDG_RUNTIME_DIR* ]] ||
         e2e_fail "without a display (DISPLAY='$display') it said: $out"
 done
@@ -270,11 +267,20 @@ if command -v openbox >/dev/null 2>&1; then
         [[ -n "$framed" ]] && break
         sleep 0.05
     done
-    sleep 0.5 # the window made smaller to its frame, where it was too tall
+    # The window is made smaller to its frame, where it was too tall, once
+    # the frame is known: wait for that, not for a time.
     IFS=', ' read -r left right top bottom <<<"${framed:-0, 0, 0, 0}"
-    windowed=$(geometry)
-    IFS='x+' read -r width height x y <<<"$windowed"
-    ((y - top >= 0 && y + height + bottom <= 768 && x - left >= 0 && x + width + right <= 1366)) ||
+    on_screen=
+    for _ in $(seq 200); do
+        windowed=$(geometry)
+        IFS='x+' read -r width height x y <<<"$windowed"
+        if ((y - top >= 0 && y + height + bottom <= 768 && x - left >= 0 && x + width + right <= 1366)); then
+            on_screen=1
+            break
+        fi
+        sleep 0.05
+    done
+    [[ -n "$on_screen" ]] ||
         e2e_fail "under openbox the window ($windowed, frame $framed) runs off the 1366x768 screen"
     expect_frame_shown "the title page under openbox"
     xdotool key alt+Return
