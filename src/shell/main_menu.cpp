@@ -91,10 +91,7 @@ void eraseTableFirstHint(Console& con)
 bool runEntry(Program& p, std::uint8_t code)
 {
     switch (code) {
-    case '1':
-        if (!p.shell.tableRetrieved) {
-            return false;
-        }
+    case '1': // the menu has seen to it that entry 2 read the table first
         showResultsScreen(p);
         return true;
     case '2': {

@@ -74,12 +74,6 @@ sigset_t wakingSignals()
     return set;
 }
 
-bool hasCapability(const char* name)
-{
-    const char* value = tigetstr(name);
-    return value != nullptr && value != reinterpret_cast<const char*>(-1) && *value != '\0';
-}
-
 // Straight to the terminal, between ncurses' updates (ncurses has flushed).
 void writeAll(const char* text)
 {
@@ -153,7 +147,7 @@ bool TerminalFrontEnd::start(const TerminalCapabilities& terminal)
     }
     title_ = terminal.title;
     cursorShape_ = terminal.cursorShape;
-    hasAlternateScreen_ = hasCapability("smcup");
+    hasAlternateScreen_ = terminal.alternateScreen;
     bracketedPaste_ = terminal.bracketedPaste;
     keyboardProtocol_ = terminal.keyboardProtocol;
     started_ = true;

@@ -264,15 +264,6 @@ bool WindowFrontEnd::startGpu()
     return false;
 }
 
-std::string WindowFrontEnd::drawingPath() const
-{
-    SDL_RendererInfo info{};
-    if (renderer_ != nullptr && SDL_GetRendererInfo(renderer_, &info) == 0) {
-        return std::string("gpu (SDL's ") + info.name + " renderer)";
-    }
-    return "software";
-}
-
 void WindowFrontEnd::stop()
 {
     if (pictureSurface_ != nullptr) {

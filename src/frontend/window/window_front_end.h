@@ -32,8 +32,6 @@ public:
     // (no display, the display refused, no video driver).
     bool start(const std::string& title, std::string& error);
     void stop();
-    // How it draws: "gpu (SDL's NAME renderer)" or "software".
-    std::string drawingPath() const;
 
     bool awaitKey(PcModel& pc) override;
 
