@@ -151,9 +151,8 @@ int main(int argc, char** argv)
     }
     // One writer at a time: a second pbond in this folder touches nothing.
     TableLock lock;
-    if (const LockResult taken = takeTableLock(lock, marketFileName); taken.outcome == LockOutcome::heldByOther) {
-        const TextLine message = tableInUseMessage(marketFileName, taken.holder);
-        std::fprintf(stderr, "pbond: %.*s\n", static_cast<int>(message.size()), message.data());
+    if (const TextLine refused = lockRefusal(lock, marketFileName); !refused.empty()) {
+        std::fprintf(stderr, "pbond: %.*s\n", static_cast<int>(refused.size()), refused.data());
         return 1;
     }
     return runOnScreen(settings.quiet, settings.themeColours, startUp);

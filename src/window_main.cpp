@@ -139,10 +139,8 @@ int main(int argc, char** argv)
     // One writer at a time, in the folder the window works in (a command's
     // chart writes nothing).
     TableLock lock;
-    if (const LockResult taken = chart ? LockResult{} : takeTableLock(lock, marketFileName);
-        taken.outcome == LockOutcome::heldByOther) {
-        const TextLine message = tableInUseMessage(marketFileName, taken.holder);
-        std::fprintf(stderr, "pbond: %.*s\n", static_cast<int>(message.size()), message.data());
+    if (const TextLine refused = chart ? TextLine() : lockRefusal(lock, marketFileName); !refused.empty()) {
+        std::fprintf(stderr, "pbond: %.*s\n", static_cast<int>(refused.size()), refused.data());
         return 1;
     }
     WindowFrontEnd frontEnd(scale);

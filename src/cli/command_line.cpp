@@ -154,9 +154,8 @@ bool lockTableOrSay(TableLock& lock, const std::string& path, std::ostream& err)
     if (isStandardStream(path)) {
         return true;
     }
-    const LockResult taken = takeTableLock(lock, path.c_str());
-    if (taken.outcome == LockOutcome::heldByOther) {
-        failure(err, std::string(tableInUseMessage(path.c_str(), taken.holder).view()));
+    if (const TextLine refused = lockRefusal(lock, path.c_str()); !refused.empty()) {
+        failure(err, std::string(refused.view()));
         return false;
     }
     return true;

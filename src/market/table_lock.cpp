@@ -107,3 +107,9 @@ TextLine tableInUseMessage(const char* tablePath, long holder)
     }
     return message;
 }
+
+TextLine lockRefusal(TableLock& lock, const char* tablePath)
+{
+    const LockResult taken = takeTableLock(lock, tablePath);
+    return taken.outcome == LockOutcome::heldByOther ? tableInUseMessage(tablePath, taken.holder) : TextLine();
+}

@@ -36,3 +36,7 @@ void releaseTableLock(TableLock& lock);
 
 // "pbond.dat is in use by another pbond (process 1234)": for `tablePath`.
 TextLine tableInUseMessage(const char* tablePath, long holder);
+
+// Takes the lock as takeTableLock does; where another pbond holds it, the
+// message that says so, else an empty text (taken, or nothing to lock with).
+TextLine lockRefusal(TableLock& lock, const char* tablePath);
