@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr const char* usageLine = "usage: pbond --window [--quiet] [--scale=sharp|integer] [--folder DIR]\n";
+constexpr const char* usageLine = "usage: pbond --window [--quiet] [--scale=sharp|integer] [--folder=DIR]\n";
 
 // A stored Decimal's integer, whole and in range; false otherwise.
 bool storedValue(const char* text, std::int64_t& value)

@@ -138,7 +138,8 @@ CouponPeriod findCouponPeriod(CalendarDate maturity, CalendarDate today, Decimal
     const Decimal q = decimalQuotient(decimalFromInteger(period.daysSinceCoupon), t).value;
     period.accruedInterest = decimalMultiply(couponYield, q);
 
-    // Every coupon date shares the maturity's day, so months alone order them.
+    // Every coupon date falls on the maturity's day, or at the end of a month
+    // too short for it, so months alone order them.
     if (nextMonthCount > std::int32_t{maturity.year} * 12 + maturity.month) {
         period.fault = BondFault::maturedBeforeNextCoupon;
         return period;

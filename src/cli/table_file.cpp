@@ -14,6 +14,7 @@
 
 #include "market/market_file.h"
 #include "market/market_image.h"
+#include "market/table_lock.h"
 
 namespace {
 
@@ -35,15 +36,6 @@ struct OpenFile {
         }
     }
 };
-
-std::string folderOf(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 // "pbond.dat not found in /home/me/bonds: ..." with how to make one.
 std::string missingTable(const std::string& path)

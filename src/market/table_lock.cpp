@@ -12,18 +12,6 @@
 
 namespace {
 
-std::string folderOf(const char* path)
-{
-    const char* slash = std::strrchr(path, '/');
-    if (slash == nullptr) {
-        return ".";
-    }
-    if (slash == path) {
-        return "/";
-    }
-    return std::string(path, static_cast<std::size_t>(slash - path));
-}
-
 // The process that holds a flock(2) on this folder, from the kernel's table
 // of locks (/proc/locks): "1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF".
 // 0 where it cannot tell.
@@ -112,4 +100,13 @@ TextLine lockRefusal(TableLock& lock, const char* tablePath)
 {
     const LockResult taken = takeTableLock(lock, tablePath);
     return taken.outcome == LockOutcome::heldByOther ? tableInUseMessage(tablePath, taken.holder) : TextLine();
+}
+
+std::string folderOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
 }

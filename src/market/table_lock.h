@@ -6,6 +6,8 @@
 // the folder, and the kernel lets go of it however the holder ends, SIGKILL
 // included.
 
+#include <string>
+
 #include "common/text_line.h"
 
 // Held from takeTableLock to releaseTableLock or the end of its life.
@@ -28,6 +30,9 @@ struct LockResult {
     LockOutcome outcome = LockOutcome::unavailable;
     long holder = 0;
 };
+
+// The folder that holds a file: "." for a bare name, "/" for one at the top.
+std::string folderOf(const std::string& path);
 
 // Takes the lock of the folder that holds `tablePath` (the current one for a
 // bare name), without waiting.

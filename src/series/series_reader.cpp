@@ -93,7 +93,7 @@ std::string readSeriesFolder(FileChannel& files, const std::string& folder, Seri
         set.fileNames[static_cast<std::size_t>(s)] = chosen;
         openPathForReading(files, path.c_str());
         if (files.fileMode != FileMode::reading) {
-            return path + ": cannot be read";
+            return path + ": cannot be read: " + reasonOf(files.readError);
         }
         SeriesFileParser parser;
         const std::string problem = feedLines(files, parser);
