@@ -109,7 +109,7 @@ void runBondCalculator(Console& con, CalculatorState& inputs)
             }
         } else if (key == 'c') {
             placeCursor(con, 11, 0);
-            calculateBond(con, inputs, inputs.todayYear);
+            calculateBond(con, inputs);
             printText(con, "");
             newLine(con);
             hideCursor(con);

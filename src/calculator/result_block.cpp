@@ -14,10 +14,10 @@ void showFault(Console& con, BondFault fault)
 
 } // namespace
 
-void calculateBond(Console& con, const CalculatorState& in, std::int16_t todayYear)
+void calculateBond(Console& con, const CalculatorState& in)
 {
     const CalendarDate maturity{in.maturityMonth, in.maturityDay, in.maturityYear};
-    const CalendarDate today{in.todayMonth, in.todayDay, todayYear};
+    const CalendarDate today{in.todayMonth, in.todayDay, in.todayYear};
     const PriceOutcome outcome = priceBond(maturity, today, in.couponYield, in.marketYield);
     if (outcome.fault != BondFault::none) {
         showFault(con, outcome.fault);

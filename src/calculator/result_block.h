@@ -12,7 +12,7 @@
 #include "console/console.h"
 #include "decimal/decimal.h"
 
-void calculateBond(Console& con, const CalculatorState& inputs, std::int16_t todayYear);
+void calculateBond(Console& con, const CalculatorState& inputs);
 
 // One price line: label, whole points, point, N-ths (rounded to the nearest,
 // halves up), then the full text of the price.
