@@ -4,6 +4,7 @@
 // in a window of its own), giving the terminal back on every way out. A
 // command that asks for the accuracy chart (pbond backtest --chart) gets it
 // the same way, with its own figures.
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -72,12 +73,24 @@ using ProgramRun = std::function<int(Program&)>;
     }
     const std::string candidates[] = {folder + "pbond-window", folder + PBOND_WINDOW_PROGRAM_FROM_BIN,
                                       PBOND_WINDOW_PROGRAM};
+    std::string tried;
     for (const std::string& program : candidates) {
-        if (program.front() == '/' && access(program.c_str(), X_OK) == 0) {
-            execv(program.c_str(), argv.data());
+        if (program.front() != '/') {
+            continue;
         }
+        if (access(program.c_str(), X_OK) == 0) {
+            execv(program.c_str(), argv.data());
+            // Only where it could not be started at all.
+            std::fprintf(stderr, "pbond: cannot start the window's program %s: %s\n", program.c_str(),
+                         std::strerror(errno));
+            std::exit(1);
+        }
+        tried += "\n  " + program;
     }
-    std::fprintf(stderr, "pbond: the window's program is missing: %s\n", PBOND_WINDOW_PROGRAM);
+    std::fprintf(stderr,
+                 "pbond: the window's program pbond-window is missing (build or install it with pbond); "
+                 "looked for:%s\n",
+                 tried.c_str());
 #else
     (void)settings;
     std::fprintf(stderr, "pbond: this build has no window (built without SDL2)\n");
