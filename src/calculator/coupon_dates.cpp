@@ -104,28 +104,26 @@ CouponPeriod findCouponPeriod(CalendarDate maturity, CalendarDate today, Decimal
         return period;
     }
 
-    // The maturity's anniversary in today's year, moved to the coupon date
-    // on or before today. The 182 days are compared with the distance from
-    // the anniversary, not with the length of the half-year.
-    // The months moved are kept apart as well, since the year can wrap.
+    // The last coupon is the latest date of the schedule on or before today:
+    // the coupon month at or before today's month, or the one six months
+    // before it when that month's coupon is still ahead. A today on a coupon
+    // date starts the new period. The months are counted apart as well,
+    // since the year can wrap.
     const std::int16_t day = maturity.day;
-    CalendarDate last = onCouponDay({maturity.month, day, today.year}, day);
-    std::int32_t monthsMoved = 0;
-    const std::int16_t fromAnniversary = daysBetween(last, today);
-    if (fromAnniversary > 182) {
-        last = onCouponDay(sixMonthsForward(last), day);
-        monthsMoved += 6;
+    const std::int16_t monthsSinceCouponMonth = static_cast<std::int16_t>((today.month - maturity.month + 12) % 6);
+    std::int32_t lastMonthCount = std::int32_t{today.year} * 12 + today.month - monthsSinceCouponMonth;
+    CalendarDate last{wrap16(today.month - monthsSinceCouponMonth), day, today.year};
+    if (last.month < 1) {
+        last.month = wrap16(last.month + 12);
+        last.year = wrap16(last.year - 1);
     }
-    if (fromAnniversary < 0) {
-        last = onCouponDay(sixMonthsBack(last), day);
-        monthsMoved -= 6;
-    }
+    last = onCouponDay(last, day);
     if (daysBetween(last, today) < 0) {
         last = onCouponDay(sixMonthsBack(last), day);
-        monthsMoved -= 6;
+        lastMonthCount -= 6;
     }
     const CalendarDate next = onCouponDay(sixMonthsForward(last), day);
-    const std::int32_t nextMonthCount = std::int32_t{today.year} * 12 + maturity.month + monthsMoved + 6;
+    const std::int32_t nextMonthCount = lastMonthCount + 6;
     period.lastCoupon = last;
     period.nextCoupon = next;
 
