@@ -80,8 +80,8 @@ TEST(CouponPeriod, FiguresOfTheFirstFiveLines)
 // six-month steps on the system clock's calendar, each date on the
 // maturity's day or the month's last day, until one is on or before today.
 struct ScheduleFigures {
-    int sinceLast;
-    int toNext;
+    long sinceLast;
+    long toNext;
     int payments;
 };
 
