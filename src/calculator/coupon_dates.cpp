@@ -89,28 +89,21 @@ CouponPeriod findCouponPeriod(CivilDate maturity, CivilDate today, Decimal coupo
         return period;
     }
 
-    // The maturity's anniversary in today's year, moved to the coupon date
-    // on or before today. The 182 days are compared with the distance from
-    // the anniversary, not with the length of the half-year.
-    // The months moved are kept apart as well, since the year can wrap.
+    // The last coupon is the latest date of the schedule on or before today:
+    // the coupon month at or before today's month, or the one six months
+    // before it when that month's coupon is still ahead. A today on a coupon
+    // date starts the new period. The months are counted apart as well,
+    // since the year can wrap.
     const std::int16_t day = maturity.day;
-    CivilDate last = onCouponDay({today.year, maturity.month, day}, day);
-    std::int32_t monthsMoved = 0;
-    const std::int16_t fromAnniversary = daysBetween(last, today);
-    if (fromAnniversary > 182) {
-        last = onCouponDay(monthsAway(last, 6), day);
-        monthsMoved += 6;
-    }
-    if (fromAnniversary < 0) {
-        last = onCouponDay(monthsAway(last, -6), day);
-        monthsMoved -= 6;
-    }
+    const std::int16_t monthsSinceCouponMonth = static_cast<std::int16_t>((today.month - maturity.month + 12) % 6);
+    std::int32_t lastMonthCount = std::int32_t{today.year} * 12 + today.month - monthsSinceCouponMonth;
+    CivilDate last = onCouponDay(monthsAway({today.year, today.month, day}, -monthsSinceCouponMonth), day);
     if (daysBetween(last, today) < 0) {
         last = onCouponDay(monthsAway(last, -6), day);
-        monthsMoved -= 6;
+        lastMonthCount -= 6;
     }
     const CivilDate next = onCouponDay(monthsAway(last, 6), day);
-    const std::int32_t nextMonthCount = std::int32_t{today.year} * 12 + maturity.month + monthsMoved + 6;
+    const std::int32_t nextMonthCount = lastMonthCount + 6;
     period.lastCoupon = last;
     period.nextCoupon = next;
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace {
 
 TEST(DaysBetween, CountsAcrossYearsCenturiesAndLeapDays)
@@ -39,9 +41,13 @@ TEST(CouponPeriod, FiguresOfTheFirstFiveLines)
     const PeriodCase cases[] = {
         {{2014, 8, 15}, {1994, 10, 21}, 67, 117, 184, 148014, 40}, // the values on entry
         {{2014, 8, 15}, {1994, 8, 15}, 0, 184, 184, 0, 40},        // today on the anniversary
-        // The fixed 182 days keep a July today in the January period.
-        {{2014, 1, 15}, {1994, 7, 15}, 181, 0, 181, 406500, 40},
-        {{2014, 1, 15}, {1994, 7, 16}, 182, -1, 181, 408743, 40},
+        // A today on a coupon date starts the new period, in a half-year of
+        // 181 or 182 days too.
+        {{2014, 1, 15}, {1994, 7, 15}, 0, 184, 184, 0, 39},
+        {{2014, 1, 15}, {1994, 7, 16}, 1, 183, 184, 2203, 39},
+        {{2014, 1, 15}, {1994, 7, 14}, 180, 1, 181, 404247, 40},
+        {{2025, 2, 15}, {2022, 8, 16}, 1, 183, 184, 2203, 5},
+        {{2014, 8, 15}, {1995, 2, 15}, 0, 181, 181, 0, 39},
         {{2014, 3, 1}, {1994, 8, 31}, 183, 1, 184, 404288, 40},
         {{1995, 2, 15}, {1994, 10, 21}, 67, 117, 184, 148014, 1}, // the next coupon is the maturity
         // The end-of-month rule: where the maturity's day is not in a coupon
@@ -68,6 +74,63 @@ TEST(CouponPeriod, FiguresOfTheFirstFiveLines)
         EXPECT_EQ(p.accruedInterest.stored, c.accruedStored);
         EXPECT_EQ(p.paymentsRemaining, c.payments);
     }
+}
+
+// The schedule counted another way: back from the maturity in whole
+// six-month steps on the system clock's calendar, each date on the
+// maturity's day or the month's last day, until one is on or before today.
+struct ScheduleFigures {
+    long sinceLast;
+    long toNext;
+    int payments;
+};
+
+ScheduleFigures scheduleAround(std::chrono::year_month_day maturity, std::chrono::year_month_day today)
+{
+    using namespace std::chrono;
+    const auto couponBefore = [&](int halfYears) {
+        const year_month ym = year_month{maturity.year(), maturity.month()} - months{6 * halfYears};
+        const day last = year_month_day_last{ym.year(), month_day_last{ym.month()}}.day();
+        return sys_days{year_month_day{ym.year(), ym.month(), maturity.day() < last ? maturity.day() : last}};
+    };
+    const sys_days now{today};
+    int steps = 0;
+    while (couponBefore(steps) > now) {
+        ++steps;
+    }
+    return {(now - couponBefore(steps)).count(), (couponBefore(steps - 1) - now).count(), steps};
+}
+
+TEST(CouponPeriod, EverySettlementDayMatchesTheScheduleCountedBackFromMaturity)
+{
+    using namespace std::chrono;
+    int compared = 0;
+    for (unsigned m = 1; m <= 12; ++m) {
+        for (const unsigned d : {1u, 15u, 28u, 29u, 30u, 31u}) {
+            const year_month_day maturity{year{2021}, month{m}, day{d}};
+            if (!maturity.ok()) {
+                continue;
+            }
+            for (sys_days t = sys_days{1995y / January / 1}; t <= sys_days{2000y / December / 31}; t += days{1}) {
+                const year_month_day today{t};
+                const ScheduleFigures want = scheduleAround(maturity, today);
+                const CouponPeriod got = findCouponPeriod(
+                    {static_cast<std::int16_t>(m), static_cast<std::int16_t>(d), 2021},
+                    {static_cast<std::int16_t>(unsigned{today.month()}),
+                     static_cast<std::int16_t>(unsigned{today.day()}), static_cast<std::int16_t>(int{today.year()})},
+                    fromStored(600000));
+                ASSERT_EQ(got.fault, BondFault::none);
+                ASSERT_TRUE(got.daysSinceCoupon == want.sinceLast && got.daysToNextCoupon == want.toNext &&
+                            got.daysInPeriod == want.sinceLast + want.toNext && got.paymentsRemaining == want.payments)
+                    << "maturity 2021-" << m << "-" << d << ", today " << int{today.year()} << "-"
+                    << unsigned{today.month()} << "-" << unsigned{today.day()} << ": got " << got.daysSinceCoupon << "/"
+                    << got.daysToNextCoupon << "/" << got.paymentsRemaining << ", want " << want.sinceLast << "/"
+                    << want.toNext << "/" << want.payments;
+                ++compared;
+            }
+        }
+    }
+    EXPECT_EQ(compared, 65 * 2192); // 65 maturity days are real dates; six years of days
 }
 
 TEST(CouponPeriod, InputsItCannotCountAreNamed)
