@@ -115,9 +115,9 @@ TEST(CouponPeriod, EverySettlementDayMatchesTheScheduleCountedBackFromMaturity)
                 const year_month_day today{t};
                 const ScheduleFigures want = scheduleAround(maturity, today);
                 const CouponPeriod got = findCouponPeriod(
-                    {static_cast<std::int16_t>(m), static_cast<std::int16_t>(d), 2021},
-                    {static_cast<std::int16_t>(unsigned{today.month()}),
-                     static_cast<std::int16_t>(unsigned{today.day()}), static_cast<std::int16_t>(int{today.year()})},
+                    {2021, static_cast<std::int16_t>(m), static_cast<std::int16_t>(d)},
+                    {static_cast<std::int16_t>(int{today.year()}), static_cast<std::int16_t>(unsigned{today.month()}),
+                     static_cast<std::int16_t>(unsigned{today.day()})},
                     fromStored(600000));
                 ASSERT_EQ(got.fault, BondFault::none);
                 ASSERT_TRUE(got.daysSinceCoupon == want.sinceLast && got.daysToNextCoupon == want.toNext &&
