@@ -34,6 +34,7 @@
 #include "series/backtest_chart.h"
 #include "series/backtest_document.h"
 #include "series/backtest_svg.h"
+#include "series/coefficients_file.h"
 #include "series/output_file.h"
 #include "series/series_reader.h"
 
@@ -190,6 +191,22 @@ int loadCsv(Workspace& workspace, const std::string& csvPath, const std::string&
 }
 
 // ---- forecast ----
+
+// With --coefficients, both models' coefficients from that file; false when
+// it gives none (and says why).
+bool readCoefficientsOrSay(Workspace& work, const ParsedOptions& options, ModelCoefficients& coefficients,
+                           CommandIo& io)
+{
+    const std::string* path = options.value("--coefficients");
+    if (path == nullptr) {
+        return true;
+    }
+    if (const std::string problem = readCoefficientsFile(work.files, *path, coefficients); !problem.empty()) {
+        failure(io.err, problem);
+        return false;
+    }
+    return true;
+}
 
 // A warning for each column the models read that is all zero.
 std::vector<std::string> forecastWarnings(const MarketTable& table)
@@ -408,7 +425,14 @@ int runForecast(const ParsedOptions& options, CommandIo& io)
     if (!loadTableOrSay(work, tablePath(options), io)) {
         return 1;
     }
-    const ForecastReport report = forecastReport(work.table);
+    ModelCoefficients coefficients{};
+    if (!readCoefficientsOrSay(work, options, coefficients, io)) {
+        return 1;
+    }
+    const ForecastReport report =
+        options.has("--coefficients")
+            ? forecastReport(work.table, ModelPair{coefficients[0].model(), coefficients[1].model()})
+            : forecastReport(work.table);
     const std::vector<std::string> warnings = forecastWarnings(work.table);
     for (const std::string& warning : warnings) {
         io.err << "pbond: warning: " << warning << '\n';

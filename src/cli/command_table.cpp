@@ -33,8 +33,11 @@ constexpr OptionDeclaration tableOption{"--table", "FILE", ValueKind::path,
                                         "the market table file (default pbond.dat)"};
 constexpr OptionDeclaration jsonOption{"--json", "", ValueKind::none, "one JSON object instead of the screen's lines"};
 
-constexpr std::array<OptionDeclaration, 2> forecastOptions{{jsonOption, tableOption}};
-constexpr std::array<std::string_view, 1> forecastForms{"[--json] [--table]"};
+constexpr OptionDeclaration coefficientsOption{"--coefficients", "FILE", ValueKind::path,
+                                               "both models' coefficients from pbond fit --save, in place\nof the fixed ones"};
+
+constexpr std::array<OptionDeclaration, 3> forecastOptions{{jsonOption, tableOption, coefficientsOption}};
+constexpr std::array<std::string_view, 1> forecastForms{"[--json] [--table] [--coefficients]"};
 
 constexpr std::array<OptionDeclaration, 5> priceOptions{{
     {"--maturity", "Y-M-D", ValueKind::date, "the maturity date", {}, true},
