@@ -1,16 +1,13 @@
 #include "series/coefficients_file.h"
 
-#include <cstring>
 #include <vector>
 
-#include "files/line_reader.h"
+#include "console/line_reader.h"
+#include "files/system_error.h"
 
 std::string readCoefficientsFile(FileChannel& files, const std::string& path, ModelCoefficients& models)
 {
-    const auto reason = [&] {
-        const char* words = systemErrorWords(files.readError);
-        return std::string(words != nullptr ? words : std::strerror(files.readError));
-    };
+    const auto reason = [&] { return systemErrorText(files.readError); };
     openPathForReading(files, path.c_str());
     if (files.fileMode != FileMode::reading) {
         return path + ": cannot be read: " + reason();
