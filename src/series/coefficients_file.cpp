@@ -22,7 +22,7 @@ std::string readCoefficientsFile(FileChannel& files, const std::string& path, Mo
         if (stop == LineStop::failed) {
             problem = "cannot be read: " + reason();
         } else if (stop == LineStop::tooLarge) {
-            problem = std::to_string(files.openedBytes) + " bytes, more than a coefficients file can be (" +
+            problem = std::to_string(files.reader.openedBytes) + " bytes, more than a coefficients file can be (" +
                       std::to_string(maxCoefficientsFileBytes) + ")";
         } else if (cut) {
             problem = "line " + std::to_string(lines.size() + 1) + ": longer than 80 characters";
