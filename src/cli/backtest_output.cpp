@@ -10,7 +10,7 @@
 
 namespace {
 
-std::string date(SeriesDate d)
+std::string date(CivilDate d)
 {
     return std::string(isoDateText(d).view());
 }

@@ -49,7 +49,7 @@ constexpr std::array<OptionDeclaration, 5> importOptions{{
     {"--left", "", ValueKind::none, "only the present column, from holt1.txt"},
     {"--from", "DIR", ValueKind::path, "where the report files are (default the current directory)"},
     {"--series", "DIR", ValueKind::path, "instead, the folder of series files (bond30.csv or\nDGS30.csv, ...)"},
-    {"--as-of", "YYYY-MM-DD", ValueKind::text, "with --series: the table's date"},
+    {"--as-of", "Y-M-D", ValueKind::date, "with --series: the table's date"},
     {"--table", "FILE", ValueKind::path,
      "the market table file (default pbond.dat; - writes it\nto standard output "
      "instead of printing it)"},
@@ -58,9 +58,9 @@ constexpr std::array<std::string_view, 2> importForms{"[--left] [--from] [--tabl
 
 constexpr std::array<OptionDeclaration, 13> backtestOptions{{
     {"--series", "DIR", ValueKind::path, "the folder of series files (bond30.csv or DGS30.csv, ...)", {}, true},
-    {"--from", "YYYY-MM", ValueKind::text, "the first month", {}, true},
-    {"--to", "YYYY-MM", ValueKind::text, "the last month", {}, true},
-    {"--day", "N", ValueKind::text, "the day of each month (default 1; a shorter month's last)"},
+    {"--from", "YYYY-MM", ValueKind::month, "the first month", {}, true},
+    {"--to", "YYYY-MM", ValueKind::month, "the last month", {}, true},
+    {"--day", "N", ValueKind::day, "the day of each month (default 1; a shorter month's last)"},
     {"--returns", "KIND", ValueKind::text,
      "what a bonds month earns: bond, a par 30-year bond bought\nthat month (the default), or linear, the results\n"
      "screen's B/12 + 100 (B - A)/B"},

@@ -37,11 +37,6 @@ Decimal percentOf(Decimal value, Decimal percent)
     return decimalQuotient(decimalMultiply(value, percent), hundred).value;
 }
 
-CalendarDate calendarDate(SeriesDate d)
-{
-    return {d.month, d.day, d.year};
-}
-
 // A par bond of coupon B bought on `bought`, maturing 30 years later on the
 // same day (the month's last where it has fewer), sold on `sold` at the
 // yield: its price with accrued interest, from the calculator, less the 100
@@ -51,10 +46,10 @@ struct BondLegReturn {
     Decimal percent{};
     BondFault fault = BondFault::none;
 };
-BondLegReturn parBondReturn(SeriesDate bought, SeriesDate sold, Decimal coupon, Decimal yield)
+BondLegReturn parBondReturn(CivilDate bought, CivilDate sold, Decimal coupon, Decimal yield)
 {
-    const SeriesDate maturity = dayOfMonth(bought.year + 30, bought.month, bought.day);
-    const PriceOutcome outcome = priceBond(calendarDate(maturity), calendarDate(sold), coupon, yield);
+    const CivilDate maturity = dayOfMonth(bought.year + 30, bought.month, bought.day);
+    const PriceOutcome outcome = priceBond(maturity, sold, coupon, yield);
     if (outcome.fault != BondFault::none) {
         return {{}, outcome.fault};
     }
@@ -111,7 +106,7 @@ int monthsInPeriod(const BacktestPeriod& period)
     return count > 0 ? count : 0;
 }
 
-SeriesDate backtestDate(const BacktestPeriod& period, int index)
+CivilDate backtestDate(const BacktestPeriod& period, int index)
 {
     const int count = period.fromYear * 12 + (period.fromMonth - 1) + index;
     return dayOfMonth(count / 12, count % 12 + 1, period.day);
@@ -124,13 +119,13 @@ BacktestMonths collectBacktestMonths(const SeriesSet& set, const BacktestSetting
     result.monthsAsked = monthsInPeriod(settings.period);
     result.months.reserve(static_cast<std::size_t>(result.monthsAsked));
     for (int m = 0; m < result.monthsAsked; ++m) {
-        const SeriesDate date = backtestDate(settings.period, m);
+        const CivilDate date = backtestDate(settings.period, m);
         const TableForDate built = buildTableForDate(set, date);
         if (built.gap.series != 0) {
             result.skipped.push_back({date, "table: " + describeSeriesGap(set, built.gap)});
             continue;
         }
-        const SeriesDate actualDate = backtestDate(settings.period, m + 1);
+        const CivilDate actualDate = backtestDate(settings.period, m + 1);
         const SeriesValue actual = seriesValueFor(set, 1, actualDate);
         if (actual.gap.series != 0) {
             result.skipped.push_back({date, "actual: " + describeSeriesGap(set, actual.gap)});

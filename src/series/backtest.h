@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "common/date_text.h"
 #include "decimal/decimal.h"
 #include "models/forecast_models.h"
-#include "series/series_date.h"
 #include "series/series_table.h"
 
 struct BacktestPeriod {
@@ -40,13 +40,13 @@ enum class Holding : std::uint8_t { bonds, bills };
 // ---- the months: each one's table and the yield a month later ----
 
 struct SkippedMonth {
-    SeriesDate date;
+    CivilDate date;
     std::string reason;
 };
 
 struct CollectedMonth {
-    SeriesDate date;       // the table's as-of date
-    SeriesDate actualDate; // the next month's as-of date
+    CivilDate date;       // the table's as-of date
+    CivilDate actualDate; // the next month's as-of date
     MarketTable table{};
     Decimal actual{};     // A, the 30-year yield at the actual date
     Decimal bondReturn{}; // what a bonds month earned, in percent
@@ -63,7 +63,7 @@ struct BacktestMonths {
 // The as-of date of month `index` (0 for the period's first) and, with
 // index + 1, its actual date: day N, or the month's last day where it has
 // fewer, so each month's actual date is the next month's as-of date.
-SeriesDate backtestDate(const BacktestPeriod& period, int index);
+CivilDate backtestDate(const BacktestPeriod& period, int index);
 
 BacktestMonths collectBacktestMonths(const SeriesSet& set, const BacktestSettings& settings);
 
@@ -86,8 +86,8 @@ inline constexpr const char* billsLabel = "100% Bills";
 inline constexpr const char* noChangeLabel = "No change";
 
 struct BacktestMonth {
-    SeriesDate date;                // the table's as-of date
-    SeriesDate actualDate;          // the next month's as-of date
+    CivilDate date;                 // the table's as-of date
+    CivilDate actualDate;           // the next month's as-of date
     Decimal bondYield{};            // B, the present 30-year yield
     Decimal billRate{};             // R, the present bill rate
     std::vector<Decimal> forecasts; // one per forecaster

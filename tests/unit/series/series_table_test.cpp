@@ -11,7 +11,7 @@
 #include <string>
 
 #include "calculator/price_outcome.h"
-#include "common/calendar.h"
+#include "common/civil_date.h"
 #include "console/file_channel.h"
 #include "series/backtest.h"
 #include "series/series_files.h"
@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr SeriesDate firstDay{2023, 9, 1};
-constexpr SeriesDate lastDay{2024, 6, 30};
+constexpr CivilDate firstDay{2023, 9, 1};
+constexpr CivilDate lastDay{2024, 6, 30};
 
 // Stored integers (value x 100000) of the constant series 2 to 8.
 constexpr std::array<std::int64_t, 9> constantStored{0,        0,      525000,     400000000, 850000,
@@ -30,7 +30,7 @@ constexpr std::array<const char*, 9> constantText{"", "", "5.25", "4000", "8.5",
 // The 30-year yield for each month from 2023-09: one figure a month.
 constexpr std::array<std::int64_t, 10> monthlyBond{400000, 410000, 420000, 410000, 430000,
                                                    425000, 450000, 440000, 445000, 460000};
-std::int64_t bondStored(SeriesDate d)
+std::int64_t bondStored(CivilDate d)
 {
     return monthlyBond[static_cast<std::size_t>((d.year - 2023) * 12 + d.month - 9)];
 }
@@ -52,13 +52,13 @@ struct Folder {
             const char* value = constantText[static_cast<std::size_t>(s)];
             dir.write(seriesFileNames[static_cast<std::size_t>(s)].ownName,
                       seriesFileText(
-                          firstDay, lastDay, [value](SeriesDate) { return std::string(value); }, s >= 7));
+                          firstDay, lastDay, [value](CivilDate) { return std::string(value); }, s >= 7));
         }
     }
     std::string read(SeriesSet& set) { return readSeriesFolder(files, dir.path, set); }
 };
 
-std::string everyDay(SeriesDate d)
+std::string everyDay(CivilDate d)
 {
     return text(bondStored(d));
 }
@@ -68,12 +68,12 @@ TEST(SeriesTable, TakesTheLastObservationWithinAWeek)
     Folder folder;
     // Weekends left out, and a '.' on 2024-02-29: March 31 looks back to
     // February 29 for -1 Month and finds February 28's figure.
-    folder.write([](SeriesDate d) {
+    folder.write([](CivilDate d) {
         const int weekday = (dayNumberOf(d) + 4) % 7; // 0 Sunday
         if (weekday == 0 || weekday == 6) {
             return std::string();
         }
-        return d == SeriesDate{2024, 2, 29} ? std::string(".") : everyDay(d);
+        return d == CivilDate{2024, 2, 29} ? std::string(".") : everyDay(d);
     });
     SeriesSet set;
     ASSERT_EQ(folder.read(set), "");
@@ -97,11 +97,11 @@ TEST(SeriesTable, TakesTheLastObservationWithinAWeek)
     EXPECT_EQ(built.table.seriesTitles[1], "30 YEAR T-BOND YIELD  ");
 }
 
-TEST(SeriesTable, RefusesAValueOlderThanAWeekNamingSeriesDateAndLastFound)
+TEST(SeriesTable, RefusesAValueOlderThanAWeekNamingCivilDateAndLastFound)
 {
     Folder folder;
     // The series ends early, on 2024-03-20.
-    folder.write([](SeriesDate d) { return dayNumberOf(d) <= dayNumberOf({2024, 3, 20}) ? everyDay(d) : ""; });
+    folder.write([](CivilDate d) { return dayNumberOf(d) <= dayNumberOf({2024, 3, 20}) ? everyDay(d) : ""; });
     SeriesSet set;
     ASSERT_EQ(folder.read(set), "");
     EXPECT_EQ(buildTableForDate(set, {2024, 3, 27}).gap.series, 0); // 7 days: still fresh
@@ -199,7 +199,7 @@ TEST(Backtest, FollowsEachModelsPositionAndSkipsMonthsWithTheirReasons)
     Folder folder;
     // The 30-year series has a gap from 2024-04-10 to 2024-05-05: the April
     // month has no actual, the May month no table.
-    folder.write([](SeriesDate d) {
+    folder.write([](CivilDate d) {
         const std::int32_t n = dayNumberOf(d);
         return n >= dayNumberOf({2024, 4, 10}) && n <= dayNumberOf({2024, 5, 5}) ? std::string() : everyDay(d);
     });
@@ -210,10 +210,10 @@ TEST(Backtest, FollowsEachModelsPositionAndSkipsMonthsWithTheirReasons)
 
     EXPECT_EQ(r.monthsAsked, 7);
     ASSERT_EQ(r.skipped.size(), 2U);
-    EXPECT_EQ(r.skipped[0].date, (SeriesDate{2024, 4, 1}));
+    EXPECT_EQ(r.skipped[0].date, (CivilDate{2024, 4, 1}));
     EXPECT_EQ(r.skipped[0].reason, "actual: 30 YEAR T-BOND YIELD (DGS30.csv): nothing from 2024-04-24 to 2024-05-01, "
                                    "the last before is 2024-04-09");
-    EXPECT_EQ(r.skipped[1].date, (SeriesDate{2024, 5, 1}));
+    EXPECT_EQ(r.skipped[1].date, (CivilDate{2024, 5, 1}));
     EXPECT_EQ(r.skipped[1].reason, "table: 30 YEAR T-BOND YIELD (DGS30.csv): nothing from 2024-04-24 to 2024-05-01, "
                                    "the last before is 2024-04-09");
     ASSERT_EQ(r.months.size(), 5U);
@@ -282,11 +282,11 @@ TEST(Backtest, TakesAShorterMonthsLastDayAndCountsNothingWithNoMonthHeld)
     ASSERT_EQ(folder.read(set), "");
     const BacktestResult r = runBacktest(set, {2024, 1, 2024, 3, 31});
     ASSERT_EQ(r.months.size(), 3U);
-    EXPECT_EQ(r.months[0].date, (SeriesDate{2024, 1, 31}));
-    EXPECT_EQ(r.months[0].actualDate, (SeriesDate{2024, 2, 29}));
-    EXPECT_EQ(r.months[1].date, (SeriesDate{2024, 2, 29}));
-    EXPECT_EQ(r.months[1].actualDate, (SeriesDate{2024, 3, 31}));
-    EXPECT_EQ(r.months[2].date, (SeriesDate{2024, 3, 31}));
+    EXPECT_EQ(r.months[0].date, (CivilDate{2024, 1, 31}));
+    EXPECT_EQ(r.months[0].actualDate, (CivilDate{2024, 2, 29}));
+    EXPECT_EQ(r.months[1].date, (CivilDate{2024, 2, 29}));
+    EXPECT_EQ(r.months[1].actualDate, (CivilDate{2024, 3, 31}));
+    EXPECT_EQ(r.months[2].date, (CivilDate{2024, 3, 31}));
 
     const BacktestResult none = runBacktest(set, {2030, 1, 2030, 2, 1});
     EXPECT_EQ(none.months.size(), 0U);
@@ -311,15 +311,15 @@ TEST(Backtest, EachMonthsActualDateIsTheNextMonthsAsOfDateForEveryDay)
         const BacktestMonths c = collectBacktestMonths(set, {{2023, 11, 2024, 5, day}, BondLeg::linear});
         ASSERT_EQ(c.months.size(), 7U);
         for (std::size_t i = 0; i < c.months.size(); ++i) {
-            const SeriesDate d = c.months[i].date;
+            const CivilDate d = c.months[i].date;
             const std::int16_t monthDays = daysInMonth(d.month, d.year);
             EXPECT_EQ(d.day, day < monthDays ? day : monthDays) << i;
             if (i + 1 < c.months.size()) {
                 EXPECT_EQ(c.months[i].actualDate, c.months[i + 1].date) << i;
             }
         }
-        const SeriesDate june = c.months.back().actualDate; // the as-of date the period would go on to
-        EXPECT_EQ(june, (SeriesDate{2024, 6, static_cast<std::int16_t>(day < 30 ? day : 30)}));
+        const CivilDate june = c.months.back().actualDate; // the as-of date the period would go on to
+        EXPECT_EQ(june, (CivilDate{2024, 6, static_cast<std::int16_t>(day < 30 ? day : 30)}));
     }
 }
 
@@ -344,9 +344,9 @@ TEST(Backtest, ABondsMonthEarnsAParThirtyYearBondsPriceWithAccruedInterest)
     ASSERT_EQ(folder.read(set), "");
     struct Case {
         int day;
-        SeriesDate date; // bought, at the yield of that month
-        SeriesDate sold; // at the next month's yield
-        SeriesDate matures;
+        CivilDate date; // bought, at the yield of that month
+        CivilDate sold; // at the next month's yield
+        CivilDate matures;
     };
     const Case cases[] = {
         {1, {2023, 11, 1}, {2023, 12, 1}, {2053, 11, 1}},
@@ -364,8 +364,7 @@ TEST(Backtest, ABondsMonthEarnsAParThirtyYearBondsPriceWithAccruedInterest)
         const std::int64_t b = bondStored(c.date);
         const std::int64_t a = bondStored(c.sold);
         // From the calculator, to the last digit.
-        const PriceOutcome priced = priceBond({c.matures.month, c.matures.day, c.matures.year},
-                                              {c.sold.month, c.sold.day, c.sold.year}, fromStored(b), fromStored(a));
+        const PriceOutcome priced = priceBond(c.matures, c.sold, fromStored(b), fromStored(a));
         ASSERT_EQ(priced.fault, BondFault::none);
         EXPECT_EQ(m.bondReturn.stored, priced.prices.dirtyPrice.stored - 10000000);
         // And a bond's price indeed: the textbook sum, within the
