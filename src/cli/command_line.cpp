@@ -16,6 +16,7 @@
 #include "cli/backtest_output.h"
 #include "cli/command_table.h"
 #include "cli/commands.h"
+#include "cli/fit_output.h"
 #include "cli/json_text.h"
 #include "cli/table_file.h"
 #include "common/date_text.h"
@@ -33,6 +34,7 @@
 #include "series/backtest.h"
 #include "series/backtest_chart.h"
 #include "series/backtest_document.h"
+#include "series/backtest_refit.h"
 #include "series/backtest_svg.h"
 #include "series/coefficients_file.h"
 #include "series/output_file.h"
@@ -422,11 +424,8 @@ int runTable(const ParsedOptions& options, CommandIo& io)
 int runForecast(const ParsedOptions& options, CommandIo& io)
 {
     Workspace work;
-    if (!loadTableOrSay(work, tablePath(options), io)) {
-        return 1;
-    }
     ModelCoefficients coefficients{};
-    if (!readCoefficientsOrSay(work, options, coefficients, io)) {
+    if (!readCoefficientsOrSay(work, options, coefficients, io) || !loadTableOrSay(work, tablePath(options), io)) {
         return 1;
     }
     const ForecastReport report =
@@ -505,26 +504,73 @@ int runImport(const ParsedOptions& options, CommandIo& io)
     return 0;
 }
 
-int runBacktest(const ParsedOptions& options, CommandIo& io)
+// --from, --to and --day, which the parser has checked as months and a day;
+// false when --to comes before --from.
+bool readBacktestPeriod(const ParsedOptions& options, BacktestPeriod& period)
 {
-    const CommandDeclaration* c = findCommand("backtest");
-    if (options.has("--window") && !options.has("--chart")) {
-        return usageError(io.err, c, "--window goes with --chart");
-    }
-    // The parser has checked the months and the day.
-    BacktestSettings settings;
-    BacktestPeriod& period = settings.period;
     const CivilDate from = readYearMonth(*options.value("--from")).date;
     const CivilDate to = readYearMonth(*options.value("--to")).date;
     period.fromYear = from.year;
     period.fromMonth = from.month;
     period.toYear = to.year;
     period.toMonth = to.month;
-    if (monthsInPeriod(period) == 0) {
-        return usageError(io.err, c, "--to comes before --from");
-    }
     if (const std::string* day = options.value("--day")) {
         period.day = static_cast<std::int16_t>(std::stoi(*day));
+    }
+    return monthsInPeriod(period) > 0;
+}
+
+// --refit expanding | rolling=N and --min-months M; the problem, empty when
+// they are right. A refit needs more months than Model 2 has terms.
+std::string readRefitSettings(const ParsedOptions& options, RefitSettings& refit)
+{
+    const std::string* kind = options.value("--refit");
+    const std::string* least = options.value("--min-months");
+    if (kind == nullptr) {
+        return least != nullptr ? "--min-months goes with --refit" : "";
+    }
+    const long fewest = static_cast<long>(model2.terms.size()) + 1;
+    std::string problem;
+    long value = 0;
+    if (least != nullptr) {
+        if (!readWholeNumber(*least, fewest, 100000, value, problem)) {
+            return "--min-months " + problem;
+        }
+        refit.minMonths = static_cast<int>(value);
+    }
+    constexpr std::string_view rolling = "rolling=";
+    if (*kind == "expanding") {
+        refit.window = RefitWindow::expanding;
+    } else if (kind->starts_with(rolling)) {
+        const std::string n = kind->substr(rolling.size());
+        if (!readWholeNumber(n, fewest, 100000, value, problem)) {
+            return "--refit rolling=N: " + problem;
+        }
+        refit.window = RefitWindow::rolling;
+        refit.rollingMonths = static_cast<int>(value);
+        if (refit.rollingMonths < refit.minMonths) {
+            return "--refit rolling=" + n + " learns from fewer months than --min-months (" +
+                   std::to_string(refit.minMonths) + ") asks for";
+        }
+    } else {
+        return "--refit must be expanding or rolling=N, not \"" + *kind + "\"";
+    }
+    return {};
+}
+
+int runBacktest(const ParsedOptions& options, CommandIo& io)
+{
+    const CommandDeclaration* c = findCommand("backtest");
+    if (options.has("--window") && !options.has("--chart")) {
+        return usageError(io.err, c, "--window goes with --chart");
+    }
+    BacktestSettings settings;
+    if (!readBacktestPeriod(options, settings.period)) {
+        return usageError(io.err, c, "--to comes before --from");
+    }
+    RefitSettings refit;
+    if (const std::string problem = readRefitSettings(options, refit); !problem.empty()) {
+        return usageError(io.err, c, problem);
     }
     if (const std::string* returns = options.value("--returns")) {
         if (*returns != "bond" && *returns != "linear") {
@@ -558,7 +604,23 @@ int runBacktest(const ParsedOptions& options, CommandIo& io)
     if (const std::string failed = readSeriesFolder(work.files, *options.value("--series"), set); !failed.empty()) {
         return failure(io.err, failed);
     }
-    const BacktestResult result = runBacktest(set, settings);
+    ModelCoefficients coefficients{};
+    if (!readCoefficientsOrSay(work, options, coefficients, io)) {
+        return 1;
+    }
+    const BacktestMonths months = collectBacktestMonths(set, settings);
+    std::vector<Forecaster> forecasters;
+    if (options.has("--coefficients")) {
+        forecasters = {fixedForecaster("Model 1 (file)", coefficients[0].model(), months),
+                       fixedForecaster("Model 2 (file)", coefficients[1].model(), months)};
+    } else {
+        forecasters = fixedForecasters(months);
+    }
+    if (options.has("--refit")) {
+        forecasters.push_back(refitForecaster("Model 1 refit", model1, months, refit));
+        forecasters.push_back(refitForecaster("Model 2 refit", model2, months, refit));
+    }
+    const BacktestResult result = judgeBacktest(months, forecasters);
     // "-" sends the document or the picture to standard output, in place of
     // the summary.
     bool toStandardOutput = false;
@@ -597,6 +659,41 @@ int runBacktest(const ParsedOptions& options, CommandIo& io)
         printBacktestCsv(result, io.out);
     } else {
         printBacktestText(result, io.out, options.has("--wide"));
+    }
+    return 0;
+}
+
+int runFit(const ParsedOptions& options, CommandIo& io)
+{
+    BacktestSettings settings;
+    if (!readBacktestPeriod(options, settings.period)) {
+        return usageError(io.err, findCommand("fit"), "--to comes before --from");
+    }
+    Workspace work;
+    SeriesSet set;
+    if (const std::string failed = readSeriesFolder(work.files, *options.value("--series"), set); !failed.empty()) {
+        return failure(io.err, failed);
+    }
+    const BacktestMonths months = collectBacktestMonths(set, settings);
+    const ModelsFit fit = fitModels(months);
+    if (const std::string* path = options.value("--save")) {
+        const BacktestPeriod& p = settings.period;
+        std::string text;
+        std::string problem;
+        const std::string madeBy = "made by pbond fit over " + std::to_string(months.months.size()) +
+                                   " months, --from " + *options.value("--from") + " --to " + *options.value("--to") +
+                                   " --day " + std::to_string(p.day) + ",\n--series " + *options.value("--series");
+        if (!fitCoefficientsText(fit, madeBy, text, problem)) {
+            return failure(io.err, *path + " not written: " + problem);
+        }
+        if (const std::string reason = writeOutputFile(work.files, *path, text); !reason.empty()) {
+            return failure(io.err, *path + " not written: " + reason);
+        }
+    }
+    if (options.has("--json")) {
+        printFitJson(months, fit, io.out);
+    } else {
+        printFitText(months, fit, io.out);
     }
     return 0;
 }

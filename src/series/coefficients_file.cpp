@@ -15,6 +15,8 @@ std::string readCoefficientsFile(FileChannel& files, const std::string& path, Mo
     LineReader reader{maxCoefficientsFileBytes};
     std::vector<std::string> lines;
     std::string problem;
+    // A comment may run past 80 characters (a long folder's name): only its
+    // first 80 are read, and none of them count.
     for (;;) {
         TextLine line;
         bool cut = false;
@@ -24,7 +26,7 @@ std::string readCoefficientsFile(FileChannel& files, const std::string& path, Mo
         } else if (stop == LineStop::tooLarge) {
             problem = std::to_string(files.reader.openedBytes) + " bytes, more than a coefficients file can be (" +
                       std::to_string(maxCoefficientsFileBytes) + ")";
-        } else if (cut) {
+        } else if (cut && !line.trimmedLeft().view().starts_with('#')) {
             problem = "line " + std::to_string(lines.size() + 1) + ": longer than 80 characters";
         } else if (stop == LineStop::lineFeed || !line.empty()) {
             lines.emplace_back(line.view());

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "market/outside_text.h"
+#include "series/backtest_summary.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ std::string parseCoefficients(std::span<const std::string> lines, ModelCoefficie
     const auto shortOf = [&](int m) {
         const std::size_t want = termsOf(m).size();
         const std::size_t have = stored[static_cast<std::size_t>(m)].size();
-        return "model " + std::to_string(m + 1) + " has " + std::to_string(have) + " coefficients; it takes " +
+        return "model " + std::to_string(m + 1) + " has " + countOf(have, "coefficient") + "; it takes " +
                std::to_string(want) + ", one a line";
     };
     for (std::size_t n = 0; n < lines.size(); ++n) {
