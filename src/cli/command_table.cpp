@@ -45,22 +45,30 @@ constexpr std::array<OptionDeclaration, 5> priceOptions{{
 }};
 constexpr std::array<std::string_view, 1> priceForms{"--maturity --coupon --today --yield [--json]"};
 
-constexpr std::array<OptionDeclaration, 5> importOptions{{
+constexpr std::array<std::string_view, 2> dateOrderChoices{"mdy", "dmy"};
+constexpr OptionDeclaration dateOrderOption{
+    "--date-order", "", ValueKind::choice,
+    "slash dates in the series files are month first (mdy)\nor day first (dmy), where a file does not show which",
+    dateOrderChoices};
+
+constexpr std::array<OptionDeclaration, 6> importOptions{{
     {"--left", "", ValueKind::none, "only the present column, from holt1.txt"},
     {"--from", "DIR", ValueKind::path, "where the report files are (default the current directory)"},
     {"--series", "DIR", ValueKind::path, "instead, the folder of series files (bond30.csv or\nDGS30.csv, ...)"},
     {"--as-of", "YYYY-MM-DD", ValueKind::text, "with --series: the table's date"},
+    dateOrderOption,
     {"--table", "FILE", ValueKind::path,
      "the market table file (default pbond.dat; - writes it\nto standard output "
      "instead of printing it)"},
 }};
-constexpr std::array<std::string_view, 2> importForms{"[--left] [--from] [--table]", "--series --as-of [--table]"};
+constexpr std::array<std::string_view, 2> importForms{"[--left] [--from] [--table]", "--series --as-of [--date-order] [--table]"};
 
-constexpr std::array<OptionDeclaration, 10> backtestOptions{{
+constexpr std::array<OptionDeclaration, 11> backtestOptions{{
     {"--series", "DIR", ValueKind::path, "the folder of series files (bond30.csv or DGS30.csv, ...)", {}, true},
     {"--from", "YYYY-MM", ValueKind::text, "the first month", {}, true},
     {"--to", "YYYY-MM", ValueKind::text, "the last month", {}, true},
     {"--day", "N", ValueKind::text, "the day of each month (default 1; a shorter month's last)"},
+    dateOrderOption,
     {"--json", "", ValueKind::none, "one JSON object", {}, false, 1},
     {"--csv", "", ValueKind::none, "one line per month", {}, false, 1},
     {"--document", "FILE", ValueKind::path,
@@ -70,7 +78,7 @@ constexpr std::array<OptionDeclaration, 10> backtestOptions{{
     {"--window", "", ValueKind::none, "with --chart: in a window, as pbond --window"},
 }};
 constexpr std::array<std::string_view, 1> backtestForms{
-    "--series --from --to [--day] [--json | --csv] [--document] [--svg] [--chart [--window]]"};
+    "--series --from --to [--day] [--date-order] [--json | --csv] [--document] [--svg] [--chart [--window]]"};
 
 constexpr std::array<OptionDeclaration, 4> tableOptions{{
     {"--json", "", ValueKind::none, "one JSON object", {}, false, 1},
