@@ -7,7 +7,7 @@
 
 namespace {
 
-std::string date(SeriesDate d)
+std::string date(CivilDate d)
 {
     return std::string(isoDateText(d).view());
 }

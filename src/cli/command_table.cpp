@@ -53,9 +53,9 @@ constexpr OptionDeclaration dateOrderOption{
 
 constexpr std::array<OptionDeclaration, 6> importOptions{{
     {"--left", "", ValueKind::none, "only the present column, from holt1.txt"},
-    {"--from", "DIR", ValueKind::path, "where the report files are (default the current directory)"},
+    {"--from", "DIR", ValueKind::path, "where the report files are (default the current\ndirectory)"},
     {"--series", "DIR", ValueKind::path, "instead, the folder of series files (bond30.csv or\nDGS30.csv, ...)"},
-    {"--as-of", "YYYY-MM-DD", ValueKind::text, "with --series: the table's date"},
+    {"--as-of", "Y-M-D", ValueKind::date, "with --series: the table's date"},
     dateOrderOption,
     {"--table", "FILE", ValueKind::path,
      "the market table file (default pbond.dat; - writes it\nto standard output "
@@ -64,10 +64,10 @@ constexpr std::array<OptionDeclaration, 6> importOptions{{
 constexpr std::array<std::string_view, 2> importForms{"[--left] [--from] [--table]", "--series --as-of [--date-order] [--table]"};
 
 constexpr std::array<OptionDeclaration, 11> backtestOptions{{
-    {"--series", "DIR", ValueKind::path, "the folder of series files (bond30.csv or DGS30.csv, ...)", {}, true},
-    {"--from", "YYYY-MM", ValueKind::text, "the first month", {}, true},
-    {"--to", "YYYY-MM", ValueKind::text, "the last month", {}, true},
-    {"--day", "N", ValueKind::text, "the day of each month (default 1; a shorter month's last)"},
+    {"--series", "DIR", ValueKind::path, "the folder of series files (bond30.csv, DGS30.csv...)", {}, true},
+    {"--from", "YYYY-MM", ValueKind::month, "the first month", {}, true},
+    {"--to", "YYYY-MM", ValueKind::month, "the last month", {}, true},
+    {"--day", "N", ValueKind::day, "the day of each month (default 1; a shorter month's\nlast)"},
     dateOrderOption,
     {"--json", "", ValueKind::none, "one JSON object", {}, false, 1},
     {"--csv", "", ValueKind::none, "one line per month", {}, false, 1},

@@ -44,13 +44,13 @@ BacktestResult runBacktest(const SeriesSet& set, const BacktestPeriod& period)
     const int firstMonth = period.fromYear * 12 + (period.fromMonth - 1);
     for (int m = 0; m < result.monthsAsked; ++m) {
         const int count = firstMonth + m;
-        const SeriesDate date = dayOfMonth(count / 12, count % 12 + 1, period.day);
+        const CivilDate date = dayOfMonth(count / 12, count % 12 + 1, period.day);
         const TableForDate built = buildTableForDate(set, date);
         if (built.gap.series != 0) {
             result.skipped.push_back({date, "table: " + describeSeriesGap(set, built.gap)});
             continue;
         }
-        const SeriesDate actualDate = monthsAway(date, 1);
+        const CivilDate actualDate = monthsAway(date, 1);
         const SeriesValue actual = seriesValueFor(set, 1, actualDate);
         if (actual.gap.series != 0) {
             result.skipped.push_back({date, "actual: " + describeSeriesGap(set, actual.gap)});

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "common/date_text.h"
 #include "decimal/decimal.h"
-#include "series/series_date.h"
 #include "series/series_table.h"
 
 struct BacktestPeriod {
@@ -30,10 +30,10 @@ inline constexpr int forecastCount = 3;
 inline constexpr std::array<const char*, forecastCount> forecastLabels{"Model 1", "Model 2", "No change"};
 
 struct BacktestMonth {
-    SeriesDate date;       // the table's as-of date
-    SeriesDate actualDate; // one month later
-    Decimal bondYield{};   // B, the present 30-year yield
-    Decimal billRate{};    // R, the present bill rate
+    CivilDate date;       // the table's as-of date
+    CivilDate actualDate; // one month later
+    Decimal bondYield{};  // B, the present 30-year yield
+    Decimal billRate{};   // R, the present bill rate
     std::array<Decimal, 2> forecasts{};
     std::array<Holding, 2> positions{};
     Decimal actual{};     // A, the 30-year yield one month later
@@ -43,7 +43,7 @@ struct BacktestMonth {
 };
 
 struct SkippedMonth {
-    SeriesDate date;
+    CivilDate date;
     std::string reason;
 };
 

@@ -37,7 +37,7 @@ std::string figure(std::int64_t stored, int decimals)
     return text.substr(0, text.size() - static_cast<std::size_t>(5 - decimals) - (decimals == 0 ? 1 : 0));
 }
 
-int monthIndex(const BacktestPeriod& p, SeriesDate d)
+int monthIndex(const BacktestPeriod& p, CivilDate d)
 {
     return (d.year - p.fromYear) * 12 + (d.month - p.fromMonth);
 }

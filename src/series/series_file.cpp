@@ -80,13 +80,29 @@ std::string dateText(std::int32_t dayNumber)
     return std::string(isoDateText(dateOfDayNumber(dayNumber)).view());
 }
 
-std::string quotedList(const std::vector<CsvField>& fields, std::size_t from)
+// A text from the file as a message shows it: no control bytes (it goes to
+// a terminal), and not the whole of a runaway line.
+std::string shownText(std::string_view text)
+{
+    constexpr std::size_t shown = 60;
+    std::string kept;
+    for (const char c : text.substr(0, shown)) {
+        kept += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
+    }
+    if (text.size() > shown) {
+        kept += "...";
+    }
+    return kept;
+}
+
+// "\"Date\", \"Open\", \"High\"", as shown in a message.
+std::string quotedList(const std::vector<CsvField>& fields)
 {
     std::string list;
-    for (std::size_t k = from; k < fields.size(); ++k) {
-        list += (list.empty() ? "\"" : ", \"") + std::string(fields[k].text) + "\"";
+    for (const CsvField& field : fields) {
+        list += (list.empty() ? "\"" : ", \"") + std::string(field.text) + "\"";
     }
-    return list;
+    return shownText(list);
 }
 
 } // namespace
@@ -208,20 +224,10 @@ bool marksMissingDay(std::string_view text)
 
 bool SeriesFileParser::refuse(SeriesLineFault kind, std::string_view text)
 {
-    // The text goes into a message on a terminal: no control bytes, and not
-    // the whole of a runaway line.
-    constexpr std::size_t shown = 60;
-    std::string kept;
-    for (const char c : text.substr(0, shown)) {
-        kept += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
-    }
-    if (text.size() > shown) {
-        kept += "...";
-    }
     fault_ = {};
     fault_.kind = kind;
     fault_.line = lineNumber_;
-    fault_.text = kept;
+    fault_.text = shownText(text);
     fault_.delimiter = layout_.delimiter;
     return false;
 }
@@ -265,7 +271,7 @@ bool SeriesFileParser::readHeader(std::string_view line)
         }
         if (found.size() > 1) {
             refuse(SeriesLineFault::twoValueColumns, {});
-            fault_.text = quotedList(found, 0);
+            fault_.text = quotedList(found);
             return false;
         }
         if (found.size() == 1) {
@@ -279,7 +285,7 @@ bool SeriesFileParser::readHeader(std::string_view line)
         return true;
     }
     refuse(SeriesLineFault::noValueColumn, {});
-    fault_.text = quotedList(names, 0);
+    fault_.text = quotedList(names);
     fault_.fields = names.size();
     return false;
 }
@@ -337,12 +343,16 @@ bool SeriesFileParser::addLine(std::string_view line)
         break;
     case DateTextFault::notADate:
         return refuse(SeriesLineFault::badDate, fields[0].text);
+    case DateTextFault::noSuchDay:
+        refuse(SeriesLineFault::badDate, fields[0].text);
+        fault_.otherText = dateProblem(dateIn(row.date, row.date.layout), {}, "");
+        return false;
     case DateTextFault::twoDigitYear:
         return refuse(SeriesLineFault::twoDigitYear, fields[0].text);
     }
     if (layout_.dates == DateLayout::none) {
         layout_.dates = row.date.layout;
-        firstDate_ = std::string(fields[0].text);
+        firstDate_ = shownText(fields[0].text);
     } else if (row.date.layout != layout_.dates) {
         refuse(SeriesLineFault::otherDateLayout, fields[0].text);
         fault_.otherText = firstDate_;
@@ -362,7 +372,7 @@ bool SeriesFileParser::addLine(std::string_view line)
                 return false;
             }
             if (mine.line == 0) {
-                mine = {lineNumber_, std::string(fields[0].text)};
+                mine = {lineNumber_, shownText(fields[0].text)};
             }
         }
     }
@@ -383,7 +393,7 @@ bool SeriesFileParser::refuseRow(SeriesLineFault kind, const Row& row, std::stri
 {
     refuse(kind, {});
     fault_.line = row.line;
-    fault_.text = std::move(text);
+    fault_.text = shownText(text);
     return false;
 }
 
@@ -404,16 +414,16 @@ bool SeriesFileParser::settleDates()
     std::vector<std::int32_t> days(rows_.size());
     for (std::size_t k = 0; k < rows_.size(); ++k) {
         const WrittenDate& d = rows_[k].date;
-        std::int32_t month = 0;
-        std::int32_t day = 0;
-        if (!monthAndDay(d, layout_.dates, month, day)) {
+        const DateReading reading = dateIn(d, layout_.dates);
+        if (!reading.ok()) {
             // Only a slash date gets here: one the order given makes a day
             // that does not exist.
-            return refuseRow(SeriesLineFault::badDate, rows_[k],
-                             std::to_string(d.first) + "/" + std::to_string(d.second) + "/" + std::to_string(d.year));
+            refuseRow(SeriesLineFault::badDate, rows_[k],
+                      std::to_string(d.first) + "/" + std::to_string(d.second) + "/" + std::to_string(d.year));
+            fault_.otherText = dateProblem(reading, {}, "") + " (read as " + dateLayoutName(layout_.dates) + ")";
+            return false;
         }
-        days[k] = dayNumberOf({static_cast<std::int16_t>(d.year), static_cast<std::int16_t>(month),
-                               static_cast<std::int16_t>(day)});
+        days[k] = dayNumberOf(reading.date);
     }
     // The dates rise throughout, or fall throughout (newest first); a date
     // twice counts once when both lines say the same.
@@ -517,6 +527,9 @@ std::string describeSeriesFault(const SeriesFileFault& fault)
         return at + "a quote left open or text after a closing quote: " + found +
                "; quote a field whole, a quote inside doubled (\"\")";
     case SeriesLineFault::badDate:
+        if (!fault.otherText.empty()) {
+            return at + found + " is no date: " + fault.otherText;
+        }
         return at + found + " is not a date YYYY-MM-DD, YYYY/MM/DD, YYYYMMDD, DD.MM.YYYY, MM/DD/YYYY or DD/MM/YYYY";
     case SeriesLineFault::twoDigitYear:
         return at + found + " has a two-digit year; save the file with four-digit years";

@@ -14,10 +14,11 @@
 #include <string_view>
 #include <vector>
 
+#include "common/civil_date.h"
+#include "common/date_layouts.h"
+#include "common/date_text.h"
 #include "decimal/decimal.h"
 #include "market/market_table.h"
-#include "series/date_layouts.h"
-#include "series/series_date.h"
 
 struct Observation {
     std::int32_t dayNumber = 0; // dayNumberOf the date
@@ -71,7 +72,7 @@ enum class SeriesLineFault : std::uint8_t {
     noValueColumn,   // no column of a value's name among several (text: the columns)
     twoValueColumns, // two columns of one value name (text: the columns)
     badQuotes,       // a quote left open, or text after a closing one
-    badDate,         // the first column is not a date that exists
+    badDate,         // the first column is not a date (otherText: why, where it has a layout's shape)
     twoDigitYear,    // 01/31/24
     otherDateLayout, // a date in another layout than the file's first (otherText: that one's)
     slashBothWays,   // one line's slash date has the day first, another's the month (otherLine)

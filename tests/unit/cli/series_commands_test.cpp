@@ -32,7 +32,7 @@ void writeFolder(const ScratchDirectory& dir)
         dir.write(std::string(seriesNames[static_cast<std::size_t>(s)].ownName) + ".csv",
                   seriesFileText(
                       {2024, 1, 1}, {2024, 6, 15},
-                      [s](SeriesDate d) { return std::to_string(s * 100 + d.month) + ".5"; }, s == 3));
+                      [s](CivilDate d) { return std::to_string(s * 100 + d.month) + ".5"; }, s == 3));
     }
 }
 
@@ -56,6 +56,9 @@ TEST(SeriesImportCommand, SavesTheTableForTheDateOrLeavesTheFileAsItWas)
         expected.twoMonthsBackColumn[s] = fromStored(stored(1));
     }
     EXPECT_EQ(dir.read("t.dat"), marketFileImage(expected));
+    // Written as price's --today takes a date, without the zeros: the same.
+    ASSERT_EQ(run({"import", "--series", dir.path, "--as-of", "2024-3-31", "--table", dir.file("u.dat")}).status, 0);
+    EXPECT_EQ(dir.read("u.dat"), dir.read("t.dat"));
     EXPECT_NE(done.out.find("30 YEAR T-BOND YIELD            103.50000          102.50000          101.50000"),
               std::string::npos)
         << done.out;
@@ -83,17 +86,20 @@ TEST(SeriesCommands, UsageErrorsSayWhatIsWrong)
     };
     const Case cases[] = {
         {{"import", "--series", "d"}, "pbond: import: --series needs --as-of"},
-        {{"import", "--series", "d", "--as-of", "2024-02-30"},
-         "pbond: import: --as-of \"2024-02-30\" is not a date YYYY-MM-DD"},
+        {{"import", "--series", "d", "--as-of", "2024-02-30"}, "pbond: import: --as-of: February 2024 has 29 days"},
+        {{"import", "--series", "d", "--as-of", "2024-3-x"},
+         "pbond: import: --as-of: \"2024-3-x\" is not a date Y-M-D"},
         {{"import", "--series", "d", "--as-of", "2024-02-01", "--left"},
          "pbond: import: --series goes without --left and --from"},
         {{"backtest", "--series", "d", "--from", "2024-01"}, "pbond: backtest: --to is missing"},
         {{"backtest", "--series", "d", "--from", "2024-13", "--to", "2024-12"},
-         "pbond: backtest: --from \"2024-13\" is not a month YYYY-MM"},
+         "pbond: backtest: --from: month must be from 1 to 12"},
+        {{"backtest", "--series", "d", "--from", "2024-01", "--to", "24"},
+         "pbond: backtest: --to: \"24\" is not a month YYYY-MM"},
         {{"backtest", "--series", "d", "--from", "2024-02", "--to", "2024-01"},
          "pbond: backtest: --to comes before --from"},
         {{"backtest", "--series", "d", "--from", "2024-01", "--to", "2024-01", "--day", "32"},
-         "pbond: backtest: --day \"32\" is not a day from 1 to 31"},
+         "pbond: backtest: --day: \"32\" is not a day from 1 to 31"},
         {{"backtest", "--series", "d", "--from", "2024-01", "--to", "2024-01", "--json", "--csv"},
          "pbond: backtest: --json and --csv go one at a time"},
         {{"backtest", "--series", "d", "--from", "2024-01", "--to", "2024-01", "--document", "-", "--svg", "-"},

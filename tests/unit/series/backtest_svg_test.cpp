@@ -24,7 +24,7 @@ TEST(BacktestSvg, DrawsEachSeriesAsLinesBrokenAtSkippedMonths)
     r.period = {2023, 11, 2024, 4, 1};
     r.monthsAsked = 6;
     // Held: November, December, then March after two skipped months.
-    for (const SeriesDate d : {SeriesDate{2023, 11, 1}, SeriesDate{2023, 12, 1}, SeriesDate{2024, 3, 1}}) {
+    for (const CivilDate d : {CivilDate{2023, 11, 1}, CivilDate{2023, 12, 1}, CivilDate{2024, 3, 1}}) {
         BacktestMonth m;
         m.date = d;
         m.actualDate = monthsAway(d, 1);

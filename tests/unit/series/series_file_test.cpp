@@ -158,7 +158,7 @@ TEST(SeriesFile, RefusesWhatIsNotCertainNamingTheLineAndTheFix)
          "or --date-order dmy"},
         {"Date,Close\n13/01/2024,1\n01/13/2024,2\n", SeriesLineFault::slashBothWays, 3,
          "lines 2 and 3: \"13/01/2024\" has the day first and \"01/13/2024\" the month"},
-        {"Date,Close\n13/01/2024,1\n", SeriesLineFault::badDate, 2, "line 2: \"13/1/2024\" is not a date",
+        {"Date,Close\n13/01/2024,1\n", SeriesLineFault::badDate, 2, "line 2: \"13/1/2024\" is no date: month must be from 1 to 12 (read as MM/DD/YYYY)",
          SlashOrder::monthFirst},
         {"Date,Close\n01/31/24,1\n", SeriesLineFault::twoDigitYear, 2,
          "line 2: \"01/31/24\" has a two-digit year; save the file with four-digit years"},
@@ -188,7 +188,10 @@ TEST(SeriesFile, RefusesWhatIsNotCertainNamingTheLineAndTheFix)
         {"Date,Close\n2024-01-02,5.\n", SeriesLineFault::badValue, 2, "\"5.\" is not a number"},
         {"Date,Close\n2024-01-02,1234567890123\n", SeriesLineFault::badValue, 2, "\"1234567890123\" is not a number"},
         {"Date,Close\n2024-02-30,1\n", SeriesLineFault::badDate, 2,
-         "line 2: \"2024-02-30\" is not a date YYYY-MM-DD, YYYY/MM/DD, YYYYMMDD, DD.MM.YYYY, MM/DD/YYYY or DD/MM/YYYY"},
+         "line 2: \"2024-02-30\" is no date: February 2024 has 29 days"},
+        {"Date,Close\n31.02.2023,1\n", SeriesLineFault::badDate, 2, "is no date: February 2023 has 28 days"},
+        {"Date,Close\nJan 2 2024,1\n", SeriesLineFault::badDate, 2,
+         "line 2: \"Jan 2 2024\" is not a date YYYY-MM-DD, YYYY/MM/DD, YYYYMMDD, DD.MM.YYYY, MM/DD/YYYY or DD/MM/YYYY"},
         {"Date,Close\n2024-01-02 16:00,1\n2024-01-03 25:00,1\n", SeriesLineFault::badDate, 3,
          "\"2024-01-03 25:00\" is not a date"},
         {"Date,Close\n2024-01-02,1\n# a note\n", SeriesLineFault::badDate, 3, "\"# a note\" is not a date"},
@@ -203,24 +206,6 @@ TEST(SeriesFile, RefusesWhatIsNotCertainNamingTheLineAndTheFix)
         EXPECT_NE(describeSeriesFault(parse.fault).find(c.message), std::string::npos) << describeSeriesFault(parse.fault);
         EXPECT_TRUE(parse.observations.empty());
     }
-}
-
-TEST(SeriesDate, MonthsAwayKeepTheDayOrTakeTheMonthsLast)
-{
-    struct Case {
-        SeriesDate from;
-        int months;
-        SeriesDate to;
-    };
-    const Case cases[] = {
-        {{2024, 3, 31}, -1, {2024, 2, 29}},  {{2023, 3, 31}, -1, {2023, 2, 28}}, {{2024, 3, 31}, -2, {2024, 1, 31}},
-        {{2024, 1, 15}, -1, {2023, 12, 15}}, {{2024, 12, 31}, 1, {2025, 1, 31}}, {{2024, 5, 31}, 1, {2024, 6, 30}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(monthsAway(c.from, c.months), c.to) << isoDateText(c.from).view() << " " << c.months;
-    }
-    EXPECT_EQ(dayNumberOf({1970, 1, 1}), 0);
-    EXPECT_EQ(dayNumberOf({2000, 3, 1}) - dayNumberOf({2000, 2, 28}), 2);
 }
 
 } // namespace

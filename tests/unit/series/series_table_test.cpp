@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr SeriesDate firstDay{2023, 9, 1};
-constexpr SeriesDate lastDay{2024, 6, 30};
+constexpr CivilDate firstDay{2023, 9, 1};
+constexpr CivilDate lastDay{2024, 6, 30};
 
 // Stored integers (value x 100000) of the constant series 2 to 8.
 constexpr std::array<std::int64_t, 9> constantStored{0,        0,      525000,     400000000, 850000,
@@ -27,7 +27,7 @@ constexpr std::array<const char*, 9> constantText{"", "", "5.25", "4000", "8.5",
 // The 30-year yield for each month from 2023-09: one figure a month.
 constexpr std::array<std::int64_t, 10> monthlyBond{400000, 410000, 420000, 410000, 430000,
                                                    425000, 450000, 440000, 445000, 460000};
-std::int64_t bondStored(SeriesDate d)
+std::int64_t bondStored(CivilDate d)
 {
     return monthlyBond[static_cast<std::size_t>((d.year - 2023) * 12 + d.month - 9)];
 }
@@ -49,13 +49,13 @@ struct Folder {
             const char* value = constantText[static_cast<std::size_t>(s)];
             dir.write(std::string(seriesNames[static_cast<std::size_t>(s)].ownName) + ".csv",
                       seriesFileText(
-                          firstDay, lastDay, [value](SeriesDate) { return std::string(value); }, s >= 7));
+                          firstDay, lastDay, [value](CivilDate) { return std::string(value); }, s >= 7));
         }
     }
     std::string read(SeriesSet& set) { return joinedProblems(readSeriesFolder(files, dir.path, set)); }
 };
 
-std::string everyDay(SeriesDate d)
+std::string everyDay(CivilDate d)
 {
     return text(bondStored(d));
 }
@@ -65,12 +65,12 @@ TEST(SeriesTable, TakesTheLastObservationWithinAWeek)
     Folder folder;
     // Weekends left out, and a '.' on 2024-02-29: March 31 looks back to
     // February 29 for -1 Month and finds February 28's figure.
-    folder.write([](SeriesDate d) {
+    folder.write([](CivilDate d) {
         const int weekday = (dayNumberOf(d) + 4) % 7; // 0 Sunday
         if (weekday == 0 || weekday == 6) {
             return std::string();
         }
-        return d == SeriesDate{2024, 2, 29} ? std::string(".") : everyDay(d);
+        return d == CivilDate{2024, 2, 29} ? std::string(".") : everyDay(d);
     });
     SeriesSet set;
     ASSERT_EQ(folder.read(set), "");
@@ -98,7 +98,7 @@ TEST(SeriesTable, RefusesAValueOlderThanAWeekNamingSeriesDateAndLastFound)
 {
     Folder folder;
     // The series ends early, on 2024-03-20.
-    folder.write([](SeriesDate d) { return dayNumberOf(d) <= dayNumberOf({2024, 3, 20}) ? everyDay(d) : ""; });
+    folder.write([](CivilDate d) { return dayNumberOf(d) <= dayNumberOf({2024, 3, 20}) ? everyDay(d) : ""; });
     SeriesSet set;
     ASSERT_EQ(folder.read(set), "");
     EXPECT_EQ(buildTableForDate(set, {2024, 3, 27}).gap.series, 0); // 7 days: still fresh
@@ -242,7 +242,7 @@ TEST(Backtest, FollowsEachModelsPositionAndSkipsMonthsWithTheirReasons)
     Folder folder;
     // The 30-year series has a gap from 2024-04-10 to 2024-05-05: the April
     // month has no actual, the May month no table.
-    folder.write([](SeriesDate d) {
+    folder.write([](CivilDate d) {
         const std::int32_t n = dayNumberOf(d);
         return n >= dayNumberOf({2024, 4, 10}) && n <= dayNumberOf({2024, 5, 5}) ? std::string() : everyDay(d);
     });
@@ -252,10 +252,10 @@ TEST(Backtest, FollowsEachModelsPositionAndSkipsMonthsWithTheirReasons)
 
     EXPECT_EQ(r.monthsAsked, 7);
     ASSERT_EQ(r.skipped.size(), 2U);
-    EXPECT_EQ(r.skipped[0].date, (SeriesDate{2024, 4, 1}));
+    EXPECT_EQ(r.skipped[0].date, (CivilDate{2024, 4, 1}));
     EXPECT_EQ(r.skipped[0].reason, "actual: 30 YEAR T-BOND YIELD (DGS30.csv): nothing from 2024-04-24 to 2024-05-01, "
                                    "the last before is 2024-04-09");
-    EXPECT_EQ(r.skipped[1].date, (SeriesDate{2024, 5, 1}));
+    EXPECT_EQ(r.skipped[1].date, (CivilDate{2024, 5, 1}));
     EXPECT_EQ(r.skipped[1].reason, "table: 30 YEAR T-BOND YIELD (DGS30.csv): nothing from 2024-04-24 to 2024-05-01, "
                                    "the last before is 2024-04-09");
     ASSERT_EQ(r.months.size(), 5U);
@@ -319,11 +319,11 @@ TEST(Backtest, TakesAShorterMonthsLastDayAndCountsNothingWithNoMonthHeld)
     ASSERT_EQ(folder.read(set), "");
     const BacktestResult r = runBacktest(set, {2024, 1, 2024, 3, 31});
     ASSERT_EQ(r.months.size(), 3U);
-    EXPECT_EQ(r.months[0].date, (SeriesDate{2024, 1, 31}));
-    EXPECT_EQ(r.months[0].actualDate, (SeriesDate{2024, 2, 29}));
-    EXPECT_EQ(r.months[1].date, (SeriesDate{2024, 2, 29}));
-    EXPECT_EQ(r.months[1].actualDate, (SeriesDate{2024, 3, 29}));
-    EXPECT_EQ(r.months[2].date, (SeriesDate{2024, 3, 31}));
+    EXPECT_EQ(r.months[0].date, (CivilDate{2024, 1, 31}));
+    EXPECT_EQ(r.months[0].actualDate, (CivilDate{2024, 2, 29}));
+    EXPECT_EQ(r.months[1].date, (CivilDate{2024, 2, 29}));
+    EXPECT_EQ(r.months[1].actualDate, (CivilDate{2024, 3, 29}));
+    EXPECT_EQ(r.months[2].date, (CivilDate{2024, 3, 31}));
 
     const BacktestResult none = runBacktest(set, {2030, 1, 2030, 2, 1});
     EXPECT_EQ(none.months.size(), 0U);

@@ -3,10 +3,13 @@
 // after them, the year first with slashes or no separator at all, the day
 // first with dots, and the slash forms with the month or the day first. A
 // text is taken apart here without knowing which slash order its file uses;
-// the file settles that for all its lines.
+// the file settles that for all its lines. Every layout's figures are
+// checked by the one calendar (date_text.h).
 
 #include <cstdint>
 #include <string_view>
+
+#include "common/date_text.h"
 
 enum class DateLayout : std::uint8_t {
     none,
@@ -27,7 +30,8 @@ enum class SlashOrder : std::uint8_t { unknown, monthFirst, dayFirst };
 
 enum class DateTextFault : std::uint8_t {
     none,
-    notADate,     // in no layout, or a day that does not exist
+    notADate,     // in no layout
+    noSuchDay,    // a layout's shape, but no date of the calendar in it
     twoDigitYear, // 01/31/24: which century is not certain
 };
 
@@ -46,6 +50,6 @@ DateTextFault readWrittenDate(std::string_view text, WrittenDate& date);
 // The slash form with its order: monthDaySlashed or dayMonthSlashed.
 DateLayout settledLayout(SlashOrder order);
 
-// Month and day of a written date in its layout (slashed settled first);
-// false where that day does not exist.
-bool monthAndDay(const WrittenDate& date, DateLayout layout, std::int32_t& month, std::int32_t& day);
+// The written date read in a layout (slashed settled first, or month first
+// for a slash date whose order is not known), checked by the calendar.
+DateReading dateIn(const WrittenDate& date, DateLayout layout);

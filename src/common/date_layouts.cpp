@@ -1,6 +1,4 @@
-#include "series/date_layouts.h"
-
-#include "common/calendar.h"
+#include "common/date_layouts.h"
 
 namespace {
 
@@ -179,22 +177,14 @@ DateTextFault readWrittenDate(std::string_view text, WrittenDate& date)
     } else {
         return DateTextFault::notADate;
     }
-    if (date.year < 1) {
-        return DateTextFault::notADate;
-    }
     // A date that cannot exist in any order is refused at once; a slash
     // date waits for its file's order.
-    std::int32_t month = 0;
-    std::int32_t day = 0;
     if (date.layout == DateLayout::slashed) {
-        if (!monthAndDay(date, DateLayout::monthDaySlashed, month, day) &&
-            !monthAndDay(date, DateLayout::dayMonthSlashed, month, day)) {
-            return DateTextFault::notADate;
-        }
-    } else if (!monthAndDay(date, date.layout, month, day)) {
-        return DateTextFault::notADate;
+        return dateIn(date, DateLayout::monthDaySlashed).ok() || dateIn(date, DateLayout::dayMonthSlashed).ok()
+                   ? DateTextFault::none
+                   : DateTextFault::noSuchDay;
     }
-    return DateTextFault::none;
+    return dateIn(date, date.layout).ok() ? DateTextFault::none : DateTextFault::noSuchDay;
 }
 
 DateLayout settledLayout(SlashOrder order)
@@ -210,13 +200,8 @@ DateLayout settledLayout(SlashOrder order)
     return DateLayout::slashed;
 }
 
-bool monthAndDay(const WrittenDate& date, DateLayout layout, std::int32_t& month, std::int32_t& day)
+DateReading dateIn(const WrittenDate& date, DateLayout layout)
 {
     const bool dayFirst = layout == DateLayout::dotted || layout == DateLayout::dayMonthSlashed;
-    if (layout == DateLayout::slashed || layout == DateLayout::none) {
-        return false;
-    }
-    month = dayFirst ? date.second : date.first;
-    day = dayFirst ? date.first : date.second;
-    return day >= 1 && day <= daysInMonth(month, date.year);
+    return calendarDate(date.year, dayFirst ? date.second : date.first, dayFirst ? date.first : date.second);
 }
