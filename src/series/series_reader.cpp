@@ -1,6 +1,6 @@
 #include "series/series_reader.h"
 
-#include "files/line_reader.h"
+#include "console/line_reader.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -11,12 +11,6 @@
 #include <string_view>
 
 namespace {
-
-std::string reasonOf(int error)
-{
-    const char* words = systemErrorWords(error);
-    return words != nullptr ? words : std::strerror(error);
-}
 
 std::string lowered(std::string_view text)
 {
@@ -74,10 +68,10 @@ std::string feedLines(FileChannel& files, Take take)
             }
             return {};
         case LineStop::tooLarge:
-            return std::to_string(files.openedBytes) + " bytes, more than a series file can be (" +
+            return std::to_string(files.reader.openedBytes) + " bytes, more than a series file can be (" +
                    std::to_string(maxSeriesFileBytes) + ")";
         case LineStop::failed:
-            return "cannot be read: " + reasonOf(files.readError);
+            return "cannot be read: " + systemErrorText(files.readError);
         }
     }
 }
@@ -171,7 +165,7 @@ void readSeriesMap(FileChannel& files, const std::string& folder, FolderPlan& pl
     const std::string path = folder + "/" + seriesMapName;
     openPathForReading(files, path.c_str());
     if (files.fileMode != FileMode::reading) {
-        problems.push_back(path + ": cannot be read: " + reasonOf(files.readError));
+        problems.push_back(path + ": cannot be read: " + systemErrorText(files.readError));
         return;
     }
     std::size_t lineNumber = 0;
@@ -243,7 +237,7 @@ SeriesFileRead readSeriesFile(FileChannel& files, const std::string& path, const
     SeriesFileRead read;
     openPathForReading(files, path.c_str());
     if (files.fileMode != FileMode::reading) {
-        read.problem = "cannot be read: " + reasonOf(files.readError);
+        read.problem = "cannot be read: " + systemErrorText(files.readError);
         return read;
     }
     SeriesFileParser parser(options);
@@ -264,14 +258,14 @@ std::vector<std::string> readSeriesFolder(FileChannel& files, const std::string&
 {
     struct stat st {};
     if (stat(folder.c_str(), &st) != 0) {
-        return {folder + ": " + reasonOf(errno)};
+        return {folder + ": " + systemErrorText(errno)};
     }
     if (!S_ISDIR(st.st_mode)) {
         return {folder + ": not a folder"};
     }
     DIR* dir = opendir(folder.c_str());
     if (dir == nullptr) {
-        return {folder + ": " + reasonOf(errno)};
+        return {folder + ": " + systemErrorText(errno)};
     }
     FolderPlan plan;
     plan.order = order;
