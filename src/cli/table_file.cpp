@@ -17,14 +17,6 @@
 
 namespace {
 
-std::string systemWords(int error)
-{
-    if (const char* words = systemErrorWords(error); words != nullptr) {
-        return words;
-    }
-    return std::strerror(error);
-}
-
 // An open file, closed when it goes.
 struct OpenFile {
     int fd = -1;
@@ -62,10 +54,10 @@ std::string loadProblem(const std::string& path, const TableLoad& load)
         if (load.systemError == EISDIR) {
             return path + " is a folder, not a pbond table";
         }
-        if (load.systemError == notRegularFile) {
+        if (load.systemError == notRegularFile || load.systemError == fifoFile || load.systemError == socketFile) {
             return path + " is not a regular file, so not a pbond table";
         }
-        return path + " cannot be read: " + systemWords(load.systemError);
+        return path + " cannot be read: " + systemErrorText(load.systemError);
     case TableFault::wrongSize:
         return path + " is not a pbond table (" + std::to_string(load.bytes) + " bytes; a table is " +
                std::to_string(marketImageBytes) + ")";
@@ -137,11 +129,11 @@ std::string unreadableReason(const std::string& path)
     OpenFile file;
     file.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (file.fd < 0) {
-        return errno == ENOENT ? "no such file" : systemWords(errno);
+        return errno == ENOENT ? "no such file" : systemErrorText(errno);
     }
     struct stat st {};
     if (::fstat(file.fd, &st) != 0) {
-        return systemWords(errno);
+        return systemErrorText(errno);
     }
     if (S_ISDIR(st.st_mode)) {
         return "a folder, not a file";
@@ -187,7 +179,7 @@ bool readTextFile(const std::string& path, std::istream& in, std::size_t limit, 
             continue;
         }
         if (n < 0) {
-            message = path + " cannot be read: " + systemWords(errno);
+            message = path + " cannot be read: " + systemErrorText(errno);
             return false;
         }
         if (n == 0) {

@@ -6,14 +6,6 @@
 
 namespace {
 
-TextLine systemErrorText(int error)
-{
-    if (const char* words = systemErrorWords(error); words != nullptr) {
-        return TextLine(words);
-    }
-    return TextLine("system error ").append(integerText(static_cast<std::int16_t>(error)).trimmedLeft());
-}
-
 TextLine byteCount(std::uint64_t bytes)
 {
     // Sizes past 16 bits do not fit integerText; the notice needs no more
@@ -42,7 +34,7 @@ TableLoad loadMarketTable(FileChannel& channel, MarketTable& table, const char* 
     // while it is read is as short as what came.
     MarketImage image{};
     std::size_t have = 0;
-    while (channel.openedBytes == image.size() && have < image.size()) {
+    while (channel.reader.openedBytes == image.size() && have < image.size()) {
         const std::span<const unsigned char> block = bufferedBytes(channel);
         if (block.empty()) {
             break;
@@ -53,9 +45,9 @@ TableLoad loadMarketTable(FileChannel& channel, MarketTable& table, const char* 
         have += taken;
     }
     const std::uint8_t status = *channel.errorStatus;
-    if (channel.openedBytes != image.size()) {
+    if (channel.reader.openedBytes != image.size()) {
         load.fault = TableFault::wrongSize;
-        load.bytes = channel.openedBytes;
+        load.bytes = channel.reader.openedBytes;
     } else if (status != fileStatus::ok && status != fileStatus::endOfFile) {
         load.fault = TableFault::unreadable;
         load.systemError = channel.readError;
@@ -77,7 +69,7 @@ TextLine tableLoadReason(const TableLoad& load)
         return {};
     case TableFault::missing:
     case TableFault::unreadable:
-        return systemErrorText(load.systemError);
+        return TextLine(systemErrorText(load.systemError));
     case TableFault::wrongSize:
         return byteCount(load.bytes).append(" bytes, not ").append(byteCount(marketImageBytes));
     }
@@ -87,17 +79,17 @@ TextLine tableLoadReason(const TableLoad& load)
 bool saveMarketTable(FileChannel& channel, const MarketTable& table, const char* path)
 {
     // Every step runs whatever the one before it gave, so a failed create
-    // still leaves 97 and 95 behind; the save worked when both the create and
-    // the close did.
+    // still leaves 97 and 95 behind; the save worked when the new bytes are
+    // in the file, even where a late flush failed (the channel's lastSave
+    // says which).
     const MarketImage image = marketTableImage(table);
     createPathForWriting(channel, path);
-    const bool created = *channel.errorStatus == fileStatus::ok;
     writeBytes(channel, image.data(), image.size());
     closeFile(channel);
-    return created && *channel.errorStatus == fileStatus::ok;
+    return saveLanded(channel);
 }
 
 TextLine saveFailureReason(const FileChannel& channel)
 {
-    return systemErrorText(channel.saveError);
+    return TextLine(saveFailureText(channel));
 }

@@ -20,8 +20,8 @@ enum class TableFault : std::uint8_t { none, missing, unreadable, wrongSize };
 
 struct TableLoad {
     TableFault fault = TableFault::none;
-    // unreadable: the system's error (errno, EISDIR for a folder,
-    // notRegularFile for a FIFO or a device).
+    // unreadable: the system's error (errno, EISDIR for a folder, or
+    // files/system_error.h's own for a FIFO, a socket or a device).
     int systemError = 0;
     // wrongSize: the bytes the file had (or, read short, the bytes that came).
     std::uint64_t bytes = 0;
@@ -37,8 +37,9 @@ TableLoad loadMarketTable(FileChannel& channel, MarketTable& table, const char* 
 TextLine tableLoadReason(const TableLoad& load);
 
 // True when pbond.dat (or `path`) now holds the table, written whole in one
-// write through the file channel's crash-safe replacement. Otherwise the old
-// file is as it was, and the channel's saveError says why.
+// write through the file channel's crash-safe replacement; the channel's
+// lastSave says whether a late flush failed, so it may not be on disk yet.
+// Otherwise the old file is as it was, and the channel's saveError says why.
 bool saveMarketTable(FileChannel& channel, const MarketTable& table, const char* path = marketFileName);
-// Why the last save failed, in the channel's words, or the error's number.
+// Why the last save failed (or may not be on disk), in the channel's words.
 TextLine saveFailureReason(const FileChannel& channel);
