@@ -22,10 +22,10 @@
 #include "common/date_text.h"
 #include "console/file_channel.h"
 #include "market/market_csv.h"
-#include "market/market_file.h"
 #include "market/outside_text.h"
 #include "market/table_lock.h"
 #include "market/table_rows.h"
+#include "market/table_store.h"
 #include "models/empty_columns.h"
 #include "models/forecast_report.h"
 #include "reports/import_outcome.h"
@@ -105,7 +105,7 @@ std::string asOfJson(const MarketTable& table)
 bool loadTableOrSay(Workspace& work, const std::string& path, CommandIo& io)
 {
     std::string message;
-    if (!readTableFile(path, *io.in, work.table, message)) {
+    if (!readTableFile(work.files, path, *io.in, work.table, message)) {
         failure(io.err, message);
         return false;
     }
@@ -171,9 +171,8 @@ int loadCsv(Workspace& workspace, const std::string& csvPath, const std::string&
         return 1;
     }
     MarketTable work = workspace.table;
-    bool existed = false;
     std::string message;
-    if (!mayReplaceTable(path, nullptr, existed, message)) {
+    if (!mayReplaceTable(workspace.files, path, nullptr, message)) {
         return failure(io.err, message);
     }
     std::string text;
@@ -342,6 +341,24 @@ std::string joinedLines(const std::vector<std::string>& lines)
     return text;
 }
 
+SlashOrder slashOrderOption(const ParsedOptions& options)
+{
+    const std::string* order = options.value("--date-order");
+    if (order == nullptr) {
+        return SlashOrder::unknown;
+    }
+    return *order == "mdy" ? SlashOrder::monthFirst : SlashOrder::dayFirst;
+}
+
+// Every problem of the folder, a line each.
+int seriesFailure(std::ostream& err, const std::vector<std::string>& problems)
+{
+    for (const std::string& problem : problems) {
+        err << "pbond: " << problem << '\n';
+    }
+    return 1;
+}
+
 // pbond import --series DIR --as-of DATE: all or nothing, like the reports.
 int runSeriesImport(const ParsedOptions& options, CommandIo& io)
 {
@@ -352,7 +369,10 @@ int runSeriesImport(const ParsedOptions& options, CommandIo& io)
         return usageError(io.err, c, "--series goes without --left and --from");
     }
     if (folder == nullptr || asOf == nullptr) {
-        return usageError(io.err, c, folder == nullptr ? "--as-of needs --series" : "--series needs --as-of");
+        return usageError(io.err, c,
+                          folder != nullptr  ? "--series needs --as-of"
+                          : asOf != nullptr ? "--as-of needs --series"
+                                            : "--date-order needs --series");
     }
     const CivilDate date = readYearMonthDay(*asOf).date; // checked by the parser
     Workspace work;
@@ -362,14 +382,14 @@ int runSeriesImport(const ParsedOptions& options, CommandIo& io)
         return 1;
     }
     // A file that is not a table is never replaced.
-    bool existed = false;
     std::string message;
-    if (!mayReplaceTable(path, nullptr, existed, message)) {
+    if (!mayReplaceTable(work.files, path, nullptr, message)) {
         return failure(io.err, message);
     }
     SeriesSet set;
-    if (const std::string problem = readSeriesFolder(work.files, *folder, set); !problem.empty()) {
-        return failure(io.err, problem);
+    if (const std::vector<std::string> problems = readSeriesFolder(work.files, *folder, set, slashOrderOption(options));
+        !problems.empty()) {
+        return seriesFailure(io.err, problems);
     }
     const TableForDate built = buildTableForDate(set, date);
     if (built.gap.series != 0) {
@@ -469,7 +489,8 @@ int runPrice(const ParsedOptions& options, CommandIo& io)
 
 int runImport(const ParsedOptions& options, CommandIo& io)
 {
-    if (options.value("--series") != nullptr || options.value("--as-of") != nullptr) {
+    if (options.value("--series") != nullptr || options.value("--as-of") != nullptr ||
+        options.value("--date-order") != nullptr) {
         return runSeriesImport(options, io);
     }
     Workspace work;
@@ -480,9 +501,8 @@ int runImport(const ParsedOptions& options, CommandIo& io)
     }
     // As the editor: the table starts from the file, where there is one; a
     // file that is not a table is never replaced.
-    bool existed = false;
     std::string message;
-    if (!mayReplaceTable(path, &work.table, existed, message)) {
+    if (!mayReplaceTable(work.files, path, &work.table, message)) {
         return failure(io.err, message);
     }
     const std::string* from = options.value("--from");
@@ -502,6 +522,19 @@ int runImport(const ParsedOptions& options, CommandIo& io)
     io.savedTable = path;
     printTableText(outcome.table, io.out);
     return 0;
+}
+
+// The series of --series (with --date-order); false when they cannot be
+// read, and the reasons said.
+bool readSeriesOrSay(Workspace& work, const ParsedOptions& options, SeriesSet& set, CommandIo& io)
+{
+    const std::vector<std::string> problems =
+        readSeriesFolder(work.files, *options.value("--series"), set, slashOrderOption(options));
+    if (!problems.empty()) {
+        seriesFailure(io.err, problems);
+        return false;
+    }
+    return true;
 }
 
 // --from, --to and --day, which the parser has checked as months and a day;
@@ -601,8 +634,8 @@ int runBacktest(const ParsedOptions& options, CommandIo& io)
     }
     Workspace work;
     SeriesSet set;
-    if (const std::string failed = readSeriesFolder(work.files, *options.value("--series"), set); !failed.empty()) {
-        return failure(io.err, failed);
+    if (!readSeriesOrSay(work, options, set, io)) {
+        return 1;
     }
     ModelCoefficients coefficients{};
     if (!readCoefficientsOrSay(work, options, coefficients, io)) {
@@ -671,8 +704,8 @@ int runFit(const ParsedOptions& options, CommandIo& io)
     }
     Workspace work;
     SeriesSet set;
-    if (const std::string failed = readSeriesFolder(work.files, *options.value("--series"), set); !failed.empty()) {
-        return failure(io.err, failed);
+    if (!readSeriesOrSay(work, options, set, io)) {
+        return 1;
     }
     const BacktestMonths months = collectBacktestMonths(set, settings);
     const ModelsFit fit = fitModels(months);
