@@ -21,11 +21,7 @@ layers=(
   "front ends|frontend/*"
   "system files|files/*"
   "console|console/*"
-<<<<<<< HEAD
-  "files|market/market_file.* market/table_lock.* reports/report_reader.* reports/report_import.* viewer/document_files.* series/series_reader.* series/output_file.* series/coefficients_file.*"
-=======
-  "files|market/table_store.* market/table_lock.* reports/report_reader.* reports/report_import.* viewer/document_files.* series/series_reader.* series/output_file.*"
->>>>>>> main
+  "files|market/table_store.* market/table_lock.* reports/report_reader.* reports/report_import.* viewer/document_files.* series/series_reader.* series/output_file.* series/coefficients_file.*"
   "screens|market/* reports/* models/* chart/* viewer/* calculator/*"
   "shell|shell/*"
   "command line|cli/*"

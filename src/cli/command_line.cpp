@@ -370,7 +370,7 @@ int runSeriesImport(const ParsedOptions& options, CommandIo& io)
     }
     if (folder == nullptr || asOf == nullptr) {
         return usageError(io.err, c,
-                          folder != nullptr  ? "--series needs --as-of"
+                          folder != nullptr ? "--series needs --as-of"
                           : asOf != nullptr ? "--as-of needs --series"
                                             : "--date-order needs --series");
     }

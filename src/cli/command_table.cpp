@@ -35,7 +35,7 @@ constexpr OptionDeclaration jsonOption{"--json", "", ValueKind::none, "one JSON 
 
 constexpr OptionDeclaration coefficientsOption{
     "--coefficients", "FILE", ValueKind::path,
-    "both models' coefficients from pbond fit --save, in place\nof the fixed ones"};
+    "both models' coefficients from pbond fit --save, in\nplace of the fixed ones"};
 
 constexpr std::array<OptionDeclaration, 3> forecastOptions{{jsonOption, tableOption, coefficientsOption}};
 constexpr std::array<std::string_view, 1> forecastForms{"[--json] [--table] [--coefficients]"};
@@ -65,7 +65,8 @@ constexpr std::array<OptionDeclaration, 6> importOptions{{
      "the market table file (default pbond.dat; - writes it\nto standard output "
      "instead of printing it)"},
 }};
-constexpr std::array<std::string_view, 2> importForms{"[--left] [--from] [--table]", "--series --as-of [--date-order] [--table]"};
+constexpr std::array<std::string_view, 2> importForms{"[--left] [--from] [--table]",
+                                                      "--series --as-of [--date-order] [--table]"};
 
 // The months a backtest or a fit runs over.
 constexpr OptionDeclaration seriesOption{
