@@ -63,12 +63,9 @@ std::string readSeriesFolder(FileChannel& files, const std::string& folder, Seri
     if (!S_ISDIR(st.st_mode)) {
         return folder + ": not a folder";
     }
-    MarketTable titles;
-    setSeriesTitles(titles);
     for (int s = 1; s <= seriesCount; ++s) {
         const SeriesFileNames& names = seriesFileNames[static_cast<std::size_t>(s)];
-        std::string title(titles.seriesTitles[static_cast<std::size_t>(s)].view());
-        title.erase(title.find_last_not_of(' ') + 1);
+        const std::string title(seriesTitle(s));
         std::string chosen;
         for (const char* name : {names.ownName, names.publishedName}) {
             if (name == nullptr || stat((folder + "/" + name).c_str(), &st) != 0) {
