@@ -109,6 +109,23 @@ bool loadTableOrSay(Workspace& work, const std::string& path, CommandIo& io)
     return true;
 }
 
+// A note of a command that did its work: a table saved, but perhaps not on
+// disk yet.
+void noteIfSaid(const std::string& note, CommandIo& io)
+{
+    if (!note.empty()) {
+        io.err << "pbond: " << note << '\n';
+    }
+}
+
+// An output file whose bytes landed but whose flush failed.
+void noteIfNotOnDisk(const FileChannel& files, const std::string& path, CommandIo& io)
+{
+    if (files.lastSave.result == ReplaceResult::notDurable) {
+        noteIfSaid(path + " written but may not be on disk yet: " + saveFailureText(files), io);
+    }
+}
+
 // ---- table ----
 
 void printTableText(const MarketTable& table, std::ostream& out)
@@ -185,6 +202,7 @@ int loadCsv(Workspace& workspace, const std::string& csvPath, const std::string&
     if (!writeTableFile(workspace.files, path, work, io.out, message)) {
         return failure(io.err, message);
     }
+    noteIfSaid(message, io);
     io.savedTable = isStandardStream(path) ? std::string() : path;
     return 0;
 }
@@ -360,6 +378,7 @@ int runSeriesImport(const ParsedOptions& options, CommandIo& io)
     if (!writeTableFile(work.files, path, built.table, io.out, message)) {
         return failure(io.err, message);
     }
+    noteIfSaid(message, io);
     if (isStandardStream(path)) {
         return 0; // the table itself is the output
     }
@@ -473,6 +492,7 @@ int runImport(const ParsedOptions& options, CommandIo& io)
     if (!writeTableFile(work.files, path, outcome.table, io.out, message)) {
         return failure(io.err, message);
     }
+    noteIfSaid(message, io);
     if (isStandardStream(path)) {
         return 0; // the table itself is the output
     }
@@ -515,6 +535,17 @@ int runBacktest(const ParsedOptions& options, CommandIo& io)
     if (options.has("--chart") && io.screen == nullptr) {
         return failure(io.err, "backtest --chart: no screen to show it on");
     }
+    // The outputs never go over the table, nor over each other.
+    std::vector<OutputTarget> outputs;
+    for (const char* option : {"--document", "--svg"}) {
+        if (const std::string* path = options.value(option)) {
+            outputs.push_back({option, *path});
+        }
+    }
+    if (const std::string refused = outputTargetsRefusal(outputs, {marketFileName, tablePath(options)});
+        !refused.empty()) {
+        return failure(io.err, refused);
+    }
     Workspace work;
     SeriesSet set;
     if (const std::string failed = readSeriesFolder(work.files, *options.value("--series"), set); !failed.empty()) {
@@ -531,6 +562,8 @@ int runBacktest(const ParsedOptions& options, CommandIo& io)
             toStandardOutput = true;
         } else if (const std::string reason = writeOutputFile(work.files, *document, text); !reason.empty()) {
             return failure(io.err, *document + " not written: " + reason);
+        } else {
+            noteIfNotOnDisk(work.files, *document, io);
         }
     }
     if (const std::string* picture = options.value("--svg")) {
@@ -540,6 +573,8 @@ int runBacktest(const ParsedOptions& options, CommandIo& io)
         } else if (const std::string reason = writeOutputFile(work.files, *picture, backtestSvg(result));
                    !reason.empty()) {
             return failure(io.err, *picture + " not written: " + reason);
+        } else {
+            noteIfNotOnDisk(work.files, *picture, io);
         }
     }
     if (toStandardOutput) {

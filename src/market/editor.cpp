@@ -1,5 +1,6 @@
 #include "market/editor.h"
 
+#include <string>
 #include <string_view>
 
 #include "market/market_file.h"
@@ -208,9 +209,18 @@ void runMarketDataEditor(Console& con, FileChannel& files, MarketTable& table, T
     const Editing editing{con, files, table, import};
     // Reading the file again would throw away what a failed save kept.
     if (!state.unsavedChanges) {
-        state.tableUnreadable = readMarketTable(files, table) == TableRead::unreadable;
+        const TableRead read = readMarketTable(files, table);
+        state.tableUnreadable = read == TableRead::unreadable;
         if (state.tableUnreadable) {
             state.unreadableReason = readFailureReason(files);
+        } else if (read == TableRead::loaded && files.reader.openedBytes != marketFileBytes) {
+            // Not a table (a document written over it, a file cut short): it
+            // is kept as an unreadable one is, unless the user changes the
+            // table and says so.
+            state.tableUnreadable = true;
+            state.unreadableReason = TextLine(std::to_string(files.reader.openedBytes))
+                                         .append(" bytes, a table has ")
+                                         .append(std::to_string(marketFileBytes));
         }
     }
     const MarketTable asEntered = table;
