@@ -508,7 +508,8 @@ int runBacktest(const ParsedOptions& options, CommandIo& io)
         return usageError(io.err, c, "--window goes with --chart");
     }
     // The parser has checked the months and the day.
-    BacktestPeriod period;
+    BacktestSettings settings;
+    BacktestPeriod& period = settings.period;
     const CivilDate from = readYearMonth(*options.value("--from")).date;
     const CivilDate to = readYearMonth(*options.value("--to")).date;
     period.fromYear = from.year;
@@ -520,6 +521,19 @@ int runBacktest(const ParsedOptions& options, CommandIo& io)
     }
     if (const std::string* day = options.value("--day")) {
         period.day = static_cast<std::int16_t>(std::stoi(*day));
+    }
+    if (const std::string* returns = options.value("--returns")) {
+        if (*returns != "bond" && *returns != "linear") {
+            return usageError(io.err, c, "--returns must be bond or linear, not \"" + *returns + "\"");
+        }
+        settings.bondLeg = *returns == "linear" ? BondLeg::linear : BondLeg::bond;
+    }
+    if (const std::string* cost = options.value("--cost")) {
+        std::string ignored;
+        readFigure(*cost, settings.switchCost, ignored);
+        if (settings.switchCost.stored < 0 || settings.switchCost.stored > 10000000) {
+            return usageError(io.err, c, "--cost \"" + *cost + "\" is not a percentage from 0 to 100");
+        }
     }
     const auto toOutput = [&](const char* option) {
         const std::string* path = options.value(option);
@@ -551,7 +565,7 @@ int runBacktest(const ParsedOptions& options, CommandIo& io)
     if (const std::string failed = readSeriesFolder(work.files, *options.value("--series"), set); !failed.empty()) {
         return failure(io.err, failed);
     }
-    const BacktestResult result = runBacktest(set, period);
+    const BacktestResult result = runBacktest(set, settings);
     // "-" sends the document or the picture to standard output, in place of
     // the summary.
     bool toStandardOutput = false;
@@ -567,6 +581,9 @@ int runBacktest(const ParsedOptions& options, CommandIo& io)
         }
     }
     if (const std::string* picture = options.value("--svg")) {
+        if (result.months.empty()) {
+            return failure(io.err, *picture + " not written: no month of the period could be judged");
+        }
         if (isStandardStream(*picture)) {
             io.out << backtestSvg(result);
             toStandardOutput = true;
@@ -590,7 +607,7 @@ int runBacktest(const ParsedOptions& options, CommandIo& io)
     } else if (options.has("--csv")) {
         printBacktestCsv(result, io.out);
     } else {
-        printBacktestText(result, io.out);
+        printBacktestText(result, io.out, options.has("--wide"));
     }
     return 0;
 }

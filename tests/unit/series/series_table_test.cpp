@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <string>
 
+#include "calculator/price_outcome.h"
+#include "common/civil_date.h"
 #include "console/file_channel.h"
 #include "series/backtest.h"
 #include "series/series_files.h"
@@ -94,7 +97,7 @@ TEST(SeriesTable, TakesTheLastObservationWithinAWeek)
     EXPECT_EQ(built.table.seriesTitles[1], "30 YEAR T-BOND YIELD  ");
 }
 
-TEST(SeriesTable, RefusesAValueOlderThanAWeekNamingSeriesDateAndLastFound)
+TEST(SeriesTable, RefusesAValueOlderThanAWeekNamingCivilDateAndLastFound)
 {
     Folder folder;
     // The series ends early, on 2024-03-20.
@@ -202,7 +205,8 @@ TEST(Backtest, FollowsEachModelsPositionAndSkipsMonthsWithTheirReasons)
     });
     SeriesSet set;
     ASSERT_EQ(folder.read(set), "");
-    const BacktestResult r = runBacktest(set, {2023, 11, 2024, 5, 1});
+    // The results screen's arithmetic for a bonds month: every figure here.
+    const BacktestResult r = runBacktest(set, {{2023, 11, 2024, 5, 1}, BondLeg::linear});
 
     EXPECT_EQ(r.monthsAsked, 7);
     ASSERT_EQ(r.skipped.size(), 2U);
@@ -216,7 +220,7 @@ TEST(Backtest, FollowsEachModelsPositionAndSkipsMonthsWithTheirReasons)
 
     std::array<std::int64_t, 4> value{10000000, 10000000, 10000000, 10000000};
     std::array<std::int64_t, 3> errorSum{};
-    std::array<int, 3> hits{};
+    std::array<int, 2> hits{};
     const auto grow = [](std::int64_t v, std::int64_t percent) {
         return v + cutQuotient(cutProduct(v, percent), 10000000);
     };
@@ -247,6 +251,8 @@ TEST(Backtest, FollowsEachModelsPositionAndSkipsMonthsWithTheirReasons)
         const std::array<std::int64_t, 3> judged{f1, f2, b};
         for (std::size_t q = 0; q < 3; ++q) {
             errorSum[q] += judged[q] > a ? judged[q] - a : a - judged[q];
+        }
+        for (std::size_t q = 0; q < 2; ++q) {
             hits[q] += sign(judged[q] - b) == sign(a - b) ? 1 : 0;
         }
     }
@@ -255,14 +261,17 @@ TEST(Backtest, FollowsEachModelsPositionAndSkipsMonthsWithTheirReasons)
     for (std::size_t s = 0; s < 4; ++s) {
         EXPECT_EQ(r.strategies[s].endingValue.stored, value[s]);
         EXPECT_EQ(r.strategies[s].totalReturn.stored, value[s] - 10000000);
-        EXPECT_EQ(r.strategies[s].annualYield.stored, (value[s] - 10000000) * 12 / 5) << s;
+        EXPECT_EQ(r.strategies[s].simpleAnnual.stored, (value[s] - 10000000) * 12 / 5) << s;
     }
     for (std::size_t q = 0; q < 3; ++q) {
         EXPECT_EQ(r.forecasts[q].meanAbsoluteError.stored, errorSum[q] / 5) << q;
-        EXPECT_EQ(r.forecasts[q].hits, hits[q]) << q;
-        EXPECT_EQ(r.forecasts[q].hitRate.stored, hits[q] * 100 * 100000 / 5) << q;
     }
-    EXPECT_EQ(r.forecasts[2].hits, 0); // "no change" never moves, and the yield always did
+    for (std::size_t q = 0; q < 2; ++q) {
+        ASSERT_TRUE(r.forecasts[q].direction.has_value());
+        EXPECT_EQ(r.forecasts[q].direction->hits, hits[q]) << q;
+        EXPECT_EQ(r.forecasts[q].direction->monthsMoved, 5) << q; // the yield moved every month
+    }
+    EXPECT_FALSE(r.forecasts[2].direction.has_value()); // "no change" has no direction of its own
 }
 
 TEST(Backtest, TakesAShorterMonthsLastDayAndCountsNothingWithNoMonthHeld)
@@ -276,15 +285,103 @@ TEST(Backtest, TakesAShorterMonthsLastDayAndCountsNothingWithNoMonthHeld)
     EXPECT_EQ(r.months[0].date, (CivilDate{2024, 1, 31}));
     EXPECT_EQ(r.months[0].actualDate, (CivilDate{2024, 2, 29}));
     EXPECT_EQ(r.months[1].date, (CivilDate{2024, 2, 29}));
-    EXPECT_EQ(r.months[1].actualDate, (CivilDate{2024, 3, 29}));
+    EXPECT_EQ(r.months[1].actualDate, (CivilDate{2024, 3, 31}));
     EXPECT_EQ(r.months[2].date, (CivilDate{2024, 3, 31}));
 
     const BacktestResult none = runBacktest(set, {2030, 1, 2030, 2, 1});
     EXPECT_EQ(none.months.size(), 0U);
     EXPECT_EQ(none.skipped.size(), 2U);
     EXPECT_EQ(none.strategies[0].endingValue.stored, 10000000);
-    EXPECT_EQ(none.strategies[0].annualYield.stored, 0);
+    EXPECT_EQ(none.strategies[0].simpleAnnual.stored, 0);
+    EXPECT_EQ(none.strategies[0].compoundAnnual, 0);
+    EXPECT_FALSE(none.strategies[0].volatility.has_value());
+    EXPECT_FALSE(none.forecasts[0].absoluteLoss.has_value());
     EXPECT_EQ(none.forecasts[0].meanAbsoluteError.stored, 0);
+}
+
+TEST(Backtest, EachMonthsActualDateIsTheNextMonthsAsOfDateForEveryDay)
+{
+    Folder folder;
+    folder.write(everyDay);
+    SeriesSet set;
+    ASSERT_EQ(folder.read(set), "");
+    for (int day = 1; day <= 31; ++day) {
+        SCOPED_TRACE(day);
+        // November to May: months of 30 and 31 days and a leap February.
+        const BacktestMonths c = collectBacktestMonths(set, {{2023, 11, 2024, 5, day}, BondLeg::linear});
+        ASSERT_EQ(c.months.size(), 7U);
+        for (std::size_t i = 0; i < c.months.size(); ++i) {
+            const CivilDate d = c.months[i].date;
+            const std::int16_t monthDays = daysInMonth(d.month, d.year);
+            EXPECT_EQ(d.day, day < monthDays ? day : monthDays) << i;
+            if (i + 1 < c.months.size()) {
+                EXPECT_EQ(c.months[i].actualDate, c.months[i + 1].date) << i;
+            }
+        }
+        const CivilDate june = c.months.back().actualDate; // the as-of date the period would go on to
+        EXPECT_EQ(june, (CivilDate{2024, 6, static_cast<std::int16_t>(day < 30 ? day : 30)}));
+    }
+}
+
+// A bond's price with accrued interest in plain floating point: the coupons
+// and the redemption discounted at half the yield a half-year, from the end
+// of the current period, w of it still to run.
+double bondPriceWithAccrued(double coupon, double yield, double w, int payments)
+{
+    const double v = 1 / (1 + yield / 200);
+    double price = 100 * std::pow(v, w + payments - 1);
+    for (int j = 1; j <= payments; ++j) {
+        price += coupon / 2 * std::pow(v, w + j - 1);
+    }
+    return price;
+}
+
+TEST(Backtest, ABondsMonthEarnsAParThirtyYearBondsPriceWithAccruedInterest)
+{
+    Folder folder;
+    folder.write(everyDay);
+    SeriesSet set;
+    ASSERT_EQ(folder.read(set), "");
+    struct Case {
+        int day;
+        CivilDate date; // bought, at the yield of that month
+        CivilDate sold; // at the next month's yield
+        CivilDate matures;
+    };
+    const Case cases[] = {
+        {1, {2023, 11, 1}, {2023, 12, 1}, {2053, 11, 1}},
+        {1, {2023, 12, 1}, {2024, 1, 1}, {2053, 12, 1}},   // over the year's end
+        {31, {2024, 2, 29}, {2024, 3, 31}, {2054, 2, 28}}, // no 29 February in 2054
+        {31, {2024, 4, 30}, {2024, 5, 31}, {2054, 4, 30}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(isoDateText(c.date).view()));
+        const BacktestMonths bond =
+            collectBacktestMonths(set, {{c.date.year, c.date.month, c.date.year, c.date.month, c.day}});
+        ASSERT_EQ(bond.months.size(), 1U);
+        const CollectedMonth& m = bond.months[0];
+        EXPECT_EQ(m.actualDate, c.sold);
+        const std::int64_t b = bondStored(c.date);
+        const std::int64_t a = bondStored(c.sold);
+        // From the calculator, to the last digit.
+        const PriceOutcome priced = priceBond(c.matures, c.sold, fromStored(b), fromStored(a));
+        ASSERT_EQ(priced.fault, BondFault::none);
+        EXPECT_EQ(m.bondReturn.stored, priced.prices.dirtyPrice.stored - 10000000);
+        // And a bond's price indeed: the textbook sum, within the
+        // calculator's cuts, a month into the first of 60 half-years.
+        const double w = static_cast<double>(priced.period.daysToNextCoupon) / priced.period.daysInPeriod;
+        EXPECT_EQ(priced.period.paymentsRemaining, 60);
+        EXPECT_NEAR(static_cast<double>(m.bondReturn.stored) / 1e5,
+                    bondPriceWithAccrued(static_cast<double>(b) / 1e5, static_cast<double>(a) / 1e5, w, 60) - 100,
+                    0.002);
+        // --returns linear keeps the results screen's figure.
+        const BacktestMonths linear = collectBacktestMonths(
+            set, {{c.date.year, c.date.month, c.date.year, c.date.month, c.day}, BondLeg::linear});
+        ASSERT_EQ(linear.months.size(), 1U);
+        EXPECT_EQ(linear.months[0].bondReturn.stored, bondReturn(b, a));
+        EXPECT_EQ(linear.months[0].billReturn.stored, billReturn);
+        EXPECT_EQ(m.billReturn.stored, billReturn);
+    }
 }
 
 } // namespace
