@@ -25,7 +25,7 @@ void writeSeriesFolder(const ScratchDirectory& dir, const std::string& folder)
         dir.write(folder + "/" + seriesFileNames[static_cast<std::size_t>(s)].ownName,
                   seriesFileText(
                       {2024, 1, 1}, {2024, 6, 15},
-                      [s](CivilDate d) { return std::to_string(s * 100 + d.month) + ".5"; }, s == 3));
+                      [s](CivilDate d) { return std::to_string((s == 1 ? 0 : s * 100) + d.month) + ".5"; }, s == 3));
     }
 }
 
