@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "market/market_file.h"
 #include "market/table_rows.h"
+#include "market/table_store.h"
 
 namespace {
 
@@ -209,18 +209,10 @@ void runMarketDataEditor(Console& con, FileChannel& files, MarketTable& table, T
     const Editing editing{con, files, table, import};
     // Reading the file again would throw away what a failed save kept.
     if (!state.unsavedChanges) {
-        const TableRead read = readMarketTable(files, table);
-        state.tableUnreadable = read == TableRead::unreadable;
+        const TableLoad load = loadMarketTable(files, table);
+        state.tableUnreadable = load.fault == TableFault::unreadable || load.fault == TableFault::wrongSize;
         if (state.tableUnreadable) {
-            state.unreadableReason = readFailureReason(files);
-        } else if (read == TableRead::loaded && files.reader.openedBytes != marketFileBytes) {
-            // Not a table (a document written over it, a file cut short): it
-            // is kept as an unreadable one is, unless the user changes the
-            // table and says so.
-            state.tableUnreadable = true;
-            state.unreadableReason = TextLine(std::to_string(files.reader.openedBytes))
-                                         .append(" bytes, a table has ")
-                                         .append(std::to_string(marketFileBytes));
+            state.unreadableReason = tableLoadReason(load);
         }
     }
     const MarketTable asEntered = table;

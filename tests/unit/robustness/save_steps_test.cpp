@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "market/market_file.h"
+#include "market/table_store.h"
 #include "market/market_test_support.h"
 #include "robustness/system_faults.h"
 #include "series/output_file.h"

@@ -173,7 +173,7 @@ TEST(WrongSizeTable, TheEditorSaysSoAndKeepsItUnlessAChangeIsConfirmed)
         ScriptedProgram run;
         run.keys.type(c.keys);
         startUp(run.p());
-        const std::string notice = "pbond.dat cannot be read: " + std::to_string(c.bytes) + " bytes, a table has 198";
+        const std::string notice = "pbond.dat cannot be read: " + std::to_string(c.bytes) + " bytes, not 198";
         EXPECT_NE(rowsAtWaits(run, 16).find(notice), std::string::npos) << rowsAtWaits(run, 16);
         EXPECT_EQ(fileBytes("pbond.dat").size(), c.saved ? 198u : c.bytes);
         if (!c.saved) {
@@ -189,6 +189,28 @@ int runPbond(std::initializer_list<const char*> words, std::ostream& out, std::o
     ScreenSettings settings;
     std::istringstream in;
     return runCommandLine(args, settings, in, out, err);
+}
+
+// A pbond.dat that is not 198 bytes is no table: the editor and the command
+// line take it as they take one that cannot be read, and neither cuts it to
+// a table's size.
+TEST(WrongSizeTable, IsReadByNoneAndKeptByAll)
+{
+    InScratchDirectory here;
+    const std::string bytes = marketFileImage(sampleTable()).substr(0, 100);
+    here.dir.write("pbond.dat", bytes);
+    ScriptedProgram run;
+    run.keys.type("2\x1b\x1b");
+    startUp(run.p());
+    EXPECT_NE(rowsAtWaits(run, 16).find(
+                  fullRow("pbond.dat cannot be read: 100 bytes, not 198 - kept unless you change the table")),
+              std::string::npos)
+        << rowsAtWaits(run, 16);
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(runPbond({"import", "--left"}, out, err), 1);
+    EXPECT_EQ(err.str(), "pbond: pbond.dat is not a pbond table (100 bytes; a table is 198): not replaced\n");
+    EXPECT_EQ(here.dir.read("pbond.dat"), bytes);
 }
 
 TEST_F(UnreadableTable, CommandsThatWriteTheTableRefuseWithTheReason)
