@@ -22,7 +22,7 @@ void writeSeriesFolder(const ScratchDirectory& dir, const std::string& folder)
 {
     std::filesystem::create_directory(dir.file(folder));
     for (int s = 1; s <= seriesCount; ++s) {
-        dir.write(folder + "/" + seriesFileNames[static_cast<std::size_t>(s)].ownName,
+        dir.write(folder + "/" + seriesNames[static_cast<std::size_t>(s)].ownName + ".csv",
                   seriesFileText(
                       {2024, 1, 1}, {2024, 6, 15},
                       [s](CivilDate d) { return std::to_string((s == 1 ? 0 : s * 100) + d.month) + ".5"; }, s == 3));
