@@ -119,7 +119,7 @@ std::string headerProblem(const std::vector<std::string>& fields)
 std::string seriesProblem(const std::vector<std::string>& fields, std::size_t series, MarketTable& work)
 {
     if (fields[0] != seriesTitle(static_cast<int>(series))) {
-        return "\"" + fields[0] + "\" is not \"" + std::string(seriesTitle(static_cast<int>(series))) + "\"";
+        return "\"" + fields[0] + "\" is not \"" + seriesTitle(static_cast<int>(series)) + "\"";
     }
     for (int column = presentMonth; column <= columnCount; ++column) {
         std::string problem;
@@ -157,8 +157,8 @@ std::string marketTableCsv(const MarketTable& table)
 {
     std::string out = std::string(csvHeader) + "\n";
     for (std::size_t i = 1; i <= seriesCount; ++i) {
-        out += csvField(std::string(seriesTitle(static_cast<int>(i)))) + ',' + figureText(table.presentColumn[i]) +
-               ',' + figureText(table.oneMonthBackColumn[i]) + ',' + figureText(table.twoMonthsBackColumn[i]) + '\n';
+        out += csvField(seriesTitle(static_cast<int>(i))) + ',' + figureText(table.presentColumn[i]) + ',' +
+               figureText(table.oneMonthBackColumn[i]) + ',' + figureText(table.twoMonthsBackColumn[i]) + '\n';
     }
     out += "as_of," + std::to_string(table.asOfDay) + ',' + std::to_string(table.asOfMonth) + ',' +
            std::to_string(table.asOfYear) + '\n';

@@ -16,7 +16,7 @@ void setSeriesTitles(MarketTable& table)
     }
 }
 
-std::string_view seriesTitle(int series)
+std::string seriesTitle(int series)
 {
     return series >= 1 && series <= seriesCount ? titles[series - 1] : "";
 }

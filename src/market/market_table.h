@@ -4,7 +4,7 @@
 
 #include <array>
 #include <cstdint>
-#include <string_view>
+#include <string>
 
 #include "common/text_line.h"
 #include "decimal/decimal.h"
@@ -53,7 +53,7 @@ inline constexpr std::array<const char*, seriesCount + 1> seriesKeys{"",    "bon
 void setSeriesTitles(MarketTable& table);
 // A series' title (1 to 8) without the blanks that pad it to 22 characters,
 // as messages, CSV files and other programs name it.
-std::string_view seriesTitle(int series);
+std::string seriesTitle(int series);
 
 // An as-of month below 1 becomes December of the year before, one above 12
 // January of the year after: in the table itself, so a later save keeps the

@@ -51,7 +51,7 @@ std::string describeSeriesGap(const SeriesSet& set, const SeriesGap& gap)
         return {};
     }
     const auto s = static_cast<std::size_t>(gap.series);
-    const std::string title(seriesTitle(gap.series));
+    const std::string title = seriesTitle(gap.series);
     const CivilDate from = dateOfDayNumber(dayNumberOf(gap.wanted) - freshDays);
     std::string text = title + " (" + set.fileNames[s] + "): nothing from " + std::string(isoDateText(from).view()) +
                        " to " + std::string(isoDateText(gap.wanted).view());
