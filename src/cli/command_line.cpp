@@ -545,6 +545,11 @@ int runBacktest(const ParsedOptions& options, CommandIo& io)
         return seriesFailure(io.err, problems);
     }
     const BacktestResult result = runBacktest(set, settings);
+    // A picture of no month would be empty axes: refused before anything
+    // is written.
+    if (const std::string* picture = options.value("--svg"); picture != nullptr && result.months.empty()) {
+        return failure(io.err, *picture + " not written: no month of the period could be judged");
+    }
     // "-" sends the document or the picture to standard output, in place of
     // the summary.
     bool toStandardOutput = false;
@@ -560,9 +565,6 @@ int runBacktest(const ParsedOptions& options, CommandIo& io)
         }
     }
     if (const std::string* picture = options.value("--svg")) {
-        if (result.months.empty()) {
-            return failure(io.err, *picture + " not written: no month of the period could be judged");
-        }
         if (isStandardStream(*picture)) {
             io.out << backtestSvg(result);
             toStandardOutput = true;
