@@ -14,24 +14,33 @@ std::string readCoefficientsFile(FileChannel& files, const std::string& path, Mo
     }
     LineReader reader{maxCoefficientsFileBytes};
     std::vector<std::string> lines;
+    std::string line;
     std::string problem;
-    // A comment may run past 80 characters (a long folder's name): only its
-    // first 80 are read, and none of them count.
-    for (;;) {
-        TextLine line;
-        bool cut = false;
-        const LineStop stop = readLine(files, reader, line, cut);
-        if (stop == LineStop::failed) {
-            problem = "cannot be read: " + reason();
-        } else if (stop == LineStop::tooLarge) {
+    for (bool done = false; !done;) {
+        const LinePiece piece = nextLinePiece(files, reader);
+        switch (piece.stop) {
+        case LineStop::more:
+            line.append(piece.bytes);
+            break;
+        case LineStop::lineFeed:
+            line.append(piece.bytes.substr(0, piece.bytes.size() - 1));
+            lines.push_back(std::move(line));
+            line.clear();
+            break;
+        case LineStop::endOfFile:
+            if (!line.empty()) {
+                lines.push_back(std::move(line));
+            }
+            done = true;
+            break;
+        case LineStop::tooLarge:
             problem = std::to_string(files.reader.openedBytes) + " bytes, more than a coefficients file can be (" +
                       std::to_string(maxCoefficientsFileBytes) + ")";
-        } else if (cut && !line.trimmedLeft().view().starts_with('#')) {
-            problem = "line " + std::to_string(lines.size() + 1) + ": longer than 80 characters";
-        } else if (stop == LineStop::lineFeed || !line.empty()) {
-            lines.emplace_back(line.view());
-        }
-        if (!problem.empty() || stop != LineStop::lineFeed) {
+            done = true;
+            break;
+        case LineStop::failed:
+            problem = "cannot be read: " + reason();
+            done = true;
             break;
         }
     }
