@@ -109,6 +109,23 @@ bool loadTableOrSay(Workspace& work, const std::string& path, CommandIo& io)
     return true;
 }
 
+// A note of a command that did its work: a table saved, but perhaps not on
+// disk yet.
+void noteIfSaid(const std::string& note, CommandIo& io)
+{
+    if (!note.empty()) {
+        io.err << "pbond: " << note << '\n';
+    }
+}
+
+// An output file whose bytes landed but whose flush failed.
+void noteIfNotOnDisk(const FileChannel& files, const std::string& path, CommandIo& io)
+{
+    if (files.lastSave.result == ReplaceResult::notDurable) {
+        noteIfSaid(path + " written but may not be on disk yet: " + saveFailureText(files), io);
+    }
+}
+
 // ---- table ----
 
 void printTableText(const MarketTable& table, std::ostream& out)
@@ -184,6 +201,7 @@ int loadCsv(Workspace& workspace, const std::string& csvPath, const std::string&
     if (!writeTableFile(workspace.files, path, work, io.out, message)) {
         return failure(io.err, message);
     }
+    noteIfSaid(message, io);
     io.savedTable = isStandardStream(path) ? std::string() : path;
     return 0;
 }
@@ -322,6 +340,24 @@ std::string joinedLines(const std::vector<std::string>& lines)
     return text;
 }
 
+SlashOrder slashOrderOption(const ParsedOptions& options)
+{
+    const std::string* order = options.value("--date-order");
+    if (order == nullptr) {
+        return SlashOrder::unknown;
+    }
+    return *order == "mdy" ? SlashOrder::monthFirst : SlashOrder::dayFirst;
+}
+
+// Every problem of the folder, a line each.
+int seriesFailure(std::ostream& err, const std::vector<std::string>& problems)
+{
+    for (const std::string& problem : problems) {
+        err << "pbond: " << problem << '\n';
+    }
+    return 1;
+}
+
 // pbond import --series DIR --as-of DATE: all or nothing, like the reports.
 int runSeriesImport(const ParsedOptions& options, CommandIo& io)
 {
@@ -332,7 +368,10 @@ int runSeriesImport(const ParsedOptions& options, CommandIo& io)
         return usageError(io.err, c, "--series goes without --left and --from");
     }
     if (folder == nullptr || asOf == nullptr) {
-        return usageError(io.err, c, folder == nullptr ? "--as-of needs --series" : "--series needs --as-of");
+        return usageError(io.err, c,
+                          folder != nullptr  ? "--series needs --as-of"
+                          : asOf != nullptr ? "--as-of needs --series"
+                                            : "--date-order needs --series");
     }
     const CivilDate date = readYearMonthDay(*asOf).date; // checked by the parser
     Workspace work;
@@ -347,8 +386,9 @@ int runSeriesImport(const ParsedOptions& options, CommandIo& io)
         return failure(io.err, message);
     }
     SeriesSet set;
-    if (const std::string problem = readSeriesFolder(work.files, *folder, set); !problem.empty()) {
-        return failure(io.err, problem);
+    if (const std::vector<std::string> problems = readSeriesFolder(work.files, *folder, set, slashOrderOption(options));
+        !problems.empty()) {
+        return seriesFailure(io.err, problems);
     }
     const TableForDate built = buildTableForDate(set, date);
     if (built.gap.series != 0) {
@@ -358,6 +398,7 @@ int runSeriesImport(const ParsedOptions& options, CommandIo& io)
     if (!writeTableFile(work.files, path, built.table, io.out, message)) {
         return failure(io.err, message);
     }
+    noteIfSaid(message, io);
     if (isStandardStream(path)) {
         return 0; // the table itself is the output
     }
@@ -444,7 +485,8 @@ int runPrice(const ParsedOptions& options, CommandIo& io)
 
 int runImport(const ParsedOptions& options, CommandIo& io)
 {
-    if (options.value("--series") != nullptr || options.value("--as-of") != nullptr) {
+    if (options.value("--series") != nullptr || options.value("--as-of") != nullptr ||
+        options.value("--date-order") != nullptr) {
         return runSeriesImport(options, io);
     }
     Workspace work;
@@ -470,6 +512,7 @@ int runImport(const ParsedOptions& options, CommandIo& io)
     if (!writeTableFile(work.files, path, outcome.table, io.out, message)) {
         return failure(io.err, message);
     }
+    noteIfSaid(message, io);
     if (isStandardStream(path)) {
         return 0; // the table itself is the output
     }
@@ -526,12 +569,30 @@ int runBacktest(const ParsedOptions& options, CommandIo& io)
     if (options.has("--chart") && io.screen == nullptr) {
         return failure(io.err, "backtest --chart: no screen to show it on");
     }
+    // The outputs never go over the table, nor over each other.
+    std::vector<OutputTarget> outputs;
+    for (const char* option : {"--document", "--svg"}) {
+        if (const std::string* path = options.value(option)) {
+            outputs.push_back({option, *path});
+        }
+    }
+    if (const std::string refused = outputTargetsRefusal(outputs, {marketFileName, tablePath(options)});
+        !refused.empty()) {
+        return failure(io.err, refused);
+    }
     Workspace work;
     SeriesSet set;
-    if (const std::string failed = readSeriesFolder(work.files, *options.value("--series"), set); !failed.empty()) {
-        return failure(io.err, failed);
+    if (const std::vector<std::string> problems =
+            readSeriesFolder(work.files, *options.value("--series"), set, slashOrderOption(options));
+        !problems.empty()) {
+        return seriesFailure(io.err, problems);
     }
     const BacktestResult result = runBacktest(set, settings);
+    // A picture of no month would be empty axes: refused before anything
+    // is written.
+    if (const std::string* picture = options.value("--svg"); picture != nullptr && result.months.empty()) {
+        return failure(io.err, *picture + " not written: no month of the period could be judged");
+    }
     // "-" sends the document or the picture to standard output, in place of
     // the summary.
     bool toStandardOutput = false;
@@ -542,18 +603,19 @@ int runBacktest(const ParsedOptions& options, CommandIo& io)
             toStandardOutput = true;
         } else if (const std::string reason = writeOutputFile(work.files, *document, text); !reason.empty()) {
             return failure(io.err, *document + " not written: " + reason);
+        } else {
+            noteIfNotOnDisk(work.files, *document, io);
         }
     }
     if (const std::string* picture = options.value("--svg")) {
-        if (result.months.empty()) {
-            return failure(io.err, *picture + " not written: no month of the period could be judged");
-        }
         if (isStandardStream(*picture)) {
             io.out << backtestSvg(result);
             toStandardOutput = true;
         } else if (const std::string reason = writeOutputFile(work.files, *picture, backtestSvg(result));
                    !reason.empty()) {
             return failure(io.err, *picture + " not written: " + reason);
+        } else {
+            noteIfNotOnDisk(work.files, *picture, io);
         }
     }
     if (toStandardOutput) {
