@@ -13,23 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "robustness/system_faults.h"
 #include "support/scratch_directory.h"
-
-namespace {
-// The error fsync gives while a test makes the disk fail; 0 for the real one.
-int fsyncFailure = 0;
-} // namespace
-
-// fsync as the program sees it in this test binary, which defines it: the
-// system's own, unless a test makes it fail as a failing disk would.
-extern "C" int fsync(int fd)
-{
-    if (fsyncFailure != 0) {
-        errno = fsyncFailure;
-        return -1;
-    }
-    return static_cast<int>(syscall(SYS_fsync, fd));
-}
 
 namespace {
 
@@ -297,9 +282,10 @@ TEST_F(FileChannelTest, FailedFlushLeavesOldFileAndNoTemporary)
     ASSERT_EQ(status, 0);
     writeBytes(channel, "new", 3);
     ASSERT_EQ(status, 0);
-    fsyncFailure = EIO;
-    closeFile(channel);
-    fsyncFailure = 0;
+    {
+        const ArmedFaults failingDisk{{SystemCall::fsync, 1, EIO}};
+        closeFile(channel);
+    }
     EXPECT_NE(status, 0);
     EXPECT_EQ(channel.saveError, EIO);
     EXPECT_EQ(channelStatus(channel).systemError, EIO);
