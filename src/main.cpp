@@ -22,7 +22,7 @@
 #include "frontend/terminal/terminal_front_end.h"
 #include "frontend/terminal/terminal_probe.h"
 #include "frontend/terminal/terminal_signals.h"
-#include "market/market_file.h"
+#include "market/table_store.h"
 #include "market/table_lock.h"
 #include "shell/main_menu.h"
 #include "shell/program.h"
@@ -58,6 +58,7 @@ using ProgramRun = std::function<int(Program&)>;
             words.push_back(std::to_string(figure.endingValue.stored));
             words.push_back(std::to_string(figure.annualYield.stored));
         }
+        words.push_back(std::to_string(settings.chart->percentPerStep.stored));
         words.emplace_back(settings.chart->periodNote.data(), settings.chart->periodNote.size());
     }
     std::vector<char*> argv;
@@ -123,7 +124,7 @@ int runOnScreen(bool quiet, int themeColours, const ProgramRun& run)
     }
     auto program = std::make_unique<Program>(frontEnd, quiet ? nullptr : &sound);
     // A stop signal ends a long read at once, not only a wait for a key.
-    program->files.stopRequested = [] { return pendingStopSignal() != 0; };
+    program->files.reader.stopRequested = [] { return pendingStopSignal() != 0; };
     const int status = run(*program);
     frontEnd.stop();
     // The click of the last key is heard whole, as the PC's speaker gave it.

@@ -1,9 +1,10 @@
 #include "market/editor.h"
 
+#include <string>
 #include <string_view>
 
-#include "market/market_file.h"
 #include "market/table_rows.h"
+#include "market/table_store.h"
 
 namespace {
 
@@ -179,16 +180,22 @@ bool overwriteConfirmed(Console& con)
 }
 
 // Saves the table. When that fails, one row says so and why, and the edits
-// stay marked as unsaved until a save works.
+// stay marked as unsaved until a save works; a save whose bytes are in the
+// file but whose flush failed says that instead.
 void saveOrTellWhy(Console& con, FileChannel& files, const MarketTable& table, EditorState& state)
 {
     state.unsavedChanges = !saveMarketTable(files, table);
+    TextLine message(marketFileName);
     if (!state.unsavedChanges) {
         state.tableUnreadable = false;
-        return;
+        if (files.lastSave.result != ReplaceResult::notDurable) {
+            return;
+        }
+        // The table is in the file; a late flush failed, so say only that.
+        message.append(" saved but may not be on disk yet: ").append(saveFailureReason(files)).append(" - press a key");
+    } else {
+        message.append(" not saved: ").append(saveFailureReason(files)).append(" - edits kept, press a key");
     }
-    TextLine message(marketFileName);
-    message.append(" not saved: ").append(saveFailureReason(files)).append(" - edits kept, press a key");
     placeCursor(con, saveFailureRow, 0);
     printText(con, message.padTo(TextLine::capacity));
     hideCursor(con);
@@ -202,9 +209,10 @@ void runMarketDataEditor(Console& con, FileChannel& files, MarketTable& table, T
     const Editing editing{con, files, table, import};
     // Reading the file again would throw away what a failed save kept.
     if (!state.unsavedChanges) {
-        state.tableUnreadable = readMarketTable(files, table) == TableRead::unreadable;
+        const TableLoad load = loadMarketTable(files, table);
+        state.tableUnreadable = load.fault == TableFault::unreadable || load.fault == TableFault::wrongSize;
         if (state.tableUnreadable) {
-            state.unreadableReason = readFailureReason(files);
+            state.unreadableReason = tableLoadReason(load);
         }
     }
     const MarketTable asEntered = table;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -25,14 +26,15 @@ Outcome run(const std::vector<std::string>& words)
 }
 
 // Every series every day of 2024 up to June 15; the value is the series'
-// number plus the month, so each cell says where it came from.
+// number plus the month, so each cell says where it came from (the 30-year
+// yield the month alone, a yield a bond can be priced at).
 void writeFolder(const ScratchDirectory& dir)
 {
     for (int s = 1; s <= seriesCount; ++s) {
-        dir.write(seriesFileNames[static_cast<std::size_t>(s)].ownName,
+        dir.write(std::string(seriesNames[static_cast<std::size_t>(s)].ownName) + ".csv",
                   seriesFileText(
                       {2024, 1, 1}, {2024, 6, 15},
-                      [s](SeriesDate d) { return std::to_string(s * 100 + d.month) + ".5"; }, s == 3));
+                      [s](CivilDate d) { return std::to_string((s == 1 ? 0 : s * 100) + d.month) + ".5"; }, s == 3));
     }
 }
 
@@ -50,13 +52,18 @@ TEST(SeriesImportCommand, SavesTheTableForTheDateOrLeavesTheFileAsItWas)
     expected.asOfMonth = 3;
     expected.asOfYear = 2024;
     for (std::size_t s = 1; s <= seriesCount; ++s) {
-        const auto stored = [s](int month) { return (static_cast<std::int64_t>(s) * 100 + month) * 100000 + 50000; };
+        const auto stored = [s](int month) {
+            return ((s == 1 ? 0 : static_cast<std::int64_t>(s) * 100) + month) * 100000 + 50000;
+        };
         expected.presentColumn[s] = fromStored(stored(3));
         expected.oneMonthBackColumn[s] = fromStored(stored(2));
         expected.twoMonthsBackColumn[s] = fromStored(stored(1));
     }
     EXPECT_EQ(dir.read("t.dat"), marketFileImage(expected));
-    EXPECT_NE(done.out.find("30 YEAR T-BOND YIELD            103.50000          102.50000          101.50000"),
+    // Written as price's --today takes a date, without the zeros: the same.
+    ASSERT_EQ(run({"import", "--series", dir.path, "--as-of", "2024-3-31", "--table", dir.file("u.dat")}).status, 0);
+    EXPECT_EQ(dir.read("u.dat"), dir.read("t.dat"));
+    EXPECT_NE(done.out.find("30 YEAR T-BOND YIELD              3.50000            2.50000            1.50000"),
               std::string::npos)
         << done.out;
 
@@ -70,7 +77,8 @@ TEST(SeriesImportCommand, SavesTheTableForTheDateOrLeavesTheFileAsItWas)
     dir.write("cad.csv", "DATE,X\n2024-01-01,1.3\n2024-01-02,1.2.3\n");
     const Outcome bad = run({"import", "--series", dir.path, "--as-of", "2024-03-31", "--table", table});
     EXPECT_EQ(bad.status, 1);
-    EXPECT_EQ(bad.err, "pbond: " + dir.path + "/cad.csv: line 3: \"1.2.3\" is not a plain number\n");
+    EXPECT_EQ(bad.err, "pbond: " + dir.path + "/cad.csv: line 3: \"1.2.3\" is not a number with a decimal point (4779.21, or "
+                           "\"4,779.21\" in quotes)\n");
     EXPECT_EQ(dir.read("t.dat"), marketFileImage(expected));
 }
 
@@ -82,19 +90,28 @@ TEST(SeriesCommands, UsageErrorsSayWhatIsWrong)
     };
     const Case cases[] = {
         {{"import", "--series", "d"}, "pbond: import: --series needs --as-of"},
-        {{"import", "--series", "d", "--as-of", "2024-02-30"},
-         "pbond: import: --as-of \"2024-02-30\" is not a date YYYY-MM-DD"},
+        {{"import", "--series", "d", "--as-of", "2024-02-30"}, "pbond: import: --as-of: February 2024 has 29 days"},
+        {{"import", "--series", "d", "--as-of", "2024-3-x"},
+         "pbond: import: --as-of: \"2024-3-x\" is not a date Y-M-D"},
         {{"import", "--series", "d", "--as-of", "2024-02-01", "--left"},
          "pbond: import: --series goes without --left and --from"},
         {{"backtest", "--series", "d", "--from", "2024-01"}, "pbond: backtest: --to is missing"},
         {{"backtest", "--series", "d", "--from", "2024-13", "--to", "2024-12"},
-         "pbond: backtest: --from \"2024-13\" is not a month YYYY-MM"},
+         "pbond: backtest: --from: month must be from 1 to 12"},
+        {{"backtest", "--series", "d", "--from", "2024-01", "--to", "24"},
+         "pbond: backtest: --to: \"24\" is not a month YYYY-MM"},
         {{"backtest", "--series", "d", "--from", "2024-02", "--to", "2024-01"},
          "pbond: backtest: --to comes before --from"},
         {{"backtest", "--series", "d", "--from", "2024-01", "--to", "2024-01", "--day", "32"},
-         "pbond: backtest: --day \"32\" is not a day from 1 to 31"},
+         "pbond: backtest: --day: \"32\" is not a day from 1 to 31"},
         {{"backtest", "--series", "d", "--from", "2024-01", "--to", "2024-01", "--json", "--csv"},
-         "pbond: backtest: --json and --csv go one at a time"},
+         "pbond: backtest: --json, --csv and --wide go one at a time"},
+        {{"backtest", "--series", "d", "--from", "2024-01", "--to", "2024-01", "--returns", "perpetuity"},
+         "pbond: backtest: --returns must be bond or linear, not \"perpetuity\""},
+        {{"backtest", "--series", "d", "--from", "2024-01", "--to", "2024-01", "--cost", "-0.25"},
+         "pbond: backtest: --cost \"-0.25\" is not a percentage from 0 to 100"},
+        {{"backtest", "--series", "d", "--from", "2024-01", "--to", "2024-01", "--cost", "101"},
+         "pbond: backtest: --cost \"101\" is not a percentage from 0 to 100"},
         {{"backtest", "--series", "d", "--from", "2024-01", "--to", "2024-01", "--document", "-", "--svg", "-"},
          "pbond: backtest: one output at a time on standard output: --document -, --svg -, --json, --csv or --chart"},
     };
@@ -117,10 +134,14 @@ TEST(BacktestCommand, WritesARowPerMonthAndListsTheSkipped)
     while (std::getline(lines, line)) {
         rows.push_back(line);
     }
-    ASSERT_EQ(rows.size(), 4U); // the header, March to May; June has no actual
-    EXPECT_EQ(rows[0], "date,bond_yield,bill_rate,model1_forecast,model1_position,model2_forecast,model2_position,"
-                       "actual,model1_value,model2_value,bonds_value,bills_value");
-    EXPECT_EQ(rows[1].substr(0, 31), "2024-03-01,103.50000,203.50000,");
+    ASSERT_EQ(rows.size(), 5U); // the header, March to May, then June, which has no actual
+    EXPECT_EQ(rows[0], "date,actual_date,bond_yield,bill_rate,model1_forecast,model1_position,model2_forecast,"
+                       "model2_position,actual,bond_return,bill_return,model1_value,model2_value,bonds_value,"
+                       "bills_value,skipped");
+    EXPECT_EQ(rows[1].substr(0, 40), "2024-03-01,2024-04-01,3.50000,203.50000,");
+    EXPECT_TRUE(rows[1].ends_with(",")) << rows[1]; // held: no reason
+    EXPECT_EQ(rows[4], "2024-06-01,,,,,,,,,,,,,,,\"actual: 30 YEAR T-BOND YIELD (bond30.csv): nothing from "
+                       "2024-06-24 to 2024-07-01, the last before is 2024-06-15\"");
 
     const Outcome json = run({"backtest", "--series", dir.path, "--from", "2024-03", "--to", "2024-06", "--json"});
     ASSERT_EQ(json.status, 0);
@@ -139,11 +160,11 @@ TEST(BacktestCommand, WritesTheDocumentAndHandsTheChartToTheScreen)
     EXPECT_EQ(chart.status, -1) << chart.err; // main shows the chart
     ASSERT_TRUE(chart.settings.chart.has_value());
     EXPECT_TRUE(chart.settings.window);
-    EXPECT_EQ(chart.settings.chart->periodNote, "Backtest Covers 3 Months, 2024-03-01 to 2024-06-01");
+    EXPECT_EQ(chart.settings.chart->periodNote, "Backtest: 3 Months Held, 2024-03-01 to 2024-06-01");
     EXPECT_STREQ(chart.settings.chart->strategies[3].label, "100% Bills");
     EXPECT_EQ(chart.out, "");
     const std::string document = dir.read("table.dat");
-    EXPECT_EQ(document.substr(0, 20), "2024-04-01 104.50000");
+    EXPECT_EQ(document.substr(0, 20), "2024-04-01   4.50000");
     EXPECT_NE(document.find("\nSkipped months:\n2024-06-01 actual: "), std::string::npos) << document;
 
     const Outcome unwritable = run(
@@ -171,6 +192,59 @@ TEST(BacktestCommand, WritesTheDocumentAndHandsTheChartToTheScreen)
     EXPECT_EQ(dir.read("real.svg"), picture.out);
     EXPECT_GT(picture.out.size(), 4096U);
     EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.svg")));
+}
+
+TEST(BacktestCommand, TextWithinEightyColumnsJsonLabelledAndNoPictureOfNoMonth)
+{
+    const std::string folder = (std::filesystem::path(PBOND_SOURCE_DATA_DIR) / ".." / "examples" / "series").string();
+    const auto lines = [](const std::string& text) {
+        std::vector<std::string> all;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) {
+            all.push_back(line);
+        }
+        return all;
+    };
+    const std::vector<std::string> period{"backtest", "--series", folder, "--from", "2020-04", "--to", "2024-11"};
+    const auto with = [&period](std::vector<std::string> more) {
+        std::vector<std::string> words = period;
+        words.insert(words.end(), more.begin(), more.end());
+        return words;
+    };
+    const Outcome text = run(period);
+    ASSERT_EQ(text.status, 0) << text.err;
+    for (const std::string& line : lines(text.out)) {
+        EXPECT_LE(line.size(), 80U) << line;
+    }
+    EXPECT_EQ(text.out.find("2020-05-01 "), std::string::npos); // no month rows
+    EXPECT_NE(text.out.find("Compound annual return: "), std::string::npos);
+    EXPECT_NE(text.out.find("Strategy       Compound annual %  Volatility %  Drawdown %  Switches"), std::string::npos);
+
+    const Outcome wide = run(with({"--wide"}));
+    ASSERT_EQ(wide.status, 0) << wide.err;
+    const std::vector<std::string> wideLines = lines(wide.out);
+    EXPECT_EQ(std::count_if(wideLines.begin(), wideLines.end(),
+                            [](const std::string& l) { return l.starts_with("20") && l.size() > 80; }),
+              51); // a row for each month held
+    EXPECT_TRUE(wide.out.starts_with(text.out.substr(0, text.out.find("\nThe month rows"))));
+
+    const Outcome json = run(with({"--json"}));
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_NE(json.out.find("\"forecasts\": {\"Model 1\": {\"forecast\": "), std::string::npos);
+    EXPECT_NE(json.out.find("\"values\": {\"Model 1\": "), std::string::npos);
+    EXPECT_NE(json.out.find(", \"100% Bonds\": "), std::string::npos);
+    EXPECT_NE(json.out.find("\"returns\": \"bond\", \"cost\": 0.00000,"), std::string::npos);
+    EXPECT_NE(json.out.find("{\"label\": \"No change\", "), std::string::npos);
+    EXPECT_EQ(json.out.find("nan"), std::string::npos);
+
+    // July and August 2022 have no 30-year yield: nothing to draw.
+    ScratchDirectory dir;
+    const Outcome none = run({"backtest", "--series", folder, "--from", "2022-07", "--to", "2022-08", "--svg",
+                              dir.file("b.svg"), "--document", dir.file("t.dat")});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.err, "pbond: " + dir.file("b.svg") + " not written: no month of the period could be judged\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("b.svg")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("t.dat")));
 }
 
 TEST(BacktestCommand, RunsOnTheShippedExampleFolder)

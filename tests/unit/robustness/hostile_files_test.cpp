@@ -21,8 +21,8 @@
 #include <thread>
 
 #include "market/editor.h"
-#include "market/market_file.h"
 #include "market/market_test_support.h"
+#include "market/table_store.h"
 #include "reports/report_files.h"
 #include "shell/main_menu.h"
 #include "support/full_disk.h"
@@ -225,8 +225,9 @@ std::string garbage(std::size_t size, unsigned seed)
 
 // Binary garbage in every file the program reads, through a whole run: the
 // editor with both imports, the results, both documents and the exit. The
-// garbage holds no keyword, so both imports stop; the saved pbond.dat is the
-// garbage's own first 198 bytes, read and written back unchanged.
+// garbage holds no keyword, so both imports stop; a pbond.dat of 198 bytes
+// is read and written back unchanged, and one of any other size is no table,
+// kept as it is.
 TEST_F(HostileFiles, BinaryGarbageInEveryFileThroughAWholeRun)
 {
     for (unsigned seed = 1; seed <= 4; ++seed) {
@@ -250,7 +251,9 @@ TEST_F(HostileFiles, BinaryGarbageInEveryFileThroughAWholeRun)
         EXPECT_TRUE(run.con().exited);
         EXPECT_EQ(run.keys.keysLeft(), 0u);
         EXPECT_EQ(run.p().files.fileMode, FileMode::closed);
-        EXPECT_EQ(dir().read("pbond.dat"), table.substr(0, 198));
+        // A table is saved as it was read; 5000 bytes are no table, kept as
+        // they are.
+        EXPECT_EQ(dir().read("pbond.dat"), table);
         EXPECT_EQ(dir().names().size(), 6u);
     }
 }

@@ -21,10 +21,10 @@ std::size_t count(const std::string& text, const std::string& part)
 TEST(BacktestSvg, DrawsEachSeriesAsLinesBrokenAtSkippedMonths)
 {
     BacktestResult r;
-    r.period = {2023, 11, 2024, 4, 1};
+    r.settings.period = {2023, 11, 2024, 4, 1};
     r.monthsAsked = 6;
     // Held: November, December, then March after two skipped months.
-    for (const SeriesDate d : {SeriesDate{2023, 11, 1}, SeriesDate{2023, 12, 1}, SeriesDate{2024, 3, 1}}) {
+    for (const CivilDate d : {CivilDate{2023, 11, 1}, CivilDate{2023, 12, 1}, CivilDate{2024, 3, 1}}) {
         BacktestMonth m;
         m.date = d;
         m.actualDate = monthsAway(d, 1);
@@ -34,14 +34,21 @@ TEST(BacktestSvg, DrawsEachSeriesAsLinesBrokenAtSkippedMonths)
         r.months.push_back(m);
     }
     r.skipped = {{{2024, 1, 1}, "table"}, {{2024, 2, 1}, "table"}};
+    for (const char* label : {"Model 1", "Model 2", "100% Bonds", "100% Bills"}) {
+        StrategyOutcome s;
+        s.label = label;
+        r.strategies.push_back(s);
+    }
 
     const std::string svg = backtestSvg(r);
     EXPECT_TRUE(
         svg.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\""));
     EXPECT_TRUE(svg.ends_with("</svg>\n"));
     EXPECT_EQ(count(svg, "<"), count(svg, ">"));
-    // Seven lines (three yields, four strategies), each in two pieces.
-    EXPECT_EQ(count(svg, "<polyline"), 14u);
+    // Seven lines (three yields, four strategies), each in two pieces; the
+    // yields of March alone are a point each, a piece with no length.
+    EXPECT_EQ(count(svg, "<polyline"), 11u);
+    EXPECT_EQ(count(svg, "<circle"), 3u);
     EXPECT_NE(svg.find("fill=\"#0000AA\""), std::string::npos); // the PC's blue behind
     for (const char* colour : {"#FFFFFF", "#FFFF55", "#55FFFF", "#55FF55", "#FF5555"}) {
         EXPECT_NE(svg.find(std::string("stroke=\"") + colour + "\""), std::string::npos) << colour;
@@ -52,10 +59,35 @@ TEST(BacktestSvg, DrawsEachSeriesAsLinesBrokenAtSkippedMonths)
     EXPECT_EQ(svg.find("nan"), std::string::npos);
 }
 
+TEST(BacktestSvg, ASingleMonthIsDrawnAsPoints)
+{
+    BacktestResult r;
+    r.settings.period = {2024, 3, 2024, 3, 1};
+    r.monthsAsked = 1;
+    BacktestMonth m;
+    m.date = {2024, 3, 1};
+    m.actualDate = {2024, 4, 1};
+    m.actual = fromStored(420000);
+    m.forecasts = {fromStored(410000), fromStored(430000)};
+    m.values = {fromStored(10100000), fromStored(9900000), fromStored(10500000), fromStored(10040000)};
+    r.months.push_back(m);
+    for (const char* label : {"Model 1", "Model 2", "100% Bonds", "100% Bills"}) {
+        StrategyOutcome s;
+        s.label = label;
+        r.strategies.push_back(s);
+    }
+    const std::string svg = backtestSvg(r);
+    // The yield and both forecasts a point each; each strategy a line from
+    // its 100 at the start to its value after the month.
+    EXPECT_EQ(count(svg, "<circle"), 3u);
+    EXPECT_EQ(count(svg, "<polyline"), 4u);
+    EXPECT_NE(svg.find("<circle cx=\"930\""), std::string::npos) << svg; // at the month's end, the right edge
+}
+
 TEST(BacktestSvg, AnEmptyBacktestIsStillAPicture)
 {
     BacktestResult r;
-    r.period = {2030, 1, 2030, 1, 1};
+    r.settings.period = {2030, 1, 2030, 1, 1};
     r.monthsAsked = 1;
     const std::string svg = backtestSvg(r);
     EXPECT_TRUE(svg.ends_with("</svg>\n"));

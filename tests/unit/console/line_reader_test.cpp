@@ -1,4 +1,4 @@
-#include "files/line_reader.h"
+#include "console/line_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,43 @@
 #include "support/scratch_directory.h"
 
 namespace {
+
+// The next whole line into `line` without its line feed and a carriage return
+// just before it, cut to its first 80 bytes (`cut` says whether it had more):
+// lineFeed, or endOfFile for a last line without one (`line` may then be
+// empty: no line at all), or failed or tooLarge.
+LineStop readLine(FileChannel& channel, LineReader& reader, TextLine& line, bool& cut)
+{
+    line.clear();
+    cut = false;
+    std::uint64_t length = 0; // the line's bytes so far, its line feed not counted
+    bool endsWithReturn = false;
+    for (;;) {
+        const LinePiece piece = nextLinePiece(channel, reader);
+        std::string_view bytes = piece.bytes;
+        if (piece.stop == LineStop::lineFeed) {
+            bytes.remove_suffix(1);
+        }
+        if (!bytes.empty()) {
+            for (std::size_t i = 0; i < bytes.size() && line.size() < TextLine::capacity; ++i) {
+                line.push(bytes[i]);
+            }
+            length += bytes.size();
+            endsWithReturn = bytes.back() == '\r';
+        }
+        if (piece.stop == LineStop::more) {
+            continue;
+        }
+        if (piece.stop == LineStop::lineFeed && endsWithReturn) {
+            --length;
+            if (line.size() > length) {
+                line = line.slice(0, static_cast<std::size_t>(length));
+            }
+        }
+        cut = length > TextLine::capacity;
+        return piece.stop;
+    }
+}
 
 class LineReaderTest : public ::testing::Test {
 protected:
@@ -80,7 +117,7 @@ TEST_F(LineReaderTest, LinesEndAtLineFeedsWithOrWithoutCarriageReturns)
 // whole line, and the line after them is whole.
 TEST_F(LineReaderTest, PiecesOfALineLongerThanTheBufferJoinUp)
 {
-    const std::string longLine(3 * sizeof channel.readBuffer + 17, 'x');
+    const std::string longLine(3 * sizeof channel.reader.buffer + 17, 'x');
     open(longLine + "\nafter\n");
     LineReader reader;
     std::string joined;
@@ -107,7 +144,7 @@ TEST_F(LineReaderTest, FileOverTheBoundIsRefusedBeforeItIsRead)
     EXPECT_TRUE(lines(reader, last).empty());
     EXPECT_EQ(last, LineStop::tooLarge);
     EXPECT_EQ(reader.bytesRead, 0u);
-    EXPECT_EQ(channel.openedBytes, 1001u);
+    EXPECT_EQ(channel.reader.openedBytes, 1001u);
 
     // Within the bound, it reads to the end.
     closeFile(channel);
@@ -126,7 +163,7 @@ TEST_F(LineReaderTest, FileThatGrowsPastTheBoundStops)
     LineStop last{};
     lines(reader, last);
     EXPECT_EQ(last, LineStop::tooLarge);
-    EXPECT_LE(reader.bytesRead, sizeof channel.readBuffer);
+    EXPECT_LE(reader.bytesRead, sizeof channel.reader.buffer);
 }
 
 // A stop request fails the next block's read: a long read ends within one
@@ -140,11 +177,11 @@ bool stopRequest()
 TEST_F(LineReaderTest, StopRequestEndsTheReadAtTheNextBlock)
 {
     std::string bytes;
-    while (bytes.size() < 4 * sizeof channel.readBuffer) {
+    while (bytes.size() < 4 * sizeof channel.reader.buffer) {
         bytes += "a line of a long file\n";
     }
     open(bytes);
-    channel.stopRequested = stopRequest;
+    channel.reader.stopRequested = stopRequest;
     stopNow = false;
     LineReader reader;
     TextLine line;
@@ -156,7 +193,7 @@ TEST_F(LineReaderTest, StopRequestEndsTheReadAtTheNextBlock)
     stopNow = false;
     EXPECT_EQ(last, LineStop::failed);
     EXPECT_EQ(channel.readError, EINTR);
-    EXPECT_EQ(reader.bytesRead, sizeof channel.readBuffer);
+    EXPECT_EQ(reader.bytesRead, sizeof channel.reader.buffer);
 }
 
 } // namespace
