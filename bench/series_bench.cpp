@@ -78,6 +78,14 @@ std::uintmax_t writeFolder(const std::string& folder)
     return bytes;
 }
 
+// Day 1 of `months` months from January 1967 on.
+BacktestPeriod monthsFrom1967(int months)
+{
+    const int endCount = 1967 * 12 + months - 1;
+    return BacktestPeriod{1967, 1, static_cast<std::int16_t>(endCount / 12),
+                          static_cast<std::int16_t>(endCount % 12 + 1), 1};
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -107,9 +115,7 @@ int main(int argc, char** argv)
 
     double last = 0;
     for (const int months : {150, 300, 600}) {
-        const int endCount = 1967 * 12 + months - 1;
-        const BacktestPeriod period{1967, 1, static_cast<std::int16_t>(endCount / 12),
-                                    static_cast<std::int16_t>(endCount % 12 + 1), 1};
+        const BacktestPeriod period = monthsFrom1967(months);
         std::vector<double> times;
         std::size_t held = 0;
         for (int r = 0; r < runs; ++r) {
@@ -123,9 +129,7 @@ int main(int argc, char** argv)
     // Both models re-estimated every month on all the months before it, as
     // backtest --refit expanding judges them beside the fixed ones.
     for (const int months : {150, 300, 600}) {
-        const int endCount = 1967 * 12 + months - 1;
-        const BacktestPeriod period{1967, 1, static_cast<std::int16_t>(endCount / 12),
-                                    static_cast<std::int16_t>(endCount % 12 + 1), 1};
+        const BacktestPeriod period = monthsFrom1967(months);
         std::vector<double> times;
         std::size_t held = 0;
         for (int r = 0; r < runs; ++r) {
