@@ -165,23 +165,25 @@ void printTableCsv(const MarketTable& table, CommandIo& io)
 constexpr std::size_t csvByteLimit = 64 * 1024;
 
 // A command that writes the table holds its folder's lock while it runs;
-// false (and said) when another pbond holds it.
-bool lockTableOrSay(TableLock& lock, const std::string& path, std::ostream& err)
+// false (and said) when another pbond holds it, or when the folder cannot be
+// locked and --no-lock was not given.
+bool lockTableOrSay(TableLock& lock, const std::string& path, const ParsedOptions& options, std::ostream& err)
 {
     if (isStandardStream(path)) {
         return true;
     }
-    if (const TextLine refused = lockRefusal(lock, path.c_str()); !refused.empty()) {
-        failure(err, std::string(refused.view()));
+    if (const std::string refused = lockRefusal(lock, path.c_str(), options.has("--no-lock")); !refused.empty()) {
+        failure(err, refused);
         return false;
     }
     return true;
 }
 
-int loadCsv(Workspace& workspace, const std::string& csvPath, const std::string& path, CommandIo& io)
+int loadCsv(Workspace& workspace, const std::string& csvPath, const std::string& path, const ParsedOptions& options,
+            CommandIo& io)
 {
     TableLock lock;
-    if (!lockTableOrSay(lock, path, io.err)) {
+    if (!lockTableOrSay(lock, path, options, io.err)) {
         return 1;
     }
     MarketTable work = workspace.table;
@@ -377,7 +379,7 @@ int runSeriesImport(const ParsedOptions& options, CommandIo& io)
     Workspace work;
     const std::string path = tablePath(options);
     TableLock lock;
-    if (!lockTableOrSay(lock, path, io.err)) {
+    if (!lockTableOrSay(lock, path, options, io.err)) {
         return 1;
     }
     // A file that is not a table is never replaced.
@@ -426,7 +428,7 @@ int runTable(const ParsedOptions& options, CommandIo& io)
 {
     Workspace work;
     if (const std::string* csv = options.value("--load-csv")) {
-        return loadCsv(work, *csv, tablePath(options), io);
+        return loadCsv(work, *csv, tablePath(options), options, io);
     }
     if (!loadTableOrSay(work, tablePath(options), io)) {
         return 1;
@@ -492,7 +494,7 @@ int runImport(const ParsedOptions& options, CommandIo& io)
     Workspace work;
     const std::string path = tablePath(options);
     TableLock lock;
-    if (!lockTableOrSay(lock, path, io.err)) {
+    if (!lockTableOrSay(lock, path, options, io.err)) {
         return 1;
     }
     // As the editor: the table starts from the file, where there is one; a
@@ -711,6 +713,7 @@ int runWords(std::span<const char* const> arguments, ScreenSettings& settings, C
         }
         const char* quiet = std::getenv("PBOND_QUIET");
         settings.quiet = own.has("--quiet") || (quiet != nullptr && std::strcmp(quiet, "1") == 0);
+        settings.noLock = own.has("--no-lock");
         if (const std::string* colours = own.value("--colours")) {
             settings.themeColours = *colours == "terminal" ? 1 : 0;
         }
