@@ -109,6 +109,17 @@ bool loadTableOrSay(Workspace& work, const std::string& path, CommandIo& io)
     return true;
 }
 
+// A folder a save could not list, so the temporary files that saves cut off
+// there left cannot be looked for: said once.
+void noteUnlistedFolder(const FileChannel& files, CommandIo& io)
+{
+    if (files.save.listError != 0) {
+        io.err << "pbond: note: " << folderOf(files.save.target) << " cannot be listed ("
+               << systemErrorText(files.save.listError)
+               << "), so temporary files that cut-off saves left there are not removed\n";
+    }
+}
+
 // A note of a command that did its work: a table saved, but perhaps not on
 // disk yet.
 void noteIfSaid(const std::string& note, CommandIo& io)
@@ -204,6 +215,7 @@ int loadCsv(Workspace& workspace, const std::string& csvPath, const std::string&
         return failure(io.err, message);
     }
     noteIfSaid(message, io);
+    noteUnlistedFolder(workspace.files, io);
     io.savedTable = isStandardStream(path) ? std::string() : path;
     return 0;
 }
@@ -401,6 +413,7 @@ int runSeriesImport(const ParsedOptions& options, CommandIo& io)
         return failure(io.err, message);
     }
     noteIfSaid(message, io);
+    noteUnlistedFolder(work.files, io);
     if (isStandardStream(path)) {
         return 0; // the table itself is the output
     }
@@ -515,6 +528,7 @@ int runImport(const ParsedOptions& options, CommandIo& io)
         return failure(io.err, message);
     }
     noteIfSaid(message, io);
+    noteUnlistedFolder(work.files, io);
     if (isStandardStream(path)) {
         return 0; // the table itself is the output
     }
@@ -602,6 +616,7 @@ int runBacktest(const ParsedOptions& options, CommandIo& io)
             return failure(io.err, *document + " not written: " + reason);
         } else {
             noteIfNotOnDisk(work.files, *document, io);
+            noteUnlistedFolder(work.files, io);
         }
     }
     if (const std::string* picture = options.value("--svg")) {
@@ -616,6 +631,7 @@ int runBacktest(const ParsedOptions& options, CommandIo& io)
             return failure(io.err, *picture + " not written: " + reason);
         } else {
             noteIfNotOnDisk(work.files, *picture, io);
+            noteUnlistedFolder(work.files, io);
         }
     }
     if (toStandardOutput) {
