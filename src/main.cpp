@@ -146,6 +146,11 @@ int runOnScreen(bool quiet, int themeColours, const ProgramRun& run)
 
 int main(int argc, char** argv)
 {
+    // A closed output and a file size limit are failed writes that pbond
+    // reports (a pipe's reader gone, "file too large"), never a death in the
+    // middle of a save that leaves its temporary file behind.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     // Every word of the command line goes through the one parser: a
     // subcommand, the help or the version end here.
     ScreenSettings settings;

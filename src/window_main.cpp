@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -92,6 +93,9 @@ std::string windowTitle()
 
 int main(int argc, char** argv)
 {
+    // As pbond's own: a size limit is a failed save, not a death in one.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     bool quiet = false;
     bool noLock = false;
     ScaleMode scale = ScaleMode::sharpBilinear;
