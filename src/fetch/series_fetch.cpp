@@ -1,0 +1,284 @@
+#include "fetch/series_fetch.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "console/file_channel.h"
+#include "series/output_file.h"
+#include "series/series_file.h"
+#include "series/series_reader.h"
+
+namespace {
+
+std::string reasonOf(int error)
+{
+    const char* words = systemErrorWords(error);
+    return words != nullptr ? words : std::strerror(error);
+}
+
+std::string inFolder(const std::string& folder, std::string_view name)
+{
+    return folder + "/" + std::string(name);
+}
+
+// A whole file of at most `limit` bytes, through the channel's buffered
+// reads. False with the reason.
+bool readWholeFile(const std::string& path, std::uint64_t limit, std::string& text, std::string& problem)
+{
+    std::uint8_t status = 0;
+    FileChannel files;
+    files.errorStatus = &status;
+    openPathForReading(files, path.c_str());
+    if (files.fileMode != FileMode::reading) {
+        problem = files.readError == notRegularFile ? "not a regular file" : reasonOf(files.readError);
+        return false;
+    }
+    bool read = true;
+    if (files.openedBytes > limit) {
+        problem = std::to_string(files.openedBytes) + " bytes, more than a series file can be";
+        read = false;
+    }
+    while (read) {
+        const std::span<const unsigned char> bytes = bufferedBytes(files);
+        if (bytes.empty()) {
+            if (status != fileStatus::endOfFile) {
+                problem = "cannot be read: " + reasonOf(files.readError);
+                read = false;
+            }
+            break;
+        }
+        text.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        takeBuffered(files, bytes.size());
+        if (text.size() > limit) {
+            problem = "more than " + std::to_string(limit) + " bytes, more than a series file can be";
+            read = false;
+        }
+    }
+    closeFile(files);
+    return read;
+}
+
+bool exists(const std::string& path)
+{
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0;
+}
+
+// The file the folder has for the series, by the names the series reader
+// takes; empty when it has none. False (with the problem) when it has two.
+bool findSeriesFile(const std::string& folder, int series, std::string& name, std::string& problem)
+{
+    const SeriesFileNames& names = seriesFileNames[static_cast<std::size_t>(series)];
+    name.clear();
+    for (const char* candidate : {names.ownName, names.publishedName}) {
+        if (candidate == nullptr || !exists(inFolder(folder, candidate))) {
+            continue;
+        }
+        if (!name.empty()) {
+            problem = "both " + name + " and " + candidate + " are in " + folder + "; keep one";
+            return false;
+        }
+        name = candidate;
+    }
+    return true;
+}
+
+// sources.txt is a few lines: a file far larger is something else.
+constexpr std::uint64_t sourcesByteLimit = 64 * 1024;
+
+bool isHtml(const Download& download)
+{
+    std::string type = download.contentType;
+    std::transform(type.begin(), type.end(), type.begin(), [](char c) { return static_cast<char>(std::tolower(c)); });
+    if (type.find("html") != std::string::npos) {
+        return true;
+    }
+    const std::size_t first = download.body.find_first_not_of(" \t\r\n\xEF\xBB\xBF");
+    return first != std::string::npos && download.body[first] == '<';
+}
+
+void failWith(SeriesFetch& fetch, std::string reason)
+{
+    fetch.state = FetchState::failed;
+    fetch.reason = std::move(reason);
+}
+
+void fetchOne(const FetchRequest& request, const UserSources& stored, SeriesFetch& fetch, FetchProgress& progress)
+{
+    const int s = fetch.series;
+    const std::size_t index = static_cast<std::size_t>(s);
+    std::string problem;
+    if (!findSeriesFile(request.folder, s, fetch.fileName, problem)) {
+        failWith(fetch, problem);
+        return;
+    }
+    const bool hadFile = !fetch.fileName.empty();
+    const std::string own = seriesFileNames[index].ownName;
+    std::string url = !request.given[index].empty() ? request.given[index] : stored[index];
+    const bool service = url.empty();
+    if (service && seriesIdentifier(s).empty()) {
+        fetch.state = FetchState::skipped;
+        fetch.reason = hadFile ? "no source to fetch it from: " + fetch.fileName + " stays as it is"
+                               : "no source to fetch it from: give --source " + std::string(seriesKeys[index]) +
+                                     "=URL, or put your own " + own + " in the folder";
+        return;
+    }
+    std::vector<Observation> kept;
+    if (hadFile) {
+        std::string text;
+        const std::string path = inFolder(request.folder, fetch.fileName);
+        if (!readWholeFile(path, static_cast<std::uint64_t>(maxSeriesFileBytes), text, problem)) {
+            failWith(fetch, path + ": " + problem);
+            return;
+        }
+        SeriesParse parse = parseSeriesLines(text);
+        if (parse.fault.kind != SeriesLineFault::none) {
+            failWith(fetch, path + ": " + describeSeriesFault(parse.fault) +
+                                "; mend it or move it away, and fetch again (it was left as it is)");
+            return;
+        }
+        kept = std::move(parse.observations);
+    } else {
+        fetch.fileName = own;
+    }
+    // The file's last day is asked for again: the source then shows it still
+    // agrees, and a source that has nothing newer still answers with a row.
+    std::optional<SeriesDate> start = request.from;
+    if (!start.has_value() && !kept.empty()) {
+        start = dateOfDayNumber(kept.back().dayNumber);
+    }
+    if (service) {
+        url = serviceAddressFor(request.service, s, start);
+    }
+    fetch.address = shownAddress(url);
+
+    progress.started(s);
+    const Download got = download(url, request.limits, &progress);
+    progress.finished();
+    if (got.fault != DownloadFault::none) {
+        failWith(fetch, got.reason);
+        return;
+    }
+    if (isHtml(got)) {
+        failWith(fetch, "a page of HTML came, not a CSV file: check the address");
+        return;
+    }
+    const SeriesParse parse = parseSeriesLines(got.body);
+    if (parse.fault.kind != SeriesLineFault::none) {
+        failWith(fetch, "what came is not a series file: " + describeSeriesFault(parse.fault));
+        return;
+    }
+    if (parse.observations.empty() && kept.empty()) {
+        failWith(fetch, "what came holds no observations");
+        return;
+    }
+    SeriesMerge merge = mergeObservations(kept, parse.observations);
+    fetch.state = FetchState::fetched;
+    fetch.newDays = merge.newDays;
+    fetch.changed = std::move(merge.changed);
+    if (!merge.observations.empty()) {
+        fetch.lastDate = dateOfDayNumber(merge.observations.back().dayNumber);
+    }
+    if (hadFile && merge.newDays == 0) {
+        return; // nothing to write
+    }
+    const std::string identifier = seriesIdentifier(s);
+    const std::string text = seriesFileText(identifier.empty() ? seriesKeys[index] : identifier, merge.observations);
+    const std::string path = inFolder(request.folder, fetch.fileName);
+    std::uint8_t status = 0;
+    FileChannel files;
+    files.errorStatus = &status;
+    if (const std::string reason = writeOutputFile(files, path, text); !reason.empty()) {
+        failWith(fetch, path + " not written (it stays as it was): " + reason);
+        fetch.newDays = 0;
+    }
+}
+
+// The addresses given on the command line that worked are kept in
+// sources.txt for the next run. An address holding a secret makes the file
+// readable by its owner alone.
+std::string keepSources(const FetchRequest& request, const FetchOutcome& outcome, const UserSources& stored,
+                        std::string text)
+{
+    bool changed = false;
+    bool secret = false;
+    for (const SeriesFetch& fetch : outcome.series) {
+        const std::string& url = request.given[static_cast<std::size_t>(fetch.series)];
+        if (url.empty() || fetch.state != FetchState::fetched) {
+            continue;
+        }
+        secret = secret || shownAddress(url) != url;
+        if (url != stored[static_cast<std::size_t>(fetch.series)]) {
+            text = sourcesTextWith(text, fetch.series, url);
+            changed = true;
+        }
+    }
+    if (!changed) {
+        return {};
+    }
+    const std::string path = inFolder(request.folder, sourcesFileName);
+    std::uint8_t status = 0;
+    FileChannel files;
+    files.errorStatus = &status;
+    if (const std::string reason = writeOutputFile(files, path, text); !reason.empty()) {
+        return path + " not written: " + reason;
+    }
+    if (secret && chmod(path.c_str(), S_IRUSR | S_IWUSR) != 0) {
+        return path + " holds a secret and could not be made private: " + reasonOf(errno);
+    }
+    return {};
+}
+
+} // namespace
+
+bool FetchOutcome::anyFailed() const
+{
+    return !problem.empty() || !sourcesProblem.empty() ||
+           std::any_of(series.begin(), series.end(), [](const SeriesFetch& s) { return s.state == FetchState::failed; });
+}
+
+FetchOutcome fetchSeriesFolder(const FetchRequest& request, FetchProgress& progress)
+{
+    FetchOutcome outcome;
+    struct stat st {};
+    if (stat(request.folder.c_str(), &st) != 0) {
+        if (errno != ENOENT || mkdir(request.folder.c_str(), 0777) != 0) {
+            outcome.problem = request.folder + ": " + reasonOf(errno);
+            return outcome;
+        }
+    } else if (!S_ISDIR(st.st_mode)) {
+        outcome.problem = request.folder + ": not a folder";
+        return outcome;
+    }
+    UserSources stored;
+    std::string sourcesText;
+    const std::string sourcesPath = inFolder(request.folder, sourcesFileName);
+    if (exists(sourcesPath)) {
+        std::string problem;
+        if (!readWholeFile(sourcesPath, sourcesByteLimit, sourcesText, problem)) {
+            outcome.problem = sourcesPath + ": " + problem;
+            return outcome;
+        }
+        SourcesProblem bad;
+        if (!readSourcesText(sourcesText, stored, bad)) {
+            outcome.problem = sourcesPath + ": line " + std::to_string(bad.line) + ": \"" + shownAddress(bad.text) +
+                              "\" is not NAME = URL, with a series' name and an address starting http:// or "
+                              "https://";
+            return outcome;
+        }
+    }
+    for (int s = 1; s <= seriesCount; ++s) {
+        if (!request.wanted[static_cast<std::size_t>(s)]) {
+            continue;
+        }
+        SeriesFetch fetch;
+        fetch.series = s;
+        fetchOne(request, stored, fetch, progress);
+        outcome.series.push_back(std::move(fetch));
+    }
+    outcome.sourcesProblem = keepSources(request, outcome, stored, sourcesText);
+    return outcome;
+}
