@@ -144,14 +144,25 @@ constexpr std::array<CommandDeclaration, 8> commands{{
 }};
 
 // A form longer than the 80 columns of a terminal goes on under the
-// command's name, broken between words.
+// command's name, broken between words, never between an option and its
+// argument ("--source NAME=URL").
 void printForm(std::ostream& out, std::string_view margin, std::string_view line, std::size_t indent)
 {
     constexpr std::size_t width = 80;
     std::string text(margin);
     std::size_t lineStart = 0;
+    const auto startsUnit = [](std::string_view word) {
+        return word.size() < 2 || word[1] == '[' || word[1] == '-' || word[1] == '|';
+    };
     for (std::size_t from = 0; from < line.size();) {
-        const std::size_t space = std::min(line.find(' ', from + 1), line.size());
+        std::size_t space = std::min(line.find(' ', from + 1), line.size());
+        while (space < line.size()) {
+            const std::size_t next = std::min(line.find(' ', space + 1), line.size());
+            if (startsUnit(line.substr(space, next - space))) {
+                break;
+            }
+            space = next;
+        }
         const std::string_view word = line.substr(from, space - from);
         if (text.size() - lineStart + word.size() > width && from > 0) {
             text += '\n';
