@@ -111,7 +111,7 @@ int main(int argc, char** argv)
         std::vector<double> times;
         std::size_t held = 0;
         for (int r = 0; r < runs; ++r) {
-            times.push_back(timeMs([&] { held = runBacktest(set, period).months.size(); }));
+            times.push_back(timeMs([&] { held = runBacktest(set, BacktestSettings{period}).months.size(); }));
         }
         last = median(times);
         std::printf("backtest %3d months:   %8.3f ms (%zu held), %.2f us a month\n", months, last, held,

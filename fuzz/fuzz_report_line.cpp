@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/calendar.h"
+#include "common/civil_date.h"
 #include "decimal/decimal.h"
 #include "fuzz_support.h"
 #include "reports/report_parser.h"

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const Observation& o : whole.observations) {
         const std::int64_t magnitude = o.value.stored < 0 ? -o.value.stored : o.value.stored;
         require(magnitude < 100000000000000000LL, "a value within 12 digits");
-        const SeriesDate d = dateOfDayNumber(o.dayNumber);
+        const CivilDate d = dateOfDayNumber(o.dayNumber);
         require(d.year >= 0 && d.year <= 9999, "a four-digit year");
     }
 

@@ -17,6 +17,7 @@ needs=(
   "file:/usr/include/alsa/asoundlib.h:libasound2-dev"
   "file:/usr/include/zlib.h:zlib1g-dev"
   "file:/usr/include/SDL2/SDL.h:libsdl2-dev"
+  "file:/usr/include/boost/math/distributions/binomial.hpp:libboost-math-dev"
   # pbond fetch: libcurl's header to build, its library (dlopen) to run.
   "pkg:libcurl4-openssl-dev:libcurl4-openssl-dev"
 )

@@ -123,7 +123,7 @@ int runOnScreen(bool quiet, int themeColours, const ProgramRun& run)
     }
     auto program = std::make_unique<Program>(frontEnd, quiet ? nullptr : &sound);
     // A stop signal ends a long read at once, not only a wait for a key.
-    program->files.stopRequested = [] { return pendingStopSignal() != 0; };
+    program->files.reader.stopRequested = [] { return pendingStopSignal() != 0; };
     const int status = run(*program);
     frontEnd.stop();
     // The click of the last key is heard whole, as the PC's speaker gave it.

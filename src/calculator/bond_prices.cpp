@@ -142,7 +142,7 @@ Decimal inversePowerOf(Decimal base, Decimal e, RangeGuard& guard)
     return fractionalPowerStep(r, base, f, guard);
 }
 
-BondPrices computeBondPrices(Decimal couponYield, Decimal marketYield, CalendarDate maturity, CalendarDate today,
+BondPrices computeBondPrices(Decimal couponYield, Decimal marketYield, CivilDate maturity, CivilDate today,
                              const CouponPeriod& period)
 {
     RangeGuard guard;

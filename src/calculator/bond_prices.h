@@ -36,7 +36,7 @@ struct BondPrices {
 
 // Both bonds per 100 of face value, from the coupon period of the inputs.
 // A fault leaves the prices meaningless.
-BondPrices computeBondPrices(Decimal couponYield, Decimal marketYield, CalendarDate maturity, CalendarDate today,
+BondPrices computeBondPrices(Decimal couponYield, Decimal marketYield, CivilDate maturity, CivilDate today,
                              const CouponPeriod& period);
 
 // A price in whole points and N-ths, rounded to the nearest N-th, halves up.

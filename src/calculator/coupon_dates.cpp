@@ -2,12 +2,17 @@
 
 #include <array>
 
-#include "common/calendar.h"
-
 namespace {
 
 // Days of a common year before the first day of each month (index 1 to 12).
-constexpr std::array<std::int16_t, 13> cumulativeMonthDays = {0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+const std::array<std::int16_t, 13> cumulativeMonthDays = [] {
+    std::array<std::int16_t, 13> days{};
+    for (std::int32_t month = 2; month <= 12; ++month) {
+        days[static_cast<std::size_t>(month)] =
+            static_cast<std::int16_t>(days[static_cast<std::size_t>(month - 1)] + daysInMonth(month - 1, 1970));
+    }
+    return days;
+}();
 
 // A schedule longer than this many half-years cannot be counted in 16 bits.
 constexpr std::int32_t mostPaymentSteps = 32766;
@@ -20,7 +25,7 @@ std::int16_t wrap16(std::int32_t value)
 // A coupon date on the maturity's day of the month, or on the month's last
 // day where the month is shorter (the end-of-month rule): a bond maturing
 // on 31 August pays on 28 or 29 February, one of 31 October on 30 April.
-CalendarDate onCouponDay(CalendarDate date, std::int16_t maturityDay)
+CivilDate onCouponDay(CivilDate date, std::int16_t maturityDay)
 {
     const std::int16_t monthDays = daysInMonth(date.month, date.year);
     date.day = maturityDay < monthDays ? maturityDay : monthDays;
@@ -33,7 +38,7 @@ std::size_t monthIndex(std::int16_t month)
 }
 
 // The same count without wrapping, to tell how far apart two dates truly are.
-std::int32_t trueDayNumber(CalendarDate date)
+std::int32_t trueDayNumber(CivilDate date)
 {
     const std::int32_t y = date.year;
     std::int32_t n = cumulativeMonthDays[monthIndex(date.month)] + y / 4 - y / 100 + y / 400 + 365 * y + date.day + 1;
@@ -45,7 +50,7 @@ std::int32_t trueDayNumber(CalendarDate date)
 
 } // namespace
 
-std::int16_t dayNumber(CalendarDate date)
+std::int16_t dayNumber(CivilDate date)
 {
     const std::int16_t y = date.year;
     std::int16_t n = cumulativeMonthDays[monthIndex(date.month)];
@@ -61,32 +66,12 @@ std::int16_t dayNumber(CalendarDate date)
     return n;
 }
 
-std::int16_t daysBetween(CalendarDate from, CalendarDate to)
+std::int16_t daysBetween(CivilDate from, CivilDate to)
 {
     return wrap16(dayNumber(to) - dayNumber(from));
 }
 
-CalendarDate sixMonthsForward(CalendarDate date)
-{
-    date.month = wrap16(date.month + 6);
-    if (date.month > 12) {
-        date.month = wrap16(date.month - 12);
-        date.year = wrap16(date.year + 1);
-    }
-    return date;
-}
-
-CalendarDate sixMonthsBack(CalendarDate date)
-{
-    date.month = wrap16(date.month - 6);
-    if (date.month < 1) {
-        date.month = wrap16(date.month + 12);
-        date.year = wrap16(date.year - 1);
-    }
-    return date;
-}
-
-CouponPeriod findCouponPeriod(CalendarDate maturity, CalendarDate today, Decimal couponYield)
+CouponPeriod findCouponPeriod(CivilDate maturity, CivilDate today, Decimal couponYield)
 {
     CouponPeriod period;
     const auto outsideMonths = [](std::int16_t m) { return m < 1 || m > 12; };
@@ -104,28 +89,21 @@ CouponPeriod findCouponPeriod(CalendarDate maturity, CalendarDate today, Decimal
         return period;
     }
 
-    // The maturity's anniversary in today's year, moved to the coupon date
-    // on or before today. The 182 days are compared with the distance from
-    // the anniversary, not with the length of the half-year.
-    // The months moved are kept apart as well, since the year can wrap.
+    // The last coupon is the latest date of the schedule on or before today:
+    // the coupon month at or before today's month, or the one six months
+    // before it when that month's coupon is still ahead. A today on a coupon
+    // date starts the new period. The months are counted apart as well,
+    // since the year can wrap.
     const std::int16_t day = maturity.day;
-    CalendarDate last = onCouponDay({maturity.month, day, today.year}, day);
-    std::int32_t monthsMoved = 0;
-    const std::int16_t fromAnniversary = daysBetween(last, today);
-    if (fromAnniversary > 182) {
-        last = onCouponDay(sixMonthsForward(last), day);
-        monthsMoved += 6;
-    }
-    if (fromAnniversary < 0) {
-        last = onCouponDay(sixMonthsBack(last), day);
-        monthsMoved -= 6;
-    }
+    const std::int16_t monthsSinceCouponMonth = static_cast<std::int16_t>((today.month - maturity.month + 12) % 6);
+    std::int32_t lastMonthCount = std::int32_t{today.year} * 12 + today.month - monthsSinceCouponMonth;
+    CivilDate last = onCouponDay(monthsAway({today.year, today.month, day}, -monthsSinceCouponMonth), day);
     if (daysBetween(last, today) < 0) {
-        last = onCouponDay(sixMonthsBack(last), day);
-        monthsMoved -= 6;
+        last = onCouponDay(monthsAway(last, -6), day);
+        lastMonthCount -= 6;
     }
-    const CalendarDate next = onCouponDay(sixMonthsForward(last), day);
-    const std::int32_t nextMonthCount = std::int32_t{today.year} * 12 + maturity.month + monthsMoved + 6;
+    const CivilDate next = onCouponDay(monthsAway(last, 6), day);
+    const std::int32_t nextMonthCount = lastMonthCount + 6;
     period.lastCoupon = last;
     period.nextCoupon = next;
 
@@ -148,14 +126,14 @@ CouponPeriod findCouponPeriod(CalendarDate maturity, CalendarDate today, Decimal
         period.fault = BondFault::maturityTooFarAhead;
         return period;
     }
-    CalendarDate coupon = next;
+    CivilDate coupon = next;
     std::int32_t steps = 0;
     while (coupon.month != maturity.month || coupon.year != maturity.year) {
         if (++steps > mostPaymentSteps) {
             period.fault = BondFault::maturityTooFarAhead;
             return period;
         }
-        coupon = sixMonthsForward(coupon);
+        coupon = monthsAway(coupon, 6);
     }
     period.paymentsRemaining = wrap16(steps + 1);
     return period;

@@ -5,24 +5,15 @@
 
 #include <cstdint>
 
+#include "common/civil_date.h"
 #include "decimal/decimal.h"
-
-struct CalendarDate {
-    std::int16_t month = 1;
-    std::int16_t day = 1;
-    std::int16_t year = 0;
-};
 
 // A day number in wrapping 16-bit arithmetic: only differences mean
 // anything. The month must be 1 to 12 (anything else counts as January).
-std::int16_t dayNumber(CalendarDate date);
+std::int16_t dayNumber(CivilDate date);
 // dayNumber(to) - dayNumber(from): positive when `to` is later. Exact for
 // dates less than 32768 days apart.
-std::int16_t daysBetween(CalendarDate from, CalendarDate to);
-
-// The same date six months later or earlier (the day is kept as it is).
-CalendarDate sixMonthsForward(CalendarDate date);
-CalendarDate sixMonthsBack(CalendarDate date);
+std::int16_t daysBetween(CivilDate from, CivilDate to);
 
 // Why a bond cannot be priced from its inputs.
 enum class BondFault {
@@ -39,8 +30,8 @@ enum class BondFault {
 };
 
 struct CouponPeriod {
-    CalendarDate lastCoupon;
-    CalendarDate nextCoupon;
+    CivilDate lastCoupon;
+    CivilDate nextCoupon;
     std::int16_t daysSinceCoupon = 0;
     std::int16_t daysToNextCoupon = 0;
     std::int16_t daysInPeriod = 0;
@@ -51,4 +42,4 @@ struct CouponPeriod {
 
 // The five figures of the first half of the result block. When `fault` is
 // set the other figures are not meaningful.
-CouponPeriod findCouponPeriod(CalendarDate maturity, CalendarDate today, Decimal couponYield);
+CouponPeriod findCouponPeriod(CivilDate maturity, CivilDate today, Decimal couponYield);

@@ -25,7 +25,7 @@ TextLine countRow(const char* label, std::int16_t value)
 
 } // namespace
 
-PriceOutcome priceBond(CalendarDate maturity, CalendarDate today, Decimal couponYield, Decimal marketYield)
+PriceOutcome priceBond(CivilDate maturity, CivilDate today, Decimal couponYield, Decimal marketYield)
 {
     PriceOutcome outcome;
     outcome.period = findCouponPeriod(maturity, today, couponYield);

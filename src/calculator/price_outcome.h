@@ -23,7 +23,7 @@ struct PriceOutcome {
 
 // Everything is worked out before anything is shown, so that a fault
 // replaces the whole result block.
-PriceOutcome priceBond(CalendarDate maturity, CalendarDate today, Decimal couponYield, Decimal marketYield);
+PriceOutcome priceBond(CivilDate maturity, CivilDate today, Decimal couponYield, Decimal marketYield);
 
 // The line that names the input at fault ("1) Maturity Month must be from 1
 // to 12"); empty for none.

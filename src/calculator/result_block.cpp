@@ -16,8 +16,8 @@ void showFault(Console& con, BondFault fault)
 
 void calculateBond(Console& con, const CalculatorState& in)
 {
-    const CalendarDate maturity{in.maturityMonth, in.maturityDay, in.maturityYear};
-    const CalendarDate today{in.todayMonth, in.todayDay, in.todayYear};
+    const CivilDate maturity{in.maturityYear, in.maturityMonth, in.maturityDay};
+    const CivilDate today{in.todayYear, in.todayMonth, in.todayDay};
     const PriceOutcome outcome = priceBond(maturity, today, in.couponYield, in.marketYield);
     if (outcome.fault != BondFault::none) {
         showFault(con, outcome.fault);

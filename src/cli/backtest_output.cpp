@@ -1,25 +1,23 @@
 #include "cli/backtest_output.h"
 
+#include <cmath>
+#include <cstdio>
 #include <ostream>
 #include <string>
 
 #include "cli/json_text.h"
+#include "series/backtest_summary.h"
 
 namespace {
 
-std::string date(SeriesDate d)
+std::string date(CivilDate d)
 {
     return std::string(isoDateText(d).view());
 }
 
-std::string month(std::int16_t year, std::int16_t m)
-{
-    return date({year, m, 1}).substr(0, 7);
-}
-
 std::string right(const std::string& text, std::size_t width)
 {
-    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+    return text.size() >= width ? " " + text : std::string(width - text.size(), ' ') + text;
 }
 
 std::string left(const std::string& text, std::size_t width)
@@ -32,84 +30,154 @@ const char* holdingWord(Holding h)
     return h == Holding::bonds ? "bonds" : "bills";
 }
 
+// A floating-point figure in JSON: enough digits to read it back, null where
+// there is none.
+std::string jsonNumber(std::optional<double> value)
+{
+    if (!value || !std::isfinite(*value)) {
+        return "null";
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "%.10g", *value);
+    return text;
+}
+
+// A CSV column's name from a label: "Model 1" model1, "Model 1 refit"
+// model1_refit, "100% Bonds" bonds.
+std::string csvName(const std::string& label)
+{
+    if (label == bondsLabel) {
+        return "bonds";
+    }
+    if (label == billsLabel) {
+        return "bills";
+    }
+    std::string name;
+    for (std::size_t i = 0; i < label.size(); ++i) {
+        const char c = label[i];
+        if (c == ' ') {
+            const bool digitNext = i + 1 < label.size() && label[i + 1] >= '0' && label[i + 1] <= '9';
+            name += digitNext ? "" : "_";
+        } else if (c >= 'A' && c <= 'Z') {
+            name += static_cast<char>(c - 'A' + 'a');
+        } else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_') {
+            name += c;
+        }
+    }
+    return name;
+}
+
+// A CSV field: in quotes, its quotes doubled, where it holds a comma, a
+// quote or a line break.
+std::string csvField(const std::string& text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string::npos) {
+        return text;
+    }
+    std::string quoted = "\"";
+    for (const char c : text) {
+        quoted += c == '"' ? "\"\"" : std::string(1, c);
+    }
+    return quoted + "\"";
+}
+
+std::string lossJson(const std::optional<LossTest>& t)
+{
+    if (!t) {
+        return "null";
+    }
+    return "{\"statistic\": " + jsonNumber(t->statistic) + ", \"pValue\": " + jsonNumber(t->pValue) + "}";
+}
+
 } // namespace
 
-void printBacktestText(const BacktestResult& r, std::ostream& out)
+void printBacktestText(const BacktestResult& r, std::ostream& out, bool wide)
 {
-    const BacktestPeriod& p = r.period;
-    out << "Backtest " << month(p.fromYear, p.fromMonth) << " to " << month(p.toYear, p.toMonth) << ", day " << p.day
-        << ": " << r.monthsAsked << " months, " << r.months.size() << " held, " << r.skipped.size() << " skipped\n\n";
-    out << left("Strategy", 12) << right("Ending value", 16) << right("Total return", 16) << right("Annual yield", 16)
-        << '\n';
-    for (std::size_t k = 0; k < strategyCount; ++k) {
-        const StrategyOutcome& s = r.strategies[k];
-        out << left(strategyLabels[k], 12) << right(plainFigure(s.endingValue), 16)
-            << right(plainFigure(s.totalReturn), 16) << right(plainFigure(s.annualYield), 16) << '\n';
+    for (const std::string& line : backtestSummary(r)) {
+        out << line << '\n';
     }
-    out << '\n'
-        << left("Forecast", 12) << right("Mean error", 16) << right("Direction", 16) << right("Hit rate %", 16) << '\n';
-    for (std::size_t k = 0; k < forecastCount; ++k) {
-        const ForecastQuality& q = r.forecasts[k];
-        out << left(forecastLabels[k], 12) << right(plainFigure(q.meanAbsoluteError), 16)
-            << right(std::to_string(q.hits) + " of " + std::to_string(r.months.size()), 16)
-            << right(plainFigure(q.hitRate), 16) << '\n';
+    if (!wide) {
+        out << "\nThe month rows: --wide (past 80 columns), --csv or --json.\n";
+        return;
     }
-    out << "\n"
-        << left("Date", 11) << right("Bond", 10) << right("Bill", 10) << right("Model 1", 10) << right("", 6)
-        << right("Model 2", 10) << right("", 6) << right("Actual", 10) << right("Model 1", 12) << right("Model 2", 12)
-        << right("Bonds", 12) << right("Bills", 12) << '\n';
+    out << '\n' << left("Date", 11) << right("Bond", 10) << right("Bill", 10);
+    for (const ForecastQuality& q : r.forecasts) {
+        if (q.direction) {
+            out << right(q.label, 14) << right("", 6);
+        }
+    }
+    out << right("Actual", 10) << right("Bond return", 12) << right("Bill return", 12);
+    for (const StrategyOutcome& s : r.strategies) {
+        out << right(s.label, 14);
+    }
+    out << '\n';
     for (const BacktestMonth& m : r.months) {
-        out << left(date(m.date), 11) << right(plainFigure(m.bondYield), 10) << right(plainFigure(m.billRate), 10)
-            << right(plainFigure(m.forecasts[0]), 10) << right(holdingWord(m.positions[0]), 6)
-            << right(plainFigure(m.forecasts[1]), 10) << right(holdingWord(m.positions[1]), 6)
-            << right(plainFigure(m.actual), 10);
+        out << left(date(m.date), 11) << right(plainFigure(m.bondYield), 10) << right(plainFigure(m.billRate), 10);
+        for (std::size_t k = 0; k < m.forecasts.size(); ++k) {
+            out << right(plainFigure(m.forecasts[k]), 14) << right(holdingWord(m.positions[k]), 6);
+        }
+        out << right(plainFigure(m.actual), 10) << right(plainFigure(m.bondReturn), 12)
+            << right(plainFigure(m.billReturn), 12);
         for (const Decimal v : m.values) {
-            out << right(plainFigure(v), 12);
+            out << right(plainFigure(v), 14);
         }
         out << '\n';
-    }
-    if (!r.skipped.empty()) {
-        out << "\nSkipped:\n";
-        for (const SkippedMonth& s : r.skipped) {
-            out << date(s.date) << "  " << s.reason << '\n';
-        }
     }
 }
 
 void printBacktestJson(const BacktestResult& r, std::ostream& out)
 {
-    const BacktestPeriod& p = r.period;
+    const BacktestPeriod& p = r.settings.period;
+    const auto month = [](std::int16_t y, std::int16_t m) { return date({y, m, 1}).substr(0, 7); };
     out << "{\"from\": \"" << month(p.fromYear, p.fromMonth) << "\", \"to\": \"" << month(p.toYear, p.toMonth)
-        << "\", \"day\": " << p.day << ", \"monthsAsked\": " << r.monthsAsked << ", \"monthsHeld\": " << r.months.size()
+        << "\", \"day\": " << p.day << ", \"returns\": \"" << (r.settings.bondLeg == BondLeg::bond ? "bond" : "linear")
+        << "\", \"cost\": " << plainFigure(r.settings.switchCost) << ", \"monthsAsked\": " << r.monthsAsked
+        << ", \"monthsHeld\": " << r.months.size() << ", \"monthsLearning\": " << r.monthsLearning
         << ", \"strategies\": [";
-    for (std::size_t k = 0; k < strategyCount; ++k) {
+    for (std::size_t k = 0; k < r.strategies.size(); ++k) {
         const StrategyOutcome& s = r.strategies[k];
-        out << (k > 0 ? ", " : "") << "{\"label\": " << jsonString(strategyLabels[k])
+        out << (k > 0 ? ", " : "") << "{\"label\": " << jsonString(s.label)
             << ", \"endingValue\": " << plainFigure(s.endingValue)
             << ", \"totalReturn\": " << plainFigure(s.totalReturn)
-            << ", \"annualYield\": " << plainFigure(s.annualYield) << '}';
+            << ", \"simpleAnnual\": " << plainFigure(s.simpleAnnual)
+            << ", \"compoundAnnual\": " << jsonNumber(s.compoundAnnual)
+            << ", \"volatility\": " << jsonNumber(s.volatility)
+            << ", \"largestDrawdown\": " << jsonNumber(s.largestDrawdown)
+            << ", \"switches\": " << (s.switches ? std::to_string(*s.switches) : "null") << '}';
     }
     out << "], \"forecasts\": [";
-    for (std::size_t k = 0; k < forecastCount; ++k) {
+    for (std::size_t k = 0; k < r.forecasts.size(); ++k) {
         const ForecastQuality& q = r.forecasts[k];
-        out << (k > 0 ? ", " : "") << "{\"label\": " << jsonString(forecastLabels[k])
-            << ", \"meanAbsoluteError\": " << plainFigure(q.meanAbsoluteError) << ", \"hits\": " << q.hits
-            << ", \"hitRate\": " << plainFigure(q.hitRate) << '}';
+        out << (k > 0 ? ", " : "") << "{\"label\": " << jsonString(q.label)
+            << ", \"meanAbsoluteError\": " << plainFigure(q.meanAbsoluteError) << ", \"rootMeanSquaredError\": "
+            << jsonNumber(r.months.empty() ? std::nullopt : std::optional(q.rootMeanSquaredError))
+            << ", \"dieboldMariano\": {\"absolute\": " << lossJson(q.absoluteLoss)
+            << ", \"squared\": " << lossJson(q.squaredLoss) << "}, \"direction\": ";
+        if (q.direction) {
+            out << "{\"hits\": " << q.direction->hits << ", \"monthsMoved\": " << q.direction->monthsMoved
+                << ", \"pValue\": " << jsonNumber(q.direction->pValue) << '}';
+        } else {
+            out << "null";
+        }
+        out << '}';
     }
     out << "], \"months\": [";
     for (std::size_t i = 0; i < r.months.size(); ++i) {
         const BacktestMonth& m = r.months[i];
         out << (i > 0 ? ", " : "") << "{\"date\": \"" << date(m.date) << "\", \"actualDate\": \"" << date(m.actualDate)
             << "\", \"bondYield\": " << plainFigure(m.bondYield) << ", \"billRate\": " << plainFigure(m.billRate)
-            << ", \"model1\": {\"forecast\": " << plainFigure(m.forecasts[0]) << ", \"position\": \""
-            << holdingWord(m.positions[0]) << "\"}, \"model2\": {\"forecast\": " << plainFigure(m.forecasts[1])
-            << ", \"position\": \"" << holdingWord(m.positions[1]) << "\"}, \"actual\": " << plainFigure(m.actual)
-            << ", \"bondReturn\": " << plainFigure(m.bondReturn) << ", \"billReturn\": " << plainFigure(m.billReturn)
-            << ", \"values\": [";
-        for (std::size_t k = 0; k < strategyCount; ++k) {
-            out << (k > 0 ? ", " : "") << plainFigure(m.values[k]);
+            << ", \"forecasts\": {";
+        for (std::size_t k = 0; k < m.forecasts.size(); ++k) {
+            out << (k > 0 ? ", " : "") << jsonString(r.forecasts[k].label)
+                << ": {\"forecast\": " << plainFigure(m.forecasts[k]) << ", \"position\": \""
+                << holdingWord(m.positions[k]) << "\"}";
         }
-        out << "]}";
+        out << "}, \"actual\": " << plainFigure(m.actual) << ", \"bondReturn\": " << plainFigure(m.bondReturn)
+            << ", \"billReturn\": " << plainFigure(m.billReturn) << ", \"values\": {";
+        for (std::size_t k = 0; k < m.values.size(); ++k) {
+            out << (k > 0 ? ", " : "") << jsonString(r.strategies[k].label) << ": " << plainFigure(m.values[k]);
+        }
+        out << "}}";
     }
     out << "], \"skipped\": [";
     for (std::size_t i = 0; i < r.skipped.size(); ++i) {
@@ -121,15 +189,35 @@ void printBacktestJson(const BacktestResult& r, std::ostream& out)
 
 void printBacktestCsv(const BacktestResult& r, std::ostream& out)
 {
-    out << "date,bond_yield,bill_rate,model1_forecast,model1_position,model2_forecast,model2_position,actual,"
-           "model1_value,model2_value,bonds_value,bills_value\n";
+    // The held months, then the skipped ones with only their date and
+    // reason, all under one header.
+    out << "date,actual_date,bond_yield,bill_rate";
+    std::size_t models = 0;
+    for (const ForecastQuality& q : r.forecasts) {
+        if (q.direction) {
+            out << ',' << csvName(q.label) << "_forecast," << csvName(q.label) << "_position";
+            ++models;
+        }
+    }
+    out << ",actual,bond_return,bill_return";
+    for (const StrategyOutcome& s : r.strategies) {
+        out << ',' << csvName(s.label) << "_value";
+    }
+    out << ",skipped\n";
     for (const BacktestMonth& m : r.months) {
-        out << date(m.date) << ',' << plainFigure(m.bondYield) << ',' << plainFigure(m.billRate) << ','
-            << plainFigure(m.forecasts[0]) << ',' << holdingWord(m.positions[0]) << ',' << plainFigure(m.forecasts[1])
-            << ',' << holdingWord(m.positions[1]) << ',' << plainFigure(m.actual);
+        out << date(m.date) << ',' << date(m.actualDate) << ',' << plainFigure(m.bondYield) << ','
+            << plainFigure(m.billRate);
+        for (std::size_t k = 0; k < m.forecasts.size(); ++k) {
+            out << ',' << plainFigure(m.forecasts[k]) << ',' << holdingWord(m.positions[k]);
+        }
+        out << ',' << plainFigure(m.actual) << ',' << plainFigure(m.bondReturn) << ',' << plainFigure(m.billReturn);
         for (const Decimal v : m.values) {
             out << ',' << plainFigure(v);
         }
-        out << '\n';
+        out << ",\n";
+    }
+    const std::string empty(4 + 2 * models + 3 + r.strategies.size(), ',');
+    for (const SkippedMonth& s : r.skipped) {
+        out << date(s.date) << empty << csvField(s.reason) << '\n';
     }
 }

@@ -18,8 +18,8 @@
 #include "cli/commands.h"
 #include "cli/json_text.h"
 #include "cli/table_file.h"
+#include "common/date_text.h"
 #include "console/file_channel.h"
-#include "decimal/whole_number.h"
 #include "market/market_csv.h"
 #include "market/market_file.h"
 #include "market/outside_text.h"
@@ -335,10 +335,7 @@ int runSeriesImport(const ParsedOptions& options, CommandIo& io)
     if (folder == nullptr || asOf == nullptr) {
         return usageError(io.err, c, folder == nullptr ? "--as-of needs --series" : "--series needs --as-of");
     }
-    SeriesDate date;
-    if (!parseIsoDate(*asOf, date)) {
-        return usageError(io.err, c, "--as-of \"" + *asOf + "\" is not a date YYYY-MM-DD");
-    }
+    const CivilDate date = readYearMonthDay(*asOf).date; // checked by the parser
     Workspace work;
     const std::string path = tablePath(options);
     TableLock lock;
@@ -429,16 +426,12 @@ int runForecast(const ParsedOptions& options, CommandIo& io)
 int runPrice(const ParsedOptions& options, CommandIo& io)
 {
     // The parser has checked every value: these readings cannot fail.
-    YearMonthDay maturityDate;
-    YearMonthDay todayDate;
-    std::string ignored;
-    readDate(*options.value("--maturity"), maturityDate, ignored);
-    readDate(*options.value("--today"), todayDate, ignored);
+    const CivilDate maturity = readYearMonthDay(*options.value("--maturity")).date;
+    const CivilDate today = readYearMonthDay(*options.value("--today")).date;
     CalculatorState inputs;
+    std::string ignored;
     readFigure(*options.value("--coupon"), inputs.couponYield, ignored);
     readFigure(*options.value("--yield"), inputs.marketYield, ignored);
-    const CalendarDate maturity{maturityDate.month, maturityDate.day, maturityDate.year};
-    const CalendarDate today{todayDate.month, todayDate.day, todayDate.year};
     const PriceOutcome outcome = priceBond(maturity, today, inputs.couponYield, inputs.marketYield);
     if (outcome.fault != BondFault::none) {
         return failure(io.err, priceFaultMessage(outcome.fault));
@@ -494,22 +487,33 @@ int runBacktest(const ParsedOptions& options, CommandIo& io)
     if (options.has("--window") && !options.has("--chart")) {
         return usageError(io.err, c, "--window goes with --chart");
     }
-    BacktestPeriod period;
-    if (!parseIsoMonth(*options.value("--from"), period.fromYear, period.fromMonth)) {
-        return usageError(io.err, c, "--from \"" + *options.value("--from") + "\" is not a month YYYY-MM");
-    }
-    if (!parseIsoMonth(*options.value("--to"), period.toYear, period.toMonth)) {
-        return usageError(io.err, c, "--to \"" + *options.value("--to") + "\" is not a month YYYY-MM");
-    }
+    // The parser has checked the months and the day.
+    BacktestSettings settings;
+    BacktestPeriod& period = settings.period;
+    const CivilDate from = readYearMonth(*options.value("--from")).date;
+    const CivilDate to = readYearMonth(*options.value("--to")).date;
+    period.fromYear = from.year;
+    period.fromMonth = from.month;
+    period.toYear = to.year;
+    period.toMonth = to.month;
     if (monthsInPeriod(period) == 0) {
         return usageError(io.err, c, "--to comes before --from");
     }
     if (const std::string* day = options.value("--day")) {
-        std::int16_t n = 0;
-        if (!parsePromptInteger(TextLine(*day), n) || n < 1 || n > 31) {
-            return usageError(io.err, c, "--day \"" + *day + "\" is not a day from 1 to 31");
+        period.day = static_cast<std::int16_t>(std::stoi(*day));
+    }
+    if (const std::string* returns = options.value("--returns")) {
+        if (*returns != "bond" && *returns != "linear") {
+            return usageError(io.err, c, "--returns must be bond or linear, not \"" + *returns + "\"");
         }
-        period.day = n;
+        settings.bondLeg = *returns == "linear" ? BondLeg::linear : BondLeg::bond;
+    }
+    if (const std::string* cost = options.value("--cost")) {
+        std::string ignored;
+        readFigure(*cost, settings.switchCost, ignored);
+        if (settings.switchCost.stored < 0 || settings.switchCost.stored > 10000000) {
+            return usageError(io.err, c, "--cost \"" + *cost + "\" is not a percentage from 0 to 100");
+        }
     }
     const auto toOutput = [&](const char* option) {
         const std::string* path = options.value(option);
@@ -530,7 +534,7 @@ int runBacktest(const ParsedOptions& options, CommandIo& io)
     if (const std::string failed = readSeriesFolder(work.files, *options.value("--series"), set); !failed.empty()) {
         return failure(io.err, failed);
     }
-    const BacktestResult result = runBacktest(set, period);
+    const BacktestResult result = runBacktest(set, settings);
     // "-" sends the document or the picture to standard output, in place of
     // the summary.
     bool toStandardOutput = false;
@@ -544,6 +548,9 @@ int runBacktest(const ParsedOptions& options, CommandIo& io)
         }
     }
     if (const std::string* picture = options.value("--svg")) {
+        if (result.months.empty()) {
+            return failure(io.err, *picture + " not written: no month of the period could be judged");
+        }
         if (isStandardStream(*picture)) {
             io.out << backtestSvg(result);
             toStandardOutput = true;
@@ -565,7 +572,7 @@ int runBacktest(const ParsedOptions& options, CommandIo& io)
     } else if (options.has("--csv")) {
         printBacktestCsv(result, io.out);
     } else {
-        printBacktestText(result, io.out);
+        printBacktestText(result, io.out, options.has("--wide"));
     }
     return 0;
 }

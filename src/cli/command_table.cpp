@@ -49,20 +49,25 @@ constexpr std::array<OptionDeclaration, 5> importOptions{{
     {"--left", "", ValueKind::none, "only the present column, from holt1.txt"},
     {"--from", "DIR", ValueKind::path, "where the report files are (default the current directory)"},
     {"--series", "DIR", ValueKind::path, "instead, the folder of series files (bond30.csv or\nDGS30.csv, ...)"},
-    {"--as-of", "YYYY-MM-DD", ValueKind::text, "with --series: the table's date"},
+    {"--as-of", "Y-M-D", ValueKind::date, "with --series: the table's date"},
     {"--table", "FILE", ValueKind::path,
      "the market table file (default pbond.dat; - writes it\nto standard output "
      "instead of printing it)"},
 }};
 constexpr std::array<std::string_view, 2> importForms{"[--left] [--from] [--table]", "--series --as-of [--table]"};
 
-constexpr std::array<OptionDeclaration, 10> backtestOptions{{
+constexpr std::array<OptionDeclaration, 13> backtestOptions{{
     {"--series", "DIR", ValueKind::path, "the folder of series files (bond30.csv or DGS30.csv, ...)", {}, true},
-    {"--from", "YYYY-MM", ValueKind::text, "the first month", {}, true},
-    {"--to", "YYYY-MM", ValueKind::text, "the last month", {}, true},
-    {"--day", "N", ValueKind::text, "the day of each month (default 1; a shorter month's last)"},
+    {"--from", "YYYY-MM", ValueKind::month, "the first month", {}, true},
+    {"--to", "YYYY-MM", ValueKind::month, "the last month", {}, true},
+    {"--day", "N", ValueKind::day, "the day of each month (default 1; a shorter month's last)"},
+    {"--returns", "KIND", ValueKind::text,
+     "what a bonds month earns: bond, a par 30-year bond bought\nthat month (the default), or linear, the results\n"
+     "screen's B/12 + 100 (B - A)/B"},
+    {"--cost", "PCT", ValueKind::figure, "each change of a model's position costs PCT percent\nof its value"},
     {"--json", "", ValueKind::none, "one JSON object", {}, false, 1},
-    {"--csv", "", ValueKind::none, "one line per month", {}, false, 1},
+    {"--csv", "", ValueKind::none, "one line per month, then the skipped months", {}, false, 1},
+    {"--wide", "", ValueKind::none, "the text with the month rows, past 80 columns"},
     {"--document", "FILE", ValueKind::path,
      "the month rows as a document for menu entry 4 (table.dat\nin the folder pbond runs in)"},
     {"--svg", "FILE", ValueKind::path, "a picture of the yield, the forecasts and the strategies"},
@@ -70,7 +75,8 @@ constexpr std::array<OptionDeclaration, 10> backtestOptions{{
     {"--window", "", ValueKind::none, "with --chart: in a window, as pbond --window"},
 }};
 constexpr std::array<std::string_view, 1> backtestForms{
-    "--series --from --to [--day] [--json | --csv] [--document] [--svg] [--chart [--window]]"};
+    "--series --from --to [--day] [--returns] [--cost] [--json | --csv | --wide] [--document] [--svg] "
+    "[--chart [--window]]"};
 
 constexpr std::array<OptionDeclaration, 4> tableOptions{{
     {"--json", "", ValueKind::none, "one JSON object", {}, false, 1},
@@ -89,7 +95,7 @@ constexpr std::array<std::string_view, 2> tableForms{"[--json | --csv] [--table]
 
 constexpr std::array<OptionDeclaration, 5> fetchOptions{{
     {"--series", "DIR", ValueKind::path, "the folder of series files to fill (made if missing)", {}, true},
-    {"--from", "YYYY-MM-DD", ValueKind::text, "the first day wanted (default: a file's last day, else\nthe whole history)"},
+    {"--from", "Y-M-D", ValueKind::date, "the first day wanted (default: a file's last day, else\nthe whole history)"},
     {"--only", "NAME,...", ValueKind::text, "only these series (bond30, bill3m, sp500, prime, yen, cad,\nnikkei, tsx)"},
     {"--source", "NAME=URL", ValueKind::text,
      "the series from this address, kept in DIR/sources.txt\nonce it worked (once for each series)", {}, false, 0,
@@ -115,10 +121,12 @@ constexpr std::array<CommandDeclaration, 8> commands{{
     {"backtest", backtestForms, "both models month by month over series files",
      "Builds the table for day N of every month from --from to --to out of the\n"
      "series files, takes both models' forecasts and positions, and judges them\n"
-     "on the 30-year yield a month later: four strategies from 100 (Model 1,\n"
-     "Model 2, 100% Bonds, 100% Bills), each forecast's mean error and how often\n"
-     "it had the direction right, and the month rows. A month whose table or\n"
-     "actual cannot be built is skipped and listed with its reason.",
+     "on the 30-year yield at the next month's date: four strategies from 100\n"
+     "(Model 1, Model 2, 100% Bonds, 100% Bills) with their compound annual\n"
+     "return, volatility, largest drawdown and switches; each forecast's mean\n"
+     "and root mean squared error, its Diebold-Mariano test against \"no\n"
+     "change\" and how often it had the direction right. A month whose table,\n"
+     "actual or bond price cannot be had is skipped and listed with its reason.",
      backtestOptions, "", runBacktest},
     {"table", tableForms, "the market table, or a CSV of it saved as the table",
      "Prints the as-of date and the table as the editor shows them, or as JSON\n"

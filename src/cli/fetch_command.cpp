@@ -11,6 +11,7 @@
 
 #include "cli/command_table.h"
 #include "cli/commands.h"
+#include "common/date_text.h"
 #include "fetch/series_fetch.h"
 
 namespace {
@@ -158,11 +159,7 @@ int runFetch(const ParsedOptions& options, CommandIo& io)
     FetchRequest request;
     request.folder = *options.value("--series");
     if (const std::string* from = options.value("--from")) {
-        SeriesDate date;
-        if (!parseIsoDate(*from, date)) {
-            return usageError(io.err, c, "--from \"" + *from + "\" is not a date YYYY-MM-DD");
-        }
-        request.from = date;
+        request.from = readYearMonthDay(*from).date; // the parser has checked it
     }
     if (const std::string* only = options.value("--only")) {
         std::size_t at = 0;

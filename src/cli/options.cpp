@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ostream>
 
+#include "common/date_text.h"
 #include "market/outside_text.h"
 
 namespace {
@@ -38,6 +39,11 @@ std::string optionNames(const CommandDeclaration& command)
     return names + "--help";
 }
 
+std::string prefixed(const std::string& name, const std::string& problem)
+{
+    return problem.empty() ? problem : name + ": " + problem;
+}
+
 // The problem with a value of the right option, or empty.
 std::string valueProblem(const OptionDeclaration& option, const std::string& value)
 {
@@ -55,10 +61,15 @@ std::string valueProblem(const OptionDeclaration& option, const std::string& val
             return {};
         }
         return name + " must be " + joined(option.choices, ", ", " or ") + ", not " + quoted(value);
-    case ValueKind::date: {
-        YearMonthDay date;
-        std::string problem;
-        return readDate(value, date, problem) ? std::string() : name + ": " + problem;
+    case ValueKind::date:
+        return prefixed(name, dateProblem(readYearMonthDay(value), value, "date Y-M-D"));
+    case ValueKind::month:
+        return prefixed(name, dateProblem(readYearMonth(value), value, "month YYYY-MM"));
+    case ValueKind::day: {
+        long day = 0;
+        std::string ignored;
+        return readWholeNumber(value, 1, 31, day, ignored) ? std::string()
+                                                           : name + ": " + quoted(value) + " is not a day from 1 to 31";
     }
     case ValueKind::figure: {
         Decimal figure;

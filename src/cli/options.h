@@ -17,7 +17,9 @@ enum class ValueKind {
     text,   // anything
     path,   // a file or folder: not empty; "-" where the command says so
     choice, // one of `choices`
-    date,   // a calendar date Y-M-D
+    date,   // a calendar date Y-M-D (2024-3-1 or 2024-03-01)
+    month,  // a month of a year Y-M (2024-3 or 2024-03)
+    day,    // a day of the month, 1 to 31
     figure, // a number in the table's decimal form
 };
 

@@ -18,14 +18,6 @@
 
 namespace {
 
-std::string systemWords(int error)
-{
-    if (const char* words = systemErrorWords(error); words != nullptr) {
-        return words;
-    }
-    return std::strerror(error);
-}
-
 // An open file, closed when it goes.
 struct OpenFile {
     int fd = -1;
@@ -59,12 +51,12 @@ bool openTable(const std::string& path, OpenFile& file, bool& missing, std::stri
     file.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (file.fd < 0) {
         missing = errno == ENOENT;
-        message = missing ? missingTable(path) : path + " cannot be read: " + systemWords(errno);
+        message = missing ? missingTable(path) : path + " cannot be read: " + systemErrorText(errno);
         return false;
     }
     struct stat st {};
     if (::fstat(file.fd, &st) != 0) {
-        message = path + " cannot be read: " + systemWords(errno);
+        message = path + " cannot be read: " + systemErrorText(errno);
         return false;
     }
     if (S_ISDIR(st.st_mode)) {
@@ -92,7 +84,7 @@ bool readImage(int fd, const std::string& path, MarketImage& image, std::string&
             continue;
         }
         if (n <= 0) {
-            message = path + (n < 0 ? " cannot be read: " + systemWords(errno) : " ended early: not a pbond table");
+            message = path + (n < 0 ? " cannot be read: " + systemErrorText(errno) : " ended early: not a pbond table");
             return false;
         }
         have += static_cast<std::size_t>(n);
@@ -177,11 +169,11 @@ std::string unreadableReason(const std::string& path)
     OpenFile file;
     file.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (file.fd < 0) {
-        return errno == ENOENT ? "no such file" : systemWords(errno);
+        return errno == ENOENT ? "no such file" : systemErrorText(errno);
     }
     struct stat st {};
     if (::fstat(file.fd, &st) != 0) {
-        return systemWords(errno);
+        return systemErrorText(errno);
     }
     if (S_ISDIR(st.st_mode)) {
         return "a folder, not a file";
@@ -227,7 +219,7 @@ bool readTextFile(const std::string& path, std::istream& in, std::size_t limit, 
             continue;
         }
         if (n < 0) {
-            message = path + " cannot be read: " + systemWords(errno);
+            message = path + " cannot be read: " + systemErrorText(errno);
             return false;
         }
         if (n == 0) {

@@ -93,3 +93,17 @@ inline TextLine operator+(TextLine a, const TextLine& b)
 {
     return a.append(b);
 }
+
+// A text of one or more of the digits 0 to 9 and nothing else.
+constexpr bool allDigits(std::string_view text)
+{
+    if (text.empty()) {
+        return false;
+    }
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,14 +1,19 @@
 #pragma once
 // The program's single file channel: at most one file open, for reading or
-// for writing, opened by its bare name in the current directory. Every
-// operation first sets errorStatus to 0 and leaves its outcome there.
+// for writing, by its bare name in the current directory or by a path. Every
+// operation first sets errorStatus to 0 and leaves its outcome there: the
+// status codes the screens show and test, over the files layer's buffered
+// reader and crash-safe replacement, with the system's error beside them.
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <vector>
+#include <string>
 
 #include "common/text_line.h"
+#include "files/atomic_replace.h"
+#include "files/buffered_reader.h"
+#include "files/system_error.h"
 
 // What errorStatus holds after a channel operation: 0, the channel's own
 // codes (95 and up), or the DOS error number that stands for a failed system
@@ -39,54 +44,36 @@ enum Code : std::uint8_t {
 
 enum class FileMode : std::uint8_t { closed, reading, writing };
 
-// readError for a name that is there but is no regular file (a directory
-// gives EISDIR): only regular files are read.
-constexpr int notRegularFile = -1;
-
-// Longest path the channel keeps for a save: the target after symbolic links
-// are followed, and the temporary file beside it.
+// Longest path kept for a file the program finds by itself (the documents'
+// folders, a report in another folder).
 constexpr std::size_t channelPathBytes = 4096;
 
 struct FileChannel {
     // The program's status byte; it must outlive the channel.
     std::uint8_t* errorStatus = nullptr;
-    int descriptor = -1;
     FileMode fileMode = FileMode::closed;
-    // A save writes a temporary file that closeFile renames over the target,
-    // so the old file stays whole until the new one is safely on disk. Where
-    // a new file could not be the old one (a link's target, a file with other
-    // hard links or an owner this process may not give), the save keeps the
-    // bytes in memory and closeFile writes them over the file at once.
-    char targetPath[channelPathBytes] = {};
-    char temporaryPath[channelPathBytes + 48] = {};
-    std::uint32_t saveCount = 0;
-    bool inPlace = false;
-    // The complete copy of an in-place save, of any length (a table, or a
-    // backtest's document or picture), and the old bytes it goes over.
-    std::vector<unsigned char> inPlaceCopy{};
-    std::vector<unsigned char> inPlaceOld{};
+    // Reads go through the reader's buffer, a system call per block: readers
+    // that take a byte or a line at a time, and the line reader that scans
+    // the block itself (console/line_reader.h). Its stopRequested, once it says
+    // yes, fails every read at once as interrupted.
+    BufferedReader reader{};
+    // A save is a crash-safe replacement of the file (files/atomic_replace.h):
+    // the old file stays whole until closeFile has the new one safely there.
+    FileReplacement save{};
     std::uint8_t writeFailure = 0; // first failing status of this save; 0 while all is well
     // The system's own error (errno) behind the first failing step of the
     // last save: the create, a write, the flush, the close or the rename.
     // Kept after the close, so the caller can say why; 0 when the save went
     // through.
     int saveError = 0;
+    // How the last save ended: whether the file now holds the new bytes
+    // (perhaps not yet on disk), its old ones, or, where a write in place
+    // could not be undone, what it holds.
+    ReplaceOutcome lastSave{};
     // The system's error (errno) behind the status of the last operation; 0
     // where its status is no failed system call (the end of a file, a cut
     // line, a channel already open, a file that is not a regular one).
     int systemError = 0;
-    // Reads go through this buffer, a system call per block: readers that
-    // take a byte or a line at a time, and the line reader that scans the
-    // block itself (files/line_reader.h).
-    unsigned char readBuffer[64 * 1024] = {};
-    std::size_t bufferedFrom = 0;
-    std::size_t bufferedTo = 0;
-    // Asked before every read(2): once it says yes (a stop signal came), reads
-    // fail at once as interrupted, so no long read holds a stop up. Null:
-    // nothing stops a read.
-    bool (*stopRequested)() = nullptr;
-    // The size of the file open for reading, as it was when it was opened.
-    std::uint64_t openedBytes = 0;
     // The system's error (errno) behind the last failed open or read, kept
     // after the close (notRegularFile for a file that is not a regular one),
     // so a caller can say why a file could not be read; 0 when it could.
@@ -140,7 +127,9 @@ void readTextLine(FileChannel& channel, TextLine& destination);
 // renaming discards the temporary file and leaves its code; the channel is
 // closed either way, since the descriptor is gone once close(2) is called.
 void closeFile(FileChannel& channel);
-// What a system error (an errno value such as saveError) means, in plain
-// lower-case words: "permission denied", "disk full"... Null for an error the
-// channel has no words for.
-const char* systemErrorWords(int error);
+
+// The last save put the new bytes in the file, flushed to disk or not.
+bool saveLanded(const FileChannel& channel);
+// Why the last save failed, or why its bytes may not be on disk yet, in
+// words: the system's error, or the owner of a link that was not followed.
+std::string saveFailureText(const FileChannel& channel);

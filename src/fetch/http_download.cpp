@@ -81,7 +81,7 @@ struct Transfer {
     bool overBound = false;
 };
 
-std::size_t takeBytes(char* bytes, std::size_t size, std::size_t count, void* context)
+std::size_t keepBody(char* bytes, std::size_t size, std::size_t count, void* context)
 {
     Transfer& transfer = *static_cast<Transfer*>(context);
     const std::size_t n = size * count;
@@ -157,7 +157,7 @@ Download download(const std::string& url, const DownloadLimits& limits, Download
         set(CURLOPT_ACCEPT_ENCODING, ""),
         set(CURLOPT_NOSIGNAL, 1L),
         set(CURLOPT_ERRORBUFFER, errorText),
-        set(CURLOPT_WRITEFUNCTION, takeBytes),
+        set(CURLOPT_WRITEFUNCTION, keepBody),
         set(CURLOPT_WRITEDATA, static_cast<void*>(&transfer)),
         set(CURLOPT_XFERINFOFUNCTION, takeProgress),
         set(CURLOPT_XFERINFODATA, static_cast<void*>(&transfer)),

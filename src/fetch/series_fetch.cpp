@@ -4,61 +4,72 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
+#include <span>
 
-#include "console/file_channel.h"
-#include "series/output_file.h"
+#include "common/date_text.h"
+#include "files/atomic_replace.h"
+#include "files/buffered_reader.h"
+#include "files/system_error.h"
 #include "series/series_file.h"
 #include "series/series_reader.h"
 
 namespace {
-
-std::string reasonOf(int error)
-{
-    const char* words = systemErrorWords(error);
-    return words != nullptr ? words : std::strerror(error);
-}
 
 std::string inFolder(const std::string& folder, std::string_view name)
 {
     return folder + "/" + std::string(name);
 }
 
-// A whole file of at most `limit` bytes, through the channel's buffered
-// reads. False with the reason.
+// A whole file of at most `limit` bytes. False with the reason.
 bool readWholeFile(const std::string& path, std::uint64_t limit, std::string& text, std::string& problem)
 {
-    std::uint8_t status = 0;
-    FileChannel files;
-    files.errorStatus = &status;
-    openPathForReading(files, path.c_str());
-    if (files.fileMode != FileMode::reading) {
-        problem = files.readError == notRegularFile ? "not a regular file" : reasonOf(files.readError);
+    BufferedReader reader;
+    if (const int error = openReader(reader, path.c_str()); error != 0) {
+        problem = systemErrorText(error);
         return false;
     }
-    bool read = true;
-    if (files.openedBytes > limit) {
-        problem = std::to_string(files.openedBytes) + " bytes, more than a series file can be";
-        read = false;
+    bool read = reader.openedBytes <= limit;
+    if (!read) {
+        problem = std::to_string(reader.openedBytes) + " bytes, more than a series file can be";
     }
     while (read) {
-        const std::span<const unsigned char> bytes = bufferedBytes(files);
+        int error = 0;
+        const std::span<const unsigned char> bytes = pendingBytes(reader, error);
+        if (error != 0) {
+            problem = "cannot be read: " + systemErrorText(error);
+            read = false;
+        }
         if (bytes.empty()) {
-            if (status != fileStatus::endOfFile) {
-                problem = "cannot be read: " + reasonOf(files.readError);
-                read = false;
-            }
             break;
         }
         text.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        takeBuffered(files, bytes.size());
+        takeBytes(reader, bytes.size());
         if (text.size() > limit) {
             problem = "more than " + std::to_string(limit) + " bytes, more than a series file can be";
             read = false;
         }
     }
-    closeFile(files);
+    closeReader(reader);
     return read;
+}
+
+// Replaces the file whole; empty, or why it could not be (it is then as it
+// was).
+std::string replaceWhole(const std::string& path, std::string_view text)
+{
+    const ReplaceOutcome done = replaceFile(
+        path.c_str(), std::span(reinterpret_cast<const unsigned char*>(text.data()), text.size()));
+    switch (done.result) {
+    case ReplaceResult::replaced:
+    case ReplaceResult::notDurable:
+        return {};
+    case ReplaceResult::unchanged:
+        return systemErrorText(done.error) + " (it stays as it was)";
+    case ReplaceResult::damaged:
+        return systemErrorText(done.error) + ", and the file could not be put back: it holds " +
+               std::to_string(done.fileBytes) + " bytes, partly new";
+    }
+    return {};
 }
 
 bool exists(const std::string& path)
@@ -146,7 +157,7 @@ void fetchOne(const FetchRequest& request, const UserSources& stored, SeriesFetc
     }
     // The file's last day is asked for again: the source then shows it still
     // agrees, and a source that has nothing newer still answers with a row.
-    std::optional<SeriesDate> start = request.from;
+    std::optional<CivilDate> start = request.from;
     if (!start.has_value() && !kept.empty()) {
         start = dateOfDayNumber(kept.back().dayNumber);
     }
@@ -188,11 +199,8 @@ void fetchOne(const FetchRequest& request, const UserSources& stored, SeriesFetc
     const std::string identifier = seriesIdentifier(s);
     const std::string text = seriesFileText(identifier.empty() ? seriesKeys[index] : identifier, merge.observations);
     const std::string path = inFolder(request.folder, fetch.fileName);
-    std::uint8_t status = 0;
-    FileChannel files;
-    files.errorStatus = &status;
-    if (const std::string reason = writeOutputFile(files, path, text); !reason.empty()) {
-        failWith(fetch, path + " not written (it stays as it was): " + reason);
+    if (const std::string reason = replaceWhole(path, text); !reason.empty()) {
+        failWith(fetch, path + " not written: " + reason);
         fetch.newDays = 0;
     }
 }
@@ -220,14 +228,11 @@ std::string keepSources(const FetchRequest& request, const FetchOutcome& outcome
         return {};
     }
     const std::string path = inFolder(request.folder, sourcesFileName);
-    std::uint8_t status = 0;
-    FileChannel files;
-    files.errorStatus = &status;
-    if (const std::string reason = writeOutputFile(files, path, text); !reason.empty()) {
+    if (const std::string reason = replaceWhole(path, text); !reason.empty()) {
         return path + " not written: " + reason;
     }
     if (secret && chmod(path.c_str(), S_IRUSR | S_IWUSR) != 0) {
-        return path + " holds a secret and could not be made private: " + reasonOf(errno);
+        return path + " holds a secret and could not be made private: " + systemErrorText(errno);
     }
     return {};
 }
@@ -246,7 +251,7 @@ FetchOutcome fetchSeriesFolder(const FetchRequest& request, FetchProgress& progr
     struct stat st {};
     if (stat(request.folder.c_str(), &st) != 0) {
         if (errno != ENOENT || mkdir(request.folder.c_str(), 0777) != 0) {
-            outcome.problem = request.folder + ": " + reasonOf(errno);
+            outcome.problem = request.folder + ": " + systemErrorText(errno);
             return outcome;
         }
     } else if (!S_ISDIR(st.st_mode)) {

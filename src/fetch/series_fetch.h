@@ -13,11 +13,11 @@
 #include "fetch/series_merge.h"
 #include "fetch/series_sources.h"
 #include "market/market_table.h"
-#include "series/series_date.h"
+#include "common/civil_date.h"
 
 struct FetchRequest {
     std::string folder;
-    std::optional<SeriesDate> from;              // the first day wanted; else after the file's last
+    std::optional<CivilDate> from;                // the first day wanted; else after the file's last
     std::array<bool, seriesCount + 1> wanted{}; // 1 to 8
     UserSources given;                           // --source, over sources.txt
     std::string service{serviceAddress};        // the service's address, {id} in it
@@ -32,7 +32,7 @@ struct SeriesFetch {
     std::string fileName; // in the folder: the one written, or the one that stays
     std::string address;  // as it may be shown (shownAddress)
     std::size_t newDays = 0;
-    std::optional<SeriesDate> lastDate;
+    std::optional<CivilDate> lastDate;
     std::vector<ChangedValue> changed;
     std::string reason; // why it failed or was skipped
 };

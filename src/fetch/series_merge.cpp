@@ -1,5 +1,7 @@
 #include "fetch/series_merge.h"
 
+#include "common/date_text.h"
+
 SeriesMerge mergeObservations(const std::vector<Observation>& kept, const std::vector<Observation>& fetched)
 {
     SeriesMerge merge;

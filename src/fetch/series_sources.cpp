@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "common/date_text.h"
 #include "series/series_file.h"
 
 namespace {
@@ -112,7 +113,7 @@ std::string percentEncoded(std::string_view text)
     return out;
 }
 
-std::string serviceAddressFor(std::string_view templateText, int series, std::optional<SeriesDate> start)
+std::string serviceAddressFor(std::string_view templateText, int series, std::optional<CivilDate> start)
 {
     std::string url(templateText);
     const std::string id = percentEncoded(seriesIdentifier(series));

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "market/market_table.h"
-#include "series/series_date.h"
+#include "common/civil_date.h"
 
 // The service's download; {id} stands for the series' identifier, and the
 // start parameter follows it where a start date is known. PBOND_FETCH_SERVICE
@@ -40,7 +40,7 @@ std::string percentEncoded(std::string_view text);
 
 // A template with {id} filled in (encoded), and the start date where the
 // template is the service's.
-std::string serviceAddressFor(std::string_view templateText, int series, std::optional<SeriesDate> start);
+std::string serviceAddressFor(std::string_view templateText, int series, std::optional<CivilDate> start);
 
 // An address as it may be shown: no password before the host, and the value
 // of every query parameter whose name looks like a secret (key, token,

@@ -179,16 +179,22 @@ bool overwriteConfirmed(Console& con)
 }
 
 // Saves the table. When that fails, one row says so and why, and the edits
-// stay marked as unsaved until a save works.
+// stay marked as unsaved until a save works; a save whose bytes are in the
+// file but whose flush failed says that instead.
 void saveOrTellWhy(Console& con, FileChannel& files, const MarketTable& table, EditorState& state)
 {
     state.unsavedChanges = !saveMarketTable(files, table);
+    TextLine message(marketFileName);
     if (!state.unsavedChanges) {
         state.tableUnreadable = false;
-        return;
+        if (files.lastSave.result != ReplaceResult::notDurable) {
+            return;
+        }
+        // The table is in the file; a late flush failed, so say only that.
+        message.append(" saved but may not be on disk yet: ").append(saveFailureReason(files)).append(" - press a key");
+    } else {
+        message.append(" not saved: ").append(saveFailureReason(files)).append(" - edits kept, press a key");
     }
-    TextLine message(marketFileName);
-    message.append(" not saved: ").append(saveFailureReason(files)).append(" - edits kept, press a key");
     placeCursor(con, saveFailureRow, 0);
     printText(con, message.padTo(TextLine::capacity));
     hideCursor(con);

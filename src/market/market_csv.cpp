@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "common/date_text.h"
 #include "market/outside_text.h"
 
 namespace {
@@ -148,7 +149,7 @@ std::string asOfProblem(const std::vector<std::string>& fields, MarketTable& wor
             return problem;
         }
     }
-    if (std::string problem = calendarDateProblem(date[0], date[1], date[2]); !problem.empty()) {
+    if (std::string problem = dateProblem(calendarDate(date[2], date[1], date[0]), {}, {}); !problem.empty()) {
         return "the as-of date " + fields[1] + "," + fields[2] + "," + fields[3] + ": " + problem;
     }
     work.asOfDay = static_cast<std::int16_t>(date[0]);

@@ -89,28 +89,22 @@ bool loadMarketTable(FileChannel& channel, MarketTable& table, const char* path)
 
 TextLine readFailureReason(const FileChannel& channel)
 {
-    if (const char* words = systemErrorWords(channel.readError); words != nullptr) {
-        return TextLine(words);
-    }
-    return TextLine("system error ").append(integerText(static_cast<std::int16_t>(channel.readError)).trimmedLeft());
+    return TextLine(systemErrorText(channel.readError));
 }
 
 bool saveMarketTable(FileChannel& channel, const MarketTable& table, const char* path)
 {
     // Every step runs whatever the one before it gave, so a failed create
-    // still leaves 97 and 95 behind; the save worked when both the create and
-    // the close did.
+    // still leaves 97 and 95 behind; the save worked when the new bytes are
+    // in the file, even where a late flush failed (the channel's lastSave
+    // says which).
     createPathForWriting(channel, path);
-    const bool created = *channel.errorStatus == fileStatus::ok;
     forEachTableField(table, [&channel](const auto& field) { saveField(channel, field); });
     closeFile(channel);
-    return created && *channel.errorStatus == fileStatus::ok;
+    return saveLanded(channel);
 }
 
 TextLine saveFailureReason(const FileChannel& channel)
 {
-    if (const char* words = systemErrorWords(channel.saveError); words != nullptr) {
-        return TextLine(words);
-    }
-    return TextLine("system error ").append(integerText(static_cast<std::int16_t>(channel.saveError)).trimmedLeft());
+    return TextLine(saveFailureText(channel));
 }

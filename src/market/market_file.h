@@ -19,8 +19,9 @@ TableRead readMarketTable(FileChannel& channel, MarketTable& table, const char* 
 bool loadMarketTable(FileChannel& channel, MarketTable& table, const char* path = marketFileName);
 // Why the last read failed, in the channel's words.
 TextLine readFailureReason(const FileChannel& channel);
-// True when pbond.dat (or `path`) now holds the table. Otherwise the old file
-// is as it was, and the channel's saveError says why.
+// True when pbond.dat (or `path`) now holds the table; the channel's
+// lastSave says whether a late flush failed, so it may not be on disk yet.
+// Otherwise the old file is as it was, and the channel's saveError says why.
 bool saveMarketTable(FileChannel& channel, const MarketTable& table, const char* path = marketFileName);
-// Why the last save failed, in the channel's words, or the error's number.
+// Why the last save failed (or may not be on disk), in the channel's words.
 TextLine saveFailureReason(const FileChannel& channel);

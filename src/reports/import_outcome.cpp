@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "common/calendar.h"
+#include "common/civil_date.h"
 #include "reports/report_state.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstddef>
 
-#include "common/calendar.h"
+#include "common/civil_date.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "files/line_reader.h"
+#include "console/line_reader.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ bool findReportLine(FileChannel& files, ReportState& reports, const TextLine& ke
             reports.bytesRead = reader.bytesRead;
             if (block.stop == LineStop::tooLarge) {
                 reports.tooLarge = true;
-                reports.fileBytes = files.openedBytes;
+                reports.fileBytes = files.reader.openedBytes;
             }
             return false;
         }

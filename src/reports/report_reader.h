@@ -1,6 +1,6 @@
 #pragma once
 // Reading a report file strictly forward, one line at a time, for the line
-// that holds a keyword: one buffered pass over each file (files/line_reader.h).
+// that holds a keyword: one buffered pass over each file (console/line_reader.h).
 
 #include "common/text_line.h"
 #include "console/file_channel.h"

@@ -1,6 +1,10 @@
 #include "series/backtest.h"
 
-#include "models/forecast_models.h"
+#include <cmath>
+#include <cstddef>
+
+#include "calculator/price_outcome.h"
+#include "series/backtest_statistics.h"
 
 namespace {
 
@@ -17,10 +21,81 @@ int sign(Decimal a)
     return a.stored < 0 ? -1 : a.stored > 0 ? 1 : 0;
 }
 
-// v + v x r / 100, the product and the quotient each cut.
-Decimal grow(Decimal value, Decimal percent)
+std::string figureText(Decimal a)
 {
-    return decimalAdd(value, decimalQuotient(decimalMultiply(value, percent), hundred).value);
+    return std::string(decimalToText(a).trimmedLeft().view());
+}
+
+double toDouble(Decimal a)
+{
+    return static_cast<double>(a.stored) / 100000.0;
+}
+
+// v x r / 100, the product and the quotient each cut.
+Decimal percentOf(Decimal value, Decimal percent)
+{
+    return decimalQuotient(decimalMultiply(value, percent), hundred).value;
+}
+
+// A par bond of coupon B bought on `bought`, maturing 30 years later on the
+// same day (the month's last where it has fewer), sold on `sold` at the
+// yield: its price with accrued interest, from the calculator, less the 100
+// paid. The month's coupon dates are six months apart, so none is paid in
+// between.
+struct BondLegReturn {
+    Decimal percent{};
+    BondFault fault = BondFault::none;
+};
+BondLegReturn parBondReturn(CivilDate bought, CivilDate sold, Decimal coupon, Decimal yield)
+{
+    const CivilDate maturity = dayOfMonth(bought.year + 30, bought.month, bought.day);
+    const PriceOutcome outcome = priceBond(maturity, sold, coupon, yield);
+    if (outcome.fault != BondFault::none) {
+        return {{}, outcome.fault};
+    }
+    return {decimalSubtract(outcome.prices.dirtyPrice, hundred), BondFault::none};
+}
+
+// The figures of one strategy from its values after each month and the
+// month's return that made each (in percent, as the Decimal values moved).
+StrategyOutcome strategyOutcome(const std::string& label, const std::vector<Decimal>& values,
+                                std::optional<int> switches)
+{
+    StrategyOutcome s;
+    s.label = label;
+    s.switches = switches;
+    s.endingValue = values.empty() ? hundred : values.back();
+    s.totalReturn = decimalSubtract(s.endingValue, hundred);
+    const auto held = static_cast<std::int32_t>(values.size());
+    if (held == 0) {
+        return s;
+    }
+    s.simpleAnnual = decimalQuotient(decimalMultiply(s.totalReturn, twelve), decimalFromInteger(held)).value;
+
+    std::vector<double> levels;
+    std::vector<double> returns;
+    levels.reserve(values.size());
+    returns.reserve(values.size());
+    double before = 100;
+    for (const Decimal v : values) {
+        const double now = toDouble(v);
+        levels.push_back(now);
+        returns.push_back(before != 0 ? (now / before - 1) * 100 : 0);
+        before = now;
+    }
+    s.compoundAnnual = compoundAnnualReturn(toDouble(s.endingValue), held);
+    s.volatility = annualisedVolatility(returns);
+    s.largestDrawdown = largestDrawdown(levels);
+    return s;
+}
+
+std::optional<LossTest> lossTest(const std::vector<double>& errors, const std::vector<double>& noChange, Loss loss)
+{
+    const std::optional<DieboldMariano> dm = dieboldMariano(errors, noChange, loss);
+    if (!dm) {
+        return std::nullopt;
+    }
+    return LossTest{dm->statistic, dm->pValue};
 }
 
 } // namespace
@@ -31,83 +106,178 @@ int monthsInPeriod(const BacktestPeriod& period)
     return count > 0 ? count : 0;
 }
 
-BacktestResult runBacktest(const SeriesSet& set, const BacktestPeriod& period)
+CivilDate backtestDate(const BacktestPeriod& period, int index)
 {
-    BacktestResult result;
-    result.period = period;
-    result.monthsAsked = monthsInPeriod(period);
-    result.months.reserve(static_cast<std::size_t>(result.monthsAsked));
+    const int count = period.fromYear * 12 + (period.fromMonth - 1) + index;
+    return dayOfMonth(count / 12, count % 12 + 1, period.day);
+}
 
-    std::array<Decimal, strategyCount> values{hundred, hundred, hundred, hundred};
-    std::array<Decimal, forecastCount> errorSums{};
-    std::array<int, forecastCount> hits{};
-    const int firstMonth = period.fromYear * 12 + (period.fromMonth - 1);
+BacktestMonths collectBacktestMonths(const SeriesSet& set, const BacktestSettings& settings)
+{
+    BacktestMonths result;
+    result.settings = settings;
+    result.monthsAsked = monthsInPeriod(settings.period);
+    result.months.reserve(static_cast<std::size_t>(result.monthsAsked));
     for (int m = 0; m < result.monthsAsked; ++m) {
-        const int count = firstMonth + m;
-        const SeriesDate date = dayOfMonth(count / 12, count % 12 + 1, period.day);
+        const CivilDate date = backtestDate(settings.period, m);
         const TableForDate built = buildTableForDate(set, date);
         if (built.gap.series != 0) {
             result.skipped.push_back({date, "table: " + describeSeriesGap(set, built.gap)});
             continue;
         }
-        const SeriesDate actualDate = monthsAway(date, 1);
+        const CivilDate actualDate = backtestDate(settings.period, m + 1);
         const SeriesValue actual = seriesValueFor(set, 1, actualDate);
         if (actual.gap.series != 0) {
             result.skipped.push_back({date, "actual: " + describeSeriesGap(set, actual.gap)});
             continue;
         }
-
-        const MarketTable& table = built.table;
-        BacktestMonth month;
+        CollectedMonth month;
         month.date = date;
         month.actualDate = actualDate;
-        month.bondYield = table.presentColumn[1];
-        month.billRate = table.presentColumn[2];
+        month.table = built.table;
         month.actual = actual.value;
-        month.forecasts = {evaluateForecast(model1, table), evaluateForecast(model2, table)};
-        for (std::size_t k = 0; k < 2; ++k) {
-            const HoldingComparison h = compareHoldings(month.bondYield, month.billRate, month.forecasts[k]);
-            month.positions[k] =
-                decimalCompare(h.bondReturn, h.billReturn) == Order::greater ? Holding::bonds : Holding::bills;
-        }
-        const HoldingComparison realised = compareHoldings(month.bondYield, month.billRate, month.actual);
-        month.bondReturn = realised.bondReturn;
-        month.billReturn = realised.billReturn;
-
-        const auto returnOf = [&](Holding h) { return h == Holding::bonds ? month.bondReturn : month.billReturn; };
-        values[0] = grow(values[0], returnOf(month.positions[0]));
-        values[1] = grow(values[1], returnOf(month.positions[1]));
-        values[2] = grow(values[2], month.bondReturn);
-        values[3] = grow(values[3], month.billReturn);
-        month.values = values;
-
-        const std::array<Decimal, forecastCount> judged{month.forecasts[0], month.forecasts[1], month.bondYield};
-        const int moved = sign(decimalSubtract(month.actual, month.bondYield));
-        for (std::size_t k = 0; k < forecastCount; ++k) {
-            errorSums[k] = decimalAdd(errorSums[k], absolute(decimalSubtract(judged[k], month.actual)));
-            if (sign(decimalSubtract(judged[k], month.bondYield)) == moved) {
-                ++hits[k];
+        const Decimal b = built.table.presentColumn[1];
+        const HoldingComparison linear = compareHoldings(b, built.table.presentColumn[2], month.actual);
+        month.billReturn = linear.billReturn;
+        month.bondReturn = linear.bondReturn;
+        if (settings.bondLeg == BondLeg::bond) {
+            const BondLegReturn leg = parBondReturn(date, actualDate, b, month.actual);
+            if (leg.fault != BondFault::none) {
+                result.skipped.push_back({date, "bond: no price for a coupon of " + figureText(b) + " at a yield of " +
+                                                    figureText(month.actual) + ": " +
+                                                    std::string(bondFaultMessage(leg.fault).view())});
+                continue;
             }
+            month.bondReturn = leg.percent;
         }
         result.months.push_back(month);
     }
+    return result;
+}
 
-    const auto held = static_cast<std::int32_t>(result.months.size());
-    const Decimal monthsHeld = decimalFromInteger(held);
-    for (std::size_t k = 0; k < strategyCount; ++k) {
-        StrategyOutcome& s = result.strategies[k];
-        s.endingValue = values[k];
-        s.totalReturn = decimalSubtract(values[k], hundred);
-        s.annualYield =
-            held == 0 ? Decimal{} : decimalQuotient(decimalMultiply(s.totalReturn, twelve), monthsHeld).value;
+Forecaster fixedForecaster(const std::string& label, const ForecastModel& model, const BacktestMonths& months)
+{
+    Forecaster f;
+    f.label = label;
+    f.forecasts.reserve(months.months.size());
+    for (const CollectedMonth& m : months.months) {
+        f.forecasts.emplace_back(evaluateForecast(model, m.table));
     }
-    for (std::size_t k = 0; k < forecastCount; ++k) {
-        ForecastQuality& q = result.forecasts[k];
-        q.hits = hits[k];
-        if (held > 0) {
-            q.meanAbsoluteError = decimalQuotient(errorSums[k], monthsHeld).value;
-            q.hitRate = decimalQuotient(decimalFromInteger(hits[k] * 100), monthsHeld).value;
+    return f;
+}
+
+std::vector<Forecaster> fixedForecasters(const BacktestMonths& months)
+{
+    return {fixedForecaster("Model 1", model1, months), fixedForecaster("Model 2", model2, months)};
+}
+
+BacktestResult judgeBacktest(const BacktestMonths& collected, const std::vector<Forecaster>& forecasters)
+{
+    BacktestResult result;
+    result.settings = collected.settings;
+    result.monthsAsked = collected.monthsAsked;
+    result.skipped = collected.skipped;
+    result.months.reserve(collected.months.size());
+
+    const std::size_t models = forecasters.size();
+    const std::size_t strategies = models + 2;
+    const Decimal cost = collected.settings.switchCost;
+    std::vector<Decimal> values(strategies, hundred);
+    std::vector<std::vector<Decimal>> history(strategies);
+    std::vector<int> switches(models, 0);
+    // Forecast errors F - A: each forecaster's, then "no change"'s.
+    std::vector<std::vector<double>> errors(models + 1);
+    std::vector<Decimal> errorSums(models + 1);
+    std::vector<int> hits(models, 0);
+    int moved = 0;
+
+    for (std::size_t i = 0; i < collected.months.size(); ++i) {
+        const CollectedMonth& c = collected.months[i];
+        bool everyone = true;
+        for (const Forecaster& f : forecasters) {
+            everyone = everyone && i < f.forecasts.size() && f.forecasts[i].has_value();
         }
+        if (!everyone) {
+            ++result.monthsLearning;
+            continue;
+        }
+        BacktestMonth month;
+        month.date = c.date;
+        month.actualDate = c.actualDate;
+        month.bondYield = c.table.presentColumn[1];
+        month.billRate = c.table.presentColumn[2];
+        month.actual = c.actual;
+        month.bondReturn = c.bondReturn;
+        month.billReturn = c.billReturn;
+        for (const Forecaster& f : forecasters) {
+            const Decimal forecast = *f.forecasts[i];
+            const HoldingComparison h = compareHoldings(month.bondYield, month.billRate, forecast);
+            month.forecasts.push_back(forecast);
+            month.positions.push_back(decimalCompare(h.bondReturn, h.billReturn) == Order::greater ? Holding::bonds
+                                                                                                   : Holding::bills);
+        }
+
+        const bool first = result.months.empty();
+        for (std::size_t k = 0; k < models; ++k) {
+            // A change of position is paid for out of the value before the
+            // month's return.
+            if (!first && month.positions[k] != result.months.back().positions[k]) {
+                ++switches[k];
+                values[k] = decimalSubtract(values[k], percentOf(values[k], cost));
+            }
+            const Decimal r = month.positions[k] == Holding::bonds ? month.bondReturn : month.billReturn;
+            values[k] = decimalAdd(values[k], percentOf(values[k], r));
+        }
+        values[models] = decimalAdd(values[models], percentOf(values[models], month.bondReturn));
+        values[models + 1] = decimalAdd(values[models + 1], percentOf(values[models + 1], month.billReturn));
+        month.values = values;
+        for (std::size_t k = 0; k < strategies; ++k) {
+            history[k].push_back(values[k]);
+        }
+
+        const int direction = sign(decimalSubtract(month.actual, month.bondYield));
+        moved += direction != 0 ? 1 : 0;
+        for (std::size_t k = 0; k <= models; ++k) {
+            const Decimal forecast = k < models ? month.forecasts[k] : month.bondYield;
+            const Decimal error = decimalSubtract(forecast, month.actual);
+            errorSums[k] = decimalAdd(errorSums[k], absolute(error));
+            errors[k].push_back(toDouble(error));
+            if (k < models && direction != 0 && sign(decimalSubtract(forecast, month.bondYield)) == direction) {
+                ++hits[k];
+            }
+        }
+        result.months.push_back(std::move(month));
+    }
+
+    for (std::size_t k = 0; k < strategies; ++k) {
+        const std::string label = k < models ? forecasters[k].label : k == models ? bondsLabel : billsLabel;
+        result.strategies.push_back(
+            strategyOutcome(label, history[k], k < models ? std::optional<int>(switches[k]) : std::nullopt));
+    }
+    const auto held = static_cast<std::int32_t>(result.months.size());
+    for (std::size_t k = 0; k <= models; ++k) {
+        ForecastQuality q;
+        q.label = k < models ? forecasters[k].label : noChangeLabel;
+        if (held > 0) {
+            q.meanAbsoluteError = decimalQuotient(errorSums[k], decimalFromInteger(held)).value;
+            double squares = 0;
+            for (const double e : errors[k]) {
+                squares += e * e;
+            }
+            q.rootMeanSquaredError = std::sqrt(squares / static_cast<double>(held));
+        }
+        if (k < models) {
+            q.absoluteLoss = lossTest(errors[k], errors[models], Loss::absolute);
+            q.squaredLoss = lossTest(errors[k], errors[models], Loss::squared);
+            q.direction = DirectionFigure{hits[k], moved, binomialTwoSidedPValue(hits[k], moved)};
+        }
+        result.forecasts.push_back(q);
     }
     return result;
+}
+
+BacktestResult runBacktest(const SeriesSet& set, const BacktestSettings& settings)
+{
+    const BacktestMonths months = collectBacktestMonths(set, settings);
+    return judgeBacktest(months, fixedForecasters(months));
 }

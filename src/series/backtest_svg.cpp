@@ -37,7 +37,7 @@ std::string figure(std::int64_t stored, int decimals)
     return text.substr(0, text.size() - static_cast<std::size_t>(5 - decimals) - (decimals == 0 ? 1 : 0));
 }
 
-int monthIndex(const BacktestPeriod& p, SeriesDate d)
+int monthIndex(const BacktestPeriod& p, CivilDate d)
 {
     return (d.year - p.fromYear) * 12 + (d.month - p.fromMonth);
 }
@@ -111,8 +111,8 @@ void axes(Svg& svg, const BacktestResult& r, const Panel& panel, int top, int mo
     const int years = months / 12 + 1;
     const int every = years <= 12 ? 1 : years <= 24 ? 2 : years <= 60 ? 5 : 10;
     for (int i = 0; i <= months; ++i) {
-        const int month = (r.period.fromMonth - 1 + i) % 12;
-        const int year = r.period.fromYear + (r.period.fromMonth - 1 + i) / 12;
+        const int month = (r.settings.period.fromMonth - 1 + i) % 12;
+        const int year = r.settings.period.fromYear + (r.settings.period.fromMonth - 1 + i) / 12;
         if (month != 0 && !(i == 0 && months < 12)) {
             continue;
         }
@@ -137,6 +137,7 @@ void plot(Svg& svg, const std::vector<Line>& lines, const Panel& panel, int top,
 {
     const auto x = [&](int i) { return left + i * (right - left) / std::max(1, months); };
     int legend = left + 10;
+    const int spacing = std::min(190, (right - left) / std::max(1, static_cast<int>(lines.size())));
     for (const Line& line : lines) {
         std::string points;
         int previous = -2;
@@ -161,7 +162,7 @@ void plot(Svg& svg, const std::vector<Line>& lines, const Panel& panel, int top,
                 pc[static_cast<std::size_t>(line.colour)] + "\"/>");
         svg.add("<text x=\"" + n(legend + 20) + "\" y=\"" + n(key) + "\" fill=\"" + pc[ink] + "\" font-size=\"12\">" +
                 line.label + "</text>");
-        legend += 190;
+        legend += spacing;
     }
 }
 
@@ -186,14 +187,21 @@ std::string backtestSvg(const BacktestResult& r)
 {
     const int months = r.monthsAsked;
     std::vector<Line> yields{{"30-year yield", 15, {}}, {"Model 1 forecast", 14, {}}, {"Model 2 forecast", 11, {}}};
-    std::vector<Line> values{{"Model 1", 14, {}}, {"Model 2", 11, {}}, {"100% Bonds", 10, {}}, {"100% Bills", 12, {}}};
+    // Each strategy in its forecaster's colour; the bonds and bills last.
+    constexpr std::array<int, 4> modelColours{14, 11, 13, 7};
+    std::vector<Line> values;
+    for (std::size_t k = 0; k < r.strategies.size(); ++k) {
+        const bool model = k + 2 < r.strategies.size();
+        const int colour = model ? modelColours[k % modelColours.size()] : k + 2 == r.strategies.size() ? 10 : 12;
+        values.push_back({r.strategies[k].label.c_str(), colour, {}});
+    }
     int previous = -2;
     for (const BacktestMonth& m : r.months) {
-        const int i = monthIndex(r.period, m.date);
+        const int i = monthIndex(r.settings.period, m.date);
         yields[0].points.emplace_back(i + 1, m.actual.stored);
         yields[1].points.emplace_back(i + 1, m.forecasts[0].stored);
         yields[2].points.emplace_back(i + 1, m.forecasts[1].stored);
-        for (std::size_t k = 0; k < strategyCount; ++k) {
+        for (std::size_t k = 0; k < values.size() && k < m.values.size(); ++k) {
             if (i != previous + 1 || previous < 0) {
                 // where a strategy starts again after a gap: its value before the month
                 const std::int64_t before = previous < 0 ? 10000000 : values[k].points.back().second;
@@ -210,8 +218,8 @@ std::string backtestSvg(const BacktestResult& r)
             "\" viewBox=\"0 0 " + n(width) + " " + n(height) + "\" font-family=\"monospace\">");
     svg.add("<rect width=\"100%\" height=\"100%\" fill=\"" + std::string(pc[background]) + "\"/>");
     const std::string period =
-        std::string(isoDateText({r.period.fromYear, r.period.fromMonth, 1}).view()).substr(0, 7) + " to " +
-        std::string(isoDateText({r.period.toYear, r.period.toMonth, 1}).view()).substr(0, 7);
+        std::string(isoDateText({r.settings.period.fromYear, r.settings.period.fromMonth, 1}).view()).substr(0, 7) +
+        " to " + std::string(isoDateText({r.settings.period.toYear, r.settings.period.toMonth, 1}).view()).substr(0, 7);
     svg.add("<text x=\"" + n(width / 2) + "\" y=\"28\" fill=\"" + pc[ink] +
             "\" font-size=\"18\" text-anchor=\"middle\">pbond backtest, " + period + ": " +
             std::to_string(r.months.size()) + " months held, " + std::to_string(r.skipped.size()) + " skipped</text>");

@@ -116,10 +116,11 @@ bool SeriesFileParser::addLine(std::string_view line)
     }
     csvFields(line, fields_);
     const std::vector<std::string_view>& fields = fields_;
-    SeriesDate date;
-    if (!parseIsoDate(fields[0], date)) {
+    const DateReading reading = readIsoDate(fields[0]);
+    if (!reading.ok()) {
         return refuse(SeriesLineFault::badDate, fields[0]);
     }
+    const CivilDate date = reading.date;
     const std::int32_t day = dayNumberOf(date);
     if (haveDate_ && day <= lastDay_) {
         return refuse(SeriesLineFault::notRising, std::string(isoDateText(date).view()) + " " +

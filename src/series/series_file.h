@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "common/date_text.h"
 #include "decimal/decimal.h"
 #include "market/market_table.h"
-#include "series/series_date.h"
 
 struct Observation {
     std::int32_t dayNumber = 0; // dayNumberOf the date

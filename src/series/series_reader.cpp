@@ -1,6 +1,6 @@
 #include "series/series_reader.h"
 
-#include "files/line_reader.h"
+#include "console/line_reader.h"
 
 #include <sys/stat.h>
 
@@ -9,12 +9,6 @@
 #include <string_view>
 
 namespace {
-
-std::string reasonOf(int error)
-{
-    const char* words = systemErrorWords(error);
-    return words != nullptr ? words : std::strerror(error);
-}
 
 // Hands the parser each line of the open file as the shared line reader
 // finds it in its block; only a line that runs over the end of a block is
@@ -50,10 +44,10 @@ std::string feedLines(FileChannel& files, SeriesFileParser& parser)
             }
             return {};
         case LineStop::tooLarge:
-            return std::to_string(files.openedBytes) + " bytes, more than a series file can be (" +
+            return std::to_string(files.reader.openedBytes) + " bytes, more than a series file can be (" +
                    std::to_string(maxSeriesFileBytes) + ")";
         case LineStop::failed:
-            return "cannot be read: " + reasonOf(files.readError);
+            return "cannot be read: " + systemErrorText(files.readError);
         }
     }
 }
@@ -64,7 +58,7 @@ std::string readSeriesFolder(FileChannel& files, const std::string& folder, Seri
 {
     struct stat st {};
     if (stat(folder.c_str(), &st) != 0) {
-        return folder + ": " + reasonOf(errno);
+        return folder + ": " + systemErrorText(errno);
     }
     if (!S_ISDIR(st.st_mode)) {
         return folder + ": not a folder";
@@ -93,7 +87,7 @@ std::string readSeriesFolder(FileChannel& files, const std::string& folder, Seri
         set.fileNames[static_cast<std::size_t>(s)] = chosen;
         openPathForReading(files, path.c_str());
         if (files.fileMode != FileMode::reading) {
-            return path + ": cannot be read: " + reasonOf(files.readError);
+            return path + ": cannot be read: " + systemErrorText(files.readError);
         }
         SeriesFileParser parser;
         const std::string problem = feedLines(files, parser);

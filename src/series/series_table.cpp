@@ -9,7 +9,7 @@ const Observation* lastObservationOnOrBefore(const std::vector<Observation>& ser
     return after == series.begin() ? nullptr : &*(after - 1);
 }
 
-SeriesValue seriesValueFor(const SeriesSet& set, int series, SeriesDate date)
+SeriesValue seriesValueFor(const SeriesSet& set, int series, CivilDate date)
 {
     const std::int32_t day = dayNumberOf(date);
     const Observation* found = lastObservationOnOrBefore(set.series[static_cast<std::size_t>(series)], day);
@@ -23,7 +23,7 @@ SeriesValue seriesValueFor(const SeriesSet& set, int series, SeriesDate date)
     return {{}, gap};
 }
 
-TableForDate buildTableForDate(const SeriesSet& set, SeriesDate date)
+TableForDate buildTableForDate(const SeriesSet& set, CivilDate date)
 {
     TableForDate out;
     setSeriesTitles(out.table);
@@ -31,7 +31,7 @@ TableForDate buildTableForDate(const SeriesSet& set, SeriesDate date)
     out.table.asOfMonth = date.month;
     out.table.asOfYear = date.year;
     for (int column = presentMonth; column <= columnCount; ++column) {
-        const SeriesDate when = monthsAway(date, -(column - presentMonth));
+        const CivilDate when = monthsAway(date, -(column - presentMonth));
         SeriesColumn& cells = tableColumn(out.table, column);
         for (int s = 1; s <= seriesCount; ++s) {
             const SeriesValue v = seriesValueFor(set, s, when);
@@ -55,7 +55,7 @@ std::string describeSeriesGap(const SeriesSet& set, const SeriesGap& gap)
     const auto s = static_cast<std::size_t>(gap.series);
     std::string title(titles.seriesTitles[s].view());
     title.erase(title.find_last_not_of(' ') + 1);
-    const SeriesDate from = dateOfDayNumber(dayNumberOf(gap.wanted) - freshDays);
+    const CivilDate from = dateOfDayNumber(dayNumberOf(gap.wanted) - freshDays);
     std::string text = title + " (" + set.fileNames[s] + "): nothing from " + std::string(isoDateText(from).view()) +
                        " to " + std::string(isoDateText(gap.wanted).view());
     text += gap.anyBefore ? ", the last before is " + std::string(isoDateText(gap.lastFound).view())

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "common/date_text.h"
 #include "market/market_table.h"
-#include "series/series_date.h"
 #include "series/series_file.h"
 
 // An observation counts for a date up to this many days after its own.
@@ -26,16 +26,16 @@ const Observation* lastObservationOnOrBefore(const std::vector<Observation>& ser
 // last observation on or before it (none when there is none).
 struct SeriesGap {
     int series = 0; // 0: no gap
-    SeriesDate wanted;
+    CivilDate wanted;
     bool anyBefore = false;
-    SeriesDate lastFound;
+    CivilDate lastFound;
 };
 
 struct SeriesValue {
     Decimal value{};
     SeriesGap gap;
 };
-SeriesValue seriesValueFor(const SeriesSet& set, int series, SeriesDate date);
+SeriesValue seriesValueFor(const SeriesSet& set, int series, CivilDate date);
 
 struct TableForDate {
     MarketTable table{}; // titles set, as-of date the date
@@ -44,7 +44,7 @@ struct TableForDate {
 // The present column for the date, the -1 Month and -2 Months columns for
 // the same day one and two months before it (their last day where it does
 // not exist).
-TableForDate buildTableForDate(const SeriesSet& set, SeriesDate date);
+TableForDate buildTableForDate(const SeriesSet& set, CivilDate date);
 
 // "30 YEAR T-BOND YIELD (DGS30.csv): nothing from 2024-02-23 to 2024-03-01,
 // the last before is 2024-01-31"

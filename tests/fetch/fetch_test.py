@@ -143,6 +143,12 @@ class FetchTest(unittest.TestCase):
         self.assertEqual(r.stdout, "bond30   no new days, last 2024-04-30 (bond30.csv)\n"
                                    "bill3m   no new days, last 2024-04-30 (bill3m.csv)\n")
         self.assertEqual(snapshot(self.folder), kept)
+        # --from over the file's last day.
+        self.server.take_requests()
+        r = pbond(self.server, "fetch", "--series", self.folder, "--only", "bond30", "--from", "2024-4-1")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(self.server.take_requests(), ["/fredgraph.csv?id=DGS30&cosd=2024-04-01"])
+        self.assertEqual(snapshot(self.folder), kept)
 
     def test_each_fault_is_said_and_leaves_the_file_as_it_was(self):
         self.fill()
@@ -246,7 +252,7 @@ class FetchTest(unittest.TestCase):
             (["--source", "tsx=ftp://127.0.0.1/x"], 2, "is not an address starting http:// or https://"),
             (["--source", "tsx=" + "http://127.0.0.1/a", "--source", "tsx=http://127.0.0.1/b"], 2, "given twice"),
             (["--only", "bond30", "--source", "tsx=http://127.0.0.1/a"], 2, "--source tsx is not among --only"),
-            (["--from", "2024-02-30"], 2, "--from \"2024-02-30\" is not a date YYYY-MM-DD"),
+            (["--from", "2024-02-30"], 2, "--from: February 2024 has 29 days"),
         ]
         for words, status, message in cases:
             with self.subTest(words=words):

@@ -7,9 +7,9 @@
 namespace {
 
 struct BondInputs {
-    CalendarDate maturity{8, 15, 2014};
+    CivilDate maturity{2014, 8, 15};
     std::int64_t couponStored = 813000;
-    CalendarDate today{10, 21, 1994};
+    CivilDate today{1994, 10, 21};
     std::int64_t yieldStored = 1075000;
 };
 
@@ -54,10 +54,10 @@ TEST(BondPrices, ConventionalAndZeroBonds)
         {"values on entry", {}, 8014424, 7866410, 1321900},
         {"yield 0", {.yieldStored = 0}, 26260000, 26111986, 10000000},
         {"coupon 0", {.couponStored = 0}, 1255396, 1255396, 1321900},
-        {"one payment left", {.maturity = {2, 15, 1995}}, 10065870, 9917856, 9678100},
-        {"today on the anniversary", {.today = {8, 15, 1994}}, 7862995, 7862995, 1297400},
+        {"one payment left", {.maturity = {1995, 2, 15}}, 10065870, 9917856, 9678100},
+        {"today on the anniversary", {.today = {1994, 8, 15}}, 7862995, 7862995, 1297400},
         // Near the top of the range: the scaled products pass 2^62 but stay exact.
-        {"yield 91 % on 60 payments", {.maturity = {8, 15, 2024}, .yieldStored = 9100000}, 1023307, 875293, 300},
+        {"yield 91 % on 60 payments", {.maturity = {2024, 8, 15}, .yieldStored = 9100000}, 1023307, 875293, 300},
     };
     for (const Case& c : cases) {
         const Priced p = price(c.in);
@@ -80,9 +80,9 @@ TEST(BondPrices, FiguresItCannotCarryAreNamed)
     const Case cases[] = {
         {"yield 1000 %", {.yieldStored = 100000000}, BondFault::yieldOutOfRange},
         {"yield 100 %: the zero bond's series diverges", {.yieldStored = 10000000}, BondFault::yieldOutOfRange},
-        {"yield 90 % on 60 payments", {.maturity = {8, 15, 2024}, .yieldStored = 9000000}, BondFault::none},
+        {"yield 90 % on 60 payments", {.maturity = {2024, 8, 15}, .yieldStored = 9000000}, BondFault::none},
         {"yield 200 % on 60 payments",
-         {.maturity = {8, 15, 2024}, .yieldStored = 20000000},
+         {.maturity = {2024, 8, 15}, .yieldStored = 20000000},
          BondFault::yieldOutOfRange},
         {"the largest yield typed", {.yieldStored = 99999999999999999}, BondFault::yieldOutOfRange},
         {"yield -200 %: a zero base", {.yieldStored = -20000000}, BondFault::yieldOutOfRange},

@@ -25,14 +25,15 @@ Outcome run(const std::vector<std::string>& words)
 }
 
 // Every series every day of 2024 up to June 15; the value is the series'
-// number plus the month, so each cell says where it came from.
+// number plus the month, so each cell says where it came from (the 30-year
+// yield the month alone, a yield a bond can be priced at).
 void writeFolder(const ScratchDirectory& dir)
 {
     for (int s = 1; s <= seriesCount; ++s) {
         dir.write(seriesFileNames[static_cast<std::size_t>(s)].ownName,
                   seriesFileText(
                       {2024, 1, 1}, {2024, 6, 15},
-                      [s](SeriesDate d) { return std::to_string(s * 100 + d.month) + ".5"; }, s == 3));
+                      [s](CivilDate d) { return std::to_string((s == 1 ? 0 : s * 100) + d.month) + ".5"; }, s == 3));
     }
 }
 
@@ -50,13 +51,18 @@ TEST(SeriesImportCommand, SavesTheTableForTheDateOrLeavesTheFileAsItWas)
     expected.asOfMonth = 3;
     expected.asOfYear = 2024;
     for (std::size_t s = 1; s <= seriesCount; ++s) {
-        const auto stored = [s](int month) { return (static_cast<std::int64_t>(s) * 100 + month) * 100000 + 50000; };
+        const auto stored = [s](int month) {
+            return ((s == 1 ? 0 : static_cast<std::int64_t>(s) * 100) + month) * 100000 + 50000;
+        };
         expected.presentColumn[s] = fromStored(stored(3));
         expected.oneMonthBackColumn[s] = fromStored(stored(2));
         expected.twoMonthsBackColumn[s] = fromStored(stored(1));
     }
     EXPECT_EQ(dir.read("t.dat"), marketFileImage(expected));
-    EXPECT_NE(done.out.find("30 YEAR T-BOND YIELD            103.50000          102.50000          101.50000"),
+    // Written as price's --today takes a date, without the zeros: the same.
+    ASSERT_EQ(run({"import", "--series", dir.path, "--as-of", "2024-3-31", "--table", dir.file("u.dat")}).status, 0);
+    EXPECT_EQ(dir.read("u.dat"), dir.read("t.dat"));
+    EXPECT_NE(done.out.find("30 YEAR T-BOND YIELD              3.50000            2.50000            1.50000"),
               std::string::npos)
         << done.out;
 
@@ -82,17 +88,20 @@ TEST(SeriesCommands, UsageErrorsSayWhatIsWrong)
     };
     const Case cases[] = {
         {{"import", "--series", "d"}, "pbond: import: --series needs --as-of"},
-        {{"import", "--series", "d", "--as-of", "2024-02-30"},
-         "pbond: import: --as-of \"2024-02-30\" is not a date YYYY-MM-DD"},
+        {{"import", "--series", "d", "--as-of", "2024-02-30"}, "pbond: import: --as-of: February 2024 has 29 days"},
+        {{"import", "--series", "d", "--as-of", "2024-3-x"},
+         "pbond: import: --as-of: \"2024-3-x\" is not a date Y-M-D"},
         {{"import", "--series", "d", "--as-of", "2024-02-01", "--left"},
          "pbond: import: --series goes without --left and --from"},
         {{"backtest", "--series", "d", "--from", "2024-01"}, "pbond: backtest: --to is missing"},
         {{"backtest", "--series", "d", "--from", "2024-13", "--to", "2024-12"},
-         "pbond: backtest: --from \"2024-13\" is not a month YYYY-MM"},
+         "pbond: backtest: --from: month must be from 1 to 12"},
+        {{"backtest", "--series", "d", "--from", "2024-01", "--to", "24"},
+         "pbond: backtest: --to: \"24\" is not a month YYYY-MM"},
         {{"backtest", "--series", "d", "--from", "2024-02", "--to", "2024-01"},
          "pbond: backtest: --to comes before --from"},
         {{"backtest", "--series", "d", "--from", "2024-01", "--to", "2024-01", "--day", "32"},
-         "pbond: backtest: --day \"32\" is not a day from 1 to 31"},
+         "pbond: backtest: --day: \"32\" is not a day from 1 to 31"},
         {{"backtest", "--series", "d", "--from", "2024-01", "--to", "2024-01", "--json", "--csv"},
          "pbond: backtest: --json and --csv go one at a time"},
         {{"backtest", "--series", "d", "--from", "2024-01", "--to", "2024-01", "--document", "-", "--svg", "-"},
@@ -117,10 +126,14 @@ TEST(BacktestCommand, WritesARowPerMonthAndListsTheSkipped)
     while (std::getline(lines, line)) {
         rows.push_back(line);
     }
-    ASSERT_EQ(rows.size(), 4U); // the header, March to May; June has no actual
-    EXPECT_EQ(rows[0], "date,bond_yield,bill_rate,model1_forecast,model1_position,model2_forecast,model2_position,"
-                       "actual,model1_value,model2_value,bonds_value,bills_value");
-    EXPECT_EQ(rows[1].substr(0, 31), "2024-03-01,103.50000,203.50000,");
+    ASSERT_EQ(rows.size(), 5U); // the header, March to May, then June, which has no actual
+    EXPECT_EQ(rows[0], "date,actual_date,bond_yield,bill_rate,model1_forecast,model1_position,model2_forecast,"
+                       "model2_position,actual,bond_return,bill_return,model1_value,model2_value,bonds_value,"
+                       "bills_value,skipped");
+    EXPECT_EQ(rows[1].substr(0, 40), "2024-03-01,2024-04-01,3.50000,203.50000,");
+    EXPECT_TRUE(rows[1].ends_with(",")) << rows[1]; // held: no reason
+    EXPECT_EQ(rows[4], "2024-06-01,,,,,,,,,,,,,,,\"actual: 30 YEAR T-BOND YIELD (bond30.csv): nothing from "
+                       "2024-06-24 to 2024-07-01, the last before is 2024-06-15\"");
 
     const Outcome json = run({"backtest", "--series", dir.path, "--from", "2024-03", "--to", "2024-06", "--json"});
     ASSERT_EQ(json.status, 0);
@@ -143,7 +156,7 @@ TEST(BacktestCommand, WritesTheDocumentAndHandsTheChartToTheScreen)
     EXPECT_STREQ(chart.settings.chart->strategies[3].label, "100% Bills");
     EXPECT_EQ(chart.out, "");
     const std::string document = dir.read("table.dat");
-    EXPECT_EQ(document.substr(0, 20), "2024-04-01 104.50000");
+    EXPECT_EQ(document.substr(0, 20), "2024-04-01   4.50000");
     EXPECT_NE(document.find("\nSkipped months:\n2024-06-01 actual: "), std::string::npos) << document;
 
     const Outcome unwritable = run(

@@ -11,7 +11,7 @@ TEST(SeriesSources, ServiceAddressTakesTheIdentifierEncodedAndTheStart)
 {
     EXPECT_EQ(serviceAddressFor(serviceAddress, 1, std::nullopt),
               "https://fred.stlouisfed.org/graph/fredgraph.csv?id=DGS30");
-    EXPECT_EQ(serviceAddressFor(serviceAddress, 7, SeriesDate{2024, 3, 1}),
+    EXPECT_EQ(serviceAddressFor(serviceAddress, 7, CivilDate{2024, 3, 1}),
               "https://fred.stlouisfed.org/graph/fredgraph.csv?id=NIKKEI225&cosd=2024-03-01");
     // What stands for {id} cannot add a parameter or a path of its own.
     EXPECT_EQ(percentEncoded("A&b=c/d e~._-"), "A%26b%3Dc%2Fd%20e~._-");

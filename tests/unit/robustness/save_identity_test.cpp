@@ -1,6 +1,7 @@
 // A save keeps the file it replaces: its owner, group, mode and other hard
 // links, and a symbolic link's target, which is written in place; it follows
-// a link only as the kernel lets the user, and its temporary names cannot be
+// a link only as the kernel lets the user, and out of a shared folder only
+// as pbond's own rule does, and its temporary names cannot be
 // taken in advance. Cases that need another user run as root, the other
 // user's side in a child process that has become nobody.
 
@@ -165,72 +166,57 @@ TEST_F(SaveIdentity, TemporaryNamesCannotBeTakenAndStaleOnesGo)
     EXPECT_EQ(names.count("pbond.dat." + pid + ".1.tmp"), 1u) << "this process is alive";
 }
 
-// The kernel's link protection, on for the one test where root may set it
-// (Debian turns it on by default; a container may have it off), and given
-// back as it was.
-class ProtectedLinks {
-public:
-    ProtectedLinks()
-    {
-        // Test runs side by side on one machine take turns, so that one
-        // giving the setting back cannot turn it off under another.
-        turn_ = open("/tmp/pbond-protected-symlinks.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (turn_ >= 0) {
-            flock(turn_, LOCK_EX);
-        }
-        std::ifstream(path_) >> before_;
-        if (before_ == 0 && geteuid() == 0) {
-            std::ofstream(path_) << 1;
-        }
-    }
-    ~ProtectedLinks()
-    {
-        if (before_ == 0 && on()) {
-            std::ofstream(path_) << 0;
-        }
-        if (turn_ >= 0) {
-            close(turn_); // and with it the turn
-        }
-    }
-    ProtectedLinks(const ProtectedLinks&) = delete;
-    ProtectedLinks& operator=(const ProtectedLinks&) = delete;
-    bool on() const
-    {
-        int now = 0;
-        std::ifstream(path_) >> now;
-        return now == 1;
-    }
-    int before() const { return before_; }
-
-private:
-    static constexpr const char* path_ = "/proc/sys/fs/protected_symlinks";
-    int before_ = 0;
-    int turn_ = -1;
-};
-
-// In a sticky folder anyone may write, a link planted by another user is not
-// followed for this one. The save refuses and the file it points to stays as
-// it was.
-TEST_F(SaveIdentity, ALinkThePlanterOwnsInASharedFolderIsNotFollowed)
+// In a sticky folder anyone may write to, a link is followed only when it is
+// this user's or the folder owner's, whatever the kernel's own link
+// protection says (it is often off in containers): another user's planted
+// link is refused, naming its owner, and the file it points to stays as it
+// was. Through a folder that is not shared, anyone's link is followed.
+TEST_F(SaveIdentity, LinksOutOfASharedFolderAreFollowedOnlyForTheirOwnerOrTheFolders)
 {
-    const ProtectedLinks protection;
-    if (geteuid() != 0 || !protection.on()) {
-        GTEST_SKIP() << "needs root and fs.protected_symlinks=1, which could not be set (it is " << protection.before()
-                     << ")";
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs root, to plant a link as another user";
     }
-    ScratchDirectory victimHome;
-    victimHome.write("secret", "the victim's own");
+    struct Case {
+        const char* name;
+        mode_t folderMode;
+        bool nobodyOwnsFolder;
+        bool nobodyOwnsLink;
+        bool followed;
+    } const cases[] = {
+        {"another user's link in a shared folder", 01777, false, true, false},
+        {"this user's own link in a shared folder", 01777, false, false, true},
+        {"the folder owner's link in a shared folder", 01777, true, true, true},
+        {"another user's link in a folder that is not sticky", 0777, false, true, true},
+    };
     ASSERT_EQ(chmod(dir.path.c_str(), 0755), 0);
-    const std::string shared = dir.file("shared");
-    ASSERT_EQ(mkdir(shared.c_str(), 01777), 0);
-    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
-    const std::string planted = shared + "/pbond.dat";
-    ASSERT_TRUE(asNobody([&] { return symlink(victimHome.file("secret").c_str(), planted.c_str()) == 0; }));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDirectory victimHome;
+        victimHome.write("secret", "the victim's own");
+        const std::string shared = dir.file("shared");
+        ASSERT_EQ(mkdir(shared.c_str(), 0700), 0);
+        ASSERT_EQ(chmod(shared.c_str(), c.folderMode), 0);
+        if (c.nobodyOwnsFolder) {
+            ASSERT_EQ(chown(shared.c_str(), nobodyUid, nobodyGid), 0);
+        }
+        const std::string planted = shared + "/pbond.dat";
+        ASSERT_EQ(symlink(victimHome.file("secret").c_str(), planted.c_str()), 0);
+        if (c.nobodyOwnsLink) {
+            ASSERT_EQ(lchown(planted.c_str(), nobodyUid, nobodyGid), 0);
+        }
 
-    EXPECT_FALSE(save(planted));
-    EXPECT_EQ(files.saveError, EACCES);
-    EXPECT_EQ(victimHome.read("secret"), "the victim's own");
-    EXPECT_TRUE(S_ISLNK(statOf(planted).st_mode));
+        EXPECT_EQ(save(planted), c.followed);
+        if (c.followed) {
+            EXPECT_EQ(victimHome.read("secret"), newImage());
+        } else {
+            EXPECT_EQ(files.saveError, untrustedLink);
+            EXPECT_EQ(saveFailureReason(files).view(), "a link of nobody in a folder anyone may write to");
+            EXPECT_EQ(victimHome.read("secret"), "the victim's own");
+        }
+        EXPECT_TRUE(S_ISLNK(statOf(planted).st_mode));
+        ASSERT_EQ(unlink(planted.c_str()), 0);
+        ASSERT_EQ(rmdir(shared.c_str()), 0);
+    }
 }
 
 } // namespace

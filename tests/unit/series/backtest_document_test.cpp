@@ -11,7 +11,7 @@ namespace {
 BacktestResult twoMonths()
 {
     BacktestResult r;
-    r.period = {2024, 1, 2024, 3, 1};
+    r.settings.period = {2024, 1, 2024, 3, 1};
     r.monthsAsked = 3;
     BacktestMonth m;
     m.date = {2024, 1, 1};
@@ -26,7 +26,14 @@ BacktestResult twoMonths()
     r.skipped.push_back({{2024, 3, 1},
                          "actual: 30 YEAR T-BOND YIELD (DGS30.csv): nothing from 2024-03-25 to "
                          "2024-04-01, the last before is 2024-03-09"});
-    r.strategies[1] = {fromStored(12345678901), fromStored(12335678901), fromStored(1)};
+    for (const char* label : {"Model 1", "Model 2", "100% Bonds", "100% Bills"}) {
+        StrategyOutcome s;
+        s.label = label;
+        r.strategies.push_back(s);
+    }
+    r.strategies[1].endingValue = fromStored(12345678901);
+    r.strategies[1].totalReturn = fromStored(12335678901);
+    r.strategies[1].simpleAnnual = fromStored(1);
     return r;
 }
 
@@ -48,7 +55,7 @@ TEST(BacktestDocument, PutsEachFigureUnderItsHeadingWithinTheTextArea)
         }
         return lines.size();
     };
-    EXPECT_EQ(lines[at("Model 2 ")], "Model 2       123456.78901  123356.78901       0.00001");
+    EXPECT_EQ(lines[at("Model 2 ")], "Model 2         123456.78901  123356.78901        0.00001");
     const std::size_t skipped = at("Skipped months:");
     ASSERT_LT(skipped + 2, lines.size());
     EXPECT_EQ(lines[skipped + 1], "2024-03-01 actual: 30 YEAR T-BOND YIELD (DGS30.csv): nothing from");

@@ -21,10 +21,10 @@ std::size_t count(const std::string& text, const std::string& part)
 TEST(BacktestSvg, DrawsEachSeriesAsLinesBrokenAtSkippedMonths)
 {
     BacktestResult r;
-    r.period = {2023, 11, 2024, 4, 1};
+    r.settings.period = {2023, 11, 2024, 4, 1};
     r.monthsAsked = 6;
     // Held: November, December, then March after two skipped months.
-    for (const SeriesDate d : {SeriesDate{2023, 11, 1}, SeriesDate{2023, 12, 1}, SeriesDate{2024, 3, 1}}) {
+    for (const CivilDate d : {CivilDate{2023, 11, 1}, CivilDate{2023, 12, 1}, CivilDate{2024, 3, 1}}) {
         BacktestMonth m;
         m.date = d;
         m.actualDate = monthsAway(d, 1);
@@ -34,6 +34,11 @@ TEST(BacktestSvg, DrawsEachSeriesAsLinesBrokenAtSkippedMonths)
         r.months.push_back(m);
     }
     r.skipped = {{{2024, 1, 1}, "table"}, {{2024, 2, 1}, "table"}};
+    for (const char* label : {"Model 1", "Model 2", "100% Bonds", "100% Bills"}) {
+        StrategyOutcome s;
+        s.label = label;
+        r.strategies.push_back(s);
+    }
 
     const std::string svg = backtestSvg(r);
     EXPECT_TRUE(
@@ -55,7 +60,7 @@ TEST(BacktestSvg, DrawsEachSeriesAsLinesBrokenAtSkippedMonths)
 TEST(BacktestSvg, AnEmptyBacktestIsStillAPicture)
 {
     BacktestResult r;
-    r.period = {2030, 1, 2030, 1, 1};
+    r.settings.period = {2030, 1, 2030, 1, 1};
     r.monthsAsked = 1;
     const std::string svg = backtestSvg(r);
     EXPECT_TRUE(svg.ends_with("</svg>\n"));

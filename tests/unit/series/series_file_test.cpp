@@ -85,22 +85,4 @@ TEST(SeriesFile, RefusesAnythingElseNamingTheLineAndText)
     }
 }
 
-TEST(SeriesDate, MonthsAwayKeepTheDayOrTakeTheMonthsLast)
-{
-    struct Case {
-        SeriesDate from;
-        int months;
-        SeriesDate to;
-    };
-    const Case cases[] = {
-        {{2024, 3, 31}, -1, {2024, 2, 29}},  {{2023, 3, 31}, -1, {2023, 2, 28}}, {{2024, 3, 31}, -2, {2024, 1, 31}},
-        {{2024, 1, 15}, -1, {2023, 12, 15}}, {{2024, 12, 31}, 1, {2025, 1, 31}}, {{2024, 5, 31}, 1, {2024, 6, 30}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(monthsAway(c.from, c.months), c.to) << isoDateText(c.from).view() << " " << c.months;
-    }
-    EXPECT_EQ(dayNumberOf({1970, 1, 1}), 0);
-    EXPECT_EQ(dayNumberOf({2000, 3, 1}) - dayNumberOf({2000, 2, 28}), 2);
-}
-
 } // namespace

@@ -5,21 +5,21 @@
 #include <functional>
 #include <string>
 
-#include "series/series_date.h"
+#include "common/date_text.h"
 #include "support/scratch_directory.h"
 
 // The eight series as a test wants them: a value text for a date, or empty
 // to leave the day out.
-using SeriesValues = std::function<std::string(SeriesDate)>;
+using SeriesValues = std::function<std::string(CivilDate)>;
 
 // Every day from `first` to `last`, one line each, under a statistics
 // service's header ("observation_date,ID") or a market-data site's
 // ("Date,Open,High,Low,Close,Adj Close,Volume", the value in Close).
-inline std::string seriesFileText(SeriesDate first, SeriesDate last, const SeriesValues& value, bool priceHeader)
+inline std::string seriesFileText(CivilDate first, CivilDate last, const SeriesValues& value, bool priceHeader)
 {
     std::string text = priceHeader ? "Date,Open,High,Low,Close,Adj Close,Volume\n" : "observation_date,ID\n";
     for (std::int32_t d = dayNumberOf(first); d <= dayNumberOf(last); ++d) {
-        const SeriesDate date = dateOfDayNumber(d);
+        const CivilDate date = dateOfDayNumber(d);
         const std::string v = value(date);
         if (v.empty()) {
             continue;

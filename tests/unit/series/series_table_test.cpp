@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <string>
 
+#include "calculator/price_outcome.h"
+#include "common/civil_date.h"
 #include "console/file_channel.h"
 #include "series/backtest.h"
 #include "series/series_files.h"
@@ -16,8 +19,8 @@
 
 namespace {
 
-constexpr SeriesDate firstDay{2023, 9, 1};
-constexpr SeriesDate lastDay{2024, 6, 30};
+constexpr CivilDate firstDay{2023, 9, 1};
+constexpr CivilDate lastDay{2024, 6, 30};
 
 // Stored integers (value x 100000) of the constant series 2 to 8.
 constexpr std::array<std::int64_t, 9> constantStored{0,        0,      525000,     400000000, 850000,
@@ -27,7 +30,7 @@ constexpr std::array<const char*, 9> constantText{"", "", "5.25", "4000", "8.5",
 // The 30-year yield for each month from 2023-09: one figure a month.
 constexpr std::array<std::int64_t, 10> monthlyBond{400000, 410000, 420000, 410000, 430000,
                                                    425000, 450000, 440000, 445000, 460000};
-std::int64_t bondStored(SeriesDate d)
+std::int64_t bondStored(CivilDate d)
 {
     return monthlyBond[static_cast<std::size_t>((d.year - 2023) * 12 + d.month - 9)];
 }
@@ -49,13 +52,13 @@ struct Folder {
             const char* value = constantText[static_cast<std::size_t>(s)];
             dir.write(seriesFileNames[static_cast<std::size_t>(s)].ownName,
                       seriesFileText(
-                          firstDay, lastDay, [value](SeriesDate) { return std::string(value); }, s >= 7));
+                          firstDay, lastDay, [value](CivilDate) { return std::string(value); }, s >= 7));
         }
     }
     std::string read(SeriesSet& set) { return readSeriesFolder(files, dir.path, set); }
 };
 
-std::string everyDay(SeriesDate d)
+std::string everyDay(CivilDate d)
 {
     return text(bondStored(d));
 }
@@ -65,12 +68,12 @@ TEST(SeriesTable, TakesTheLastObservationWithinAWeek)
     Folder folder;
     // Weekends left out, and a '.' on 2024-02-29: March 31 looks back to
     // February 29 for -1 Month and finds February 28's figure.
-    folder.write([](SeriesDate d) {
+    folder.write([](CivilDate d) {
         const int weekday = (dayNumberOf(d) + 4) % 7; // 0 Sunday
         if (weekday == 0 || weekday == 6) {
             return std::string();
         }
-        return d == SeriesDate{2024, 2, 29} ? std::string(".") : everyDay(d);
+        return d == CivilDate{2024, 2, 29} ? std::string(".") : everyDay(d);
     });
     SeriesSet set;
     ASSERT_EQ(folder.read(set), "");
@@ -94,11 +97,11 @@ TEST(SeriesTable, TakesTheLastObservationWithinAWeek)
     EXPECT_EQ(built.table.seriesTitles[1], "30 YEAR T-BOND YIELD  ");
 }
 
-TEST(SeriesTable, RefusesAValueOlderThanAWeekNamingSeriesDateAndLastFound)
+TEST(SeriesTable, RefusesAValueOlderThanAWeekNamingCivilDateAndLastFound)
 {
     Folder folder;
     // The series ends early, on 2024-03-20.
-    folder.write([](SeriesDate d) { return dayNumberOf(d) <= dayNumberOf({2024, 3, 20}) ? everyDay(d) : ""; });
+    folder.write([](CivilDate d) { return dayNumberOf(d) <= dayNumberOf({2024, 3, 20}) ? everyDay(d) : ""; });
     SeriesSet set;
     ASSERT_EQ(folder.read(set), "");
     EXPECT_EQ(buildTableForDate(set, {2024, 3, 27}).gap.series, 0); // 7 days: still fresh
@@ -196,27 +199,28 @@ TEST(Backtest, FollowsEachModelsPositionAndSkipsMonthsWithTheirReasons)
     Folder folder;
     // The 30-year series has a gap from 2024-04-10 to 2024-05-05: the April
     // month has no actual, the May month no table.
-    folder.write([](SeriesDate d) {
+    folder.write([](CivilDate d) {
         const std::int32_t n = dayNumberOf(d);
         return n >= dayNumberOf({2024, 4, 10}) && n <= dayNumberOf({2024, 5, 5}) ? std::string() : everyDay(d);
     });
     SeriesSet set;
     ASSERT_EQ(folder.read(set), "");
-    const BacktestResult r = runBacktest(set, {2023, 11, 2024, 5, 1});
+    // The results screen's arithmetic for a bonds month: every figure here.
+    const BacktestResult r = runBacktest(set, {{2023, 11, 2024, 5, 1}, BondLeg::linear});
 
     EXPECT_EQ(r.monthsAsked, 7);
     ASSERT_EQ(r.skipped.size(), 2U);
-    EXPECT_EQ(r.skipped[0].date, (SeriesDate{2024, 4, 1}));
+    EXPECT_EQ(r.skipped[0].date, (CivilDate{2024, 4, 1}));
     EXPECT_EQ(r.skipped[0].reason, "actual: 30 YEAR T-BOND YIELD (DGS30.csv): nothing from 2024-04-24 to 2024-05-01, "
                                    "the last before is 2024-04-09");
-    EXPECT_EQ(r.skipped[1].date, (SeriesDate{2024, 5, 1}));
+    EXPECT_EQ(r.skipped[1].date, (CivilDate{2024, 5, 1}));
     EXPECT_EQ(r.skipped[1].reason, "table: 30 YEAR T-BOND YIELD (DGS30.csv): nothing from 2024-04-24 to 2024-05-01, "
                                    "the last before is 2024-04-09");
     ASSERT_EQ(r.months.size(), 5U);
 
     std::array<std::int64_t, 4> value{10000000, 10000000, 10000000, 10000000};
     std::array<std::int64_t, 3> errorSum{};
-    std::array<int, 3> hits{};
+    std::array<int, 2> hits{};
     const auto grow = [](std::int64_t v, std::int64_t percent) {
         return v + cutQuotient(cutProduct(v, percent), 10000000);
     };
@@ -247,6 +251,8 @@ TEST(Backtest, FollowsEachModelsPositionAndSkipsMonthsWithTheirReasons)
         const std::array<std::int64_t, 3> judged{f1, f2, b};
         for (std::size_t q = 0; q < 3; ++q) {
             errorSum[q] += judged[q] > a ? judged[q] - a : a - judged[q];
+        }
+        for (std::size_t q = 0; q < 2; ++q) {
             hits[q] += sign(judged[q] - b) == sign(a - b) ? 1 : 0;
         }
     }
@@ -255,14 +261,17 @@ TEST(Backtest, FollowsEachModelsPositionAndSkipsMonthsWithTheirReasons)
     for (std::size_t s = 0; s < 4; ++s) {
         EXPECT_EQ(r.strategies[s].endingValue.stored, value[s]);
         EXPECT_EQ(r.strategies[s].totalReturn.stored, value[s] - 10000000);
-        EXPECT_EQ(r.strategies[s].annualYield.stored, (value[s] - 10000000) * 12 / 5) << s;
+        EXPECT_EQ(r.strategies[s].simpleAnnual.stored, (value[s] - 10000000) * 12 / 5) << s;
     }
     for (std::size_t q = 0; q < 3; ++q) {
         EXPECT_EQ(r.forecasts[q].meanAbsoluteError.stored, errorSum[q] / 5) << q;
-        EXPECT_EQ(r.forecasts[q].hits, hits[q]) << q;
-        EXPECT_EQ(r.forecasts[q].hitRate.stored, hits[q] * 100 * 100000 / 5) << q;
     }
-    EXPECT_EQ(r.forecasts[2].hits, 0); // "no change" never moves, and the yield always did
+    for (std::size_t q = 0; q < 2; ++q) {
+        ASSERT_TRUE(r.forecasts[q].direction.has_value());
+        EXPECT_EQ(r.forecasts[q].direction->hits, hits[q]) << q;
+        EXPECT_EQ(r.forecasts[q].direction->monthsMoved, 5) << q; // the yield moved every month
+    }
+    EXPECT_FALSE(r.forecasts[2].direction.has_value()); // "no change" has no direction of its own
 }
 
 TEST(Backtest, TakesAShorterMonthsLastDayAndCountsNothingWithNoMonthHeld)
@@ -273,18 +282,106 @@ TEST(Backtest, TakesAShorterMonthsLastDayAndCountsNothingWithNoMonthHeld)
     ASSERT_EQ(folder.read(set), "");
     const BacktestResult r = runBacktest(set, {2024, 1, 2024, 3, 31});
     ASSERT_EQ(r.months.size(), 3U);
-    EXPECT_EQ(r.months[0].date, (SeriesDate{2024, 1, 31}));
-    EXPECT_EQ(r.months[0].actualDate, (SeriesDate{2024, 2, 29}));
-    EXPECT_EQ(r.months[1].date, (SeriesDate{2024, 2, 29}));
-    EXPECT_EQ(r.months[1].actualDate, (SeriesDate{2024, 3, 29}));
-    EXPECT_EQ(r.months[2].date, (SeriesDate{2024, 3, 31}));
+    EXPECT_EQ(r.months[0].date, (CivilDate{2024, 1, 31}));
+    EXPECT_EQ(r.months[0].actualDate, (CivilDate{2024, 2, 29}));
+    EXPECT_EQ(r.months[1].date, (CivilDate{2024, 2, 29}));
+    EXPECT_EQ(r.months[1].actualDate, (CivilDate{2024, 3, 31}));
+    EXPECT_EQ(r.months[2].date, (CivilDate{2024, 3, 31}));
 
     const BacktestResult none = runBacktest(set, {2030, 1, 2030, 2, 1});
     EXPECT_EQ(none.months.size(), 0U);
     EXPECT_EQ(none.skipped.size(), 2U);
     EXPECT_EQ(none.strategies[0].endingValue.stored, 10000000);
-    EXPECT_EQ(none.strategies[0].annualYield.stored, 0);
+    EXPECT_EQ(none.strategies[0].simpleAnnual.stored, 0);
+    EXPECT_EQ(none.strategies[0].compoundAnnual, 0);
+    EXPECT_FALSE(none.strategies[0].volatility.has_value());
+    EXPECT_FALSE(none.forecasts[0].absoluteLoss.has_value());
     EXPECT_EQ(none.forecasts[0].meanAbsoluteError.stored, 0);
+}
+
+TEST(Backtest, EachMonthsActualDateIsTheNextMonthsAsOfDateForEveryDay)
+{
+    Folder folder;
+    folder.write(everyDay);
+    SeriesSet set;
+    ASSERT_EQ(folder.read(set), "");
+    for (int day = 1; day <= 31; ++day) {
+        SCOPED_TRACE(day);
+        // November to May: months of 30 and 31 days and a leap February.
+        const BacktestMonths c = collectBacktestMonths(set, {{2023, 11, 2024, 5, day}, BondLeg::linear});
+        ASSERT_EQ(c.months.size(), 7U);
+        for (std::size_t i = 0; i < c.months.size(); ++i) {
+            const CivilDate d = c.months[i].date;
+            const std::int16_t monthDays = daysInMonth(d.month, d.year);
+            EXPECT_EQ(d.day, day < monthDays ? day : monthDays) << i;
+            if (i + 1 < c.months.size()) {
+                EXPECT_EQ(c.months[i].actualDate, c.months[i + 1].date) << i;
+            }
+        }
+        const CivilDate june = c.months.back().actualDate; // the as-of date the period would go on to
+        EXPECT_EQ(june, (CivilDate{2024, 6, static_cast<std::int16_t>(day < 30 ? day : 30)}));
+    }
+}
+
+// A bond's price with accrued interest in plain floating point: the coupons
+// and the redemption discounted at half the yield a half-year, from the end
+// of the current period, w of it still to run.
+double bondPriceWithAccrued(double coupon, double yield, double w, int payments)
+{
+    const double v = 1 / (1 + yield / 200);
+    double price = 100 * std::pow(v, w + payments - 1);
+    for (int j = 1; j <= payments; ++j) {
+        price += coupon / 2 * std::pow(v, w + j - 1);
+    }
+    return price;
+}
+
+TEST(Backtest, ABondsMonthEarnsAParThirtyYearBondsPriceWithAccruedInterest)
+{
+    Folder folder;
+    folder.write(everyDay);
+    SeriesSet set;
+    ASSERT_EQ(folder.read(set), "");
+    struct Case {
+        int day;
+        CivilDate date; // bought, at the yield of that month
+        CivilDate sold; // at the next month's yield
+        CivilDate matures;
+    };
+    const Case cases[] = {
+        {1, {2023, 11, 1}, {2023, 12, 1}, {2053, 11, 1}},
+        {1, {2023, 12, 1}, {2024, 1, 1}, {2053, 12, 1}},   // over the year's end
+        {31, {2024, 2, 29}, {2024, 3, 31}, {2054, 2, 28}}, // no 29 February in 2054
+        {31, {2024, 4, 30}, {2024, 5, 31}, {2054, 4, 30}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(isoDateText(c.date).view()));
+        const BacktestMonths bond =
+            collectBacktestMonths(set, {{c.date.year, c.date.month, c.date.year, c.date.month, c.day}});
+        ASSERT_EQ(bond.months.size(), 1U);
+        const CollectedMonth& m = bond.months[0];
+        EXPECT_EQ(m.actualDate, c.sold);
+        const std::int64_t b = bondStored(c.date);
+        const std::int64_t a = bondStored(c.sold);
+        // From the calculator, to the last digit.
+        const PriceOutcome priced = priceBond(c.matures, c.sold, fromStored(b), fromStored(a));
+        ASSERT_EQ(priced.fault, BondFault::none);
+        EXPECT_EQ(m.bondReturn.stored, priced.prices.dirtyPrice.stored - 10000000);
+        // And a bond's price indeed: the textbook sum, within the
+        // calculator's cuts, a month into the first of 60 half-years.
+        const double w = static_cast<double>(priced.period.daysToNextCoupon) / priced.period.daysInPeriod;
+        EXPECT_EQ(priced.period.paymentsRemaining, 60);
+        EXPECT_NEAR(static_cast<double>(m.bondReturn.stored) / 1e5,
+                    bondPriceWithAccrued(static_cast<double>(b) / 1e5, static_cast<double>(a) / 1e5, w, 60) - 100,
+                    0.002);
+        // --returns linear keeps the results screen's figure.
+        const BacktestMonths linear = collectBacktestMonths(
+            set, {{c.date.year, c.date.month, c.date.year, c.date.month, c.day}, BondLeg::linear});
+        ASSERT_EQ(linear.months.size(), 1U);
+        EXPECT_EQ(linear.months[0].bondReturn.stored, bondReturn(b, a));
+        EXPECT_EQ(linear.months[0].billReturn.stored, billReturn);
+        EXPECT_EQ(m.billReturn.stored, billReturn);
+    }
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "files/line_reader.h"
+#include "console/line_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +80,7 @@ TEST_F(LineReaderTest, LinesEndAtLineFeedsWithOrWithoutCarriageReturns)
 // whole line, and the line after them is whole.
 TEST_F(LineReaderTest, PiecesOfALineLongerThanTheBufferJoinUp)
 {
-    const std::string longLine(3 * sizeof channel.readBuffer + 17, 'x');
+    const std::string longLine(3 * sizeof channel.reader.buffer + 17, 'x');
     open(longLine + "\nafter\n");
     LineReader reader;
     std::string joined;
@@ -107,7 +107,7 @@ TEST_F(LineReaderTest, FileOverTheBoundIsRefusedBeforeItIsRead)
     EXPECT_TRUE(lines(reader, last).empty());
     EXPECT_EQ(last, LineStop::tooLarge);
     EXPECT_EQ(reader.bytesRead, 0u);
-    EXPECT_EQ(channel.openedBytes, 1001u);
+    EXPECT_EQ(channel.reader.openedBytes, 1001u);
 
     // Within the bound, it reads to the end.
     closeFile(channel);
@@ -126,7 +126,7 @@ TEST_F(LineReaderTest, FileThatGrowsPastTheBoundStops)
     LineStop last{};
     lines(reader, last);
     EXPECT_EQ(last, LineStop::tooLarge);
-    EXPECT_LE(reader.bytesRead, sizeof channel.readBuffer);
+    EXPECT_LE(reader.bytesRead, sizeof channel.reader.buffer);
 }
 
 // A stop request fails the next block's read: a long read ends within one
@@ -140,11 +140,11 @@ bool stopRequest()
 TEST_F(LineReaderTest, StopRequestEndsTheReadAtTheNextBlock)
 {
     std::string bytes;
-    while (bytes.size() < 4 * sizeof channel.readBuffer) {
+    while (bytes.size() < 4 * sizeof channel.reader.buffer) {
         bytes += "a line of a long file\n";
     }
     open(bytes);
-    channel.stopRequested = stopRequest;
+    channel.reader.stopRequested = stopRequest;
     stopNow = false;
     LineReader reader;
     TextLine line;
@@ -156,7 +156,7 @@ TEST_F(LineReaderTest, StopRequestEndsTheReadAtTheNextBlock)
     stopNow = false;
     EXPECT_EQ(last, LineStop::failed);
     EXPECT_EQ(channel.readError, EINTR);
-    EXPECT_EQ(reader.bytesRead, sizeof channel.readBuffer);
+    EXPECT_EQ(reader.bytesRead, sizeof channel.reader.buffer);
 }
 
 } // namespace

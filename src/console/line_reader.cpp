@@ -1,4 +1,4 @@
-#include "files/line_reader.h"
+#include "console/line_reader.h"
 
 #include <cstring>
 
@@ -6,7 +6,7 @@ namespace {
 
 bool overLimit(const FileChannel& channel, const LineReader& reader)
 {
-    return reader.sizeLimit != 0 && (channel.openedBytes > reader.sizeLimit || reader.bytesRead > reader.sizeLimit);
+    return reader.sizeLimit != 0 && (channel.reader.openedBytes > reader.sizeLimit || reader.bytesRead > reader.sizeLimit);
 }
 
 } // namespace
