@@ -1,6 +1,7 @@
-// pbond.dat over arbitrary bytes. The load must take exactly the bytes the
-// file has, in file order, into the fields they reach (a cut field keeps its
-// high-order bytes), and the save that follows must write those 198 bytes.
+// pbond.dat over arbitrary bytes. A file of 198 bytes must be taken in file
+// order, each byte into its field; a file of any other size is no table and
+// must leave the table as it was. The save that follows must write the
+// table's 198 bytes.
 // The results screen then runs both models over whatever values came.
 
 #include <algorithm>
@@ -12,18 +13,18 @@
 #include <memory>
 #include <unistd.h>
 
-#include "support/script_front_end.h"
 #include "fuzz_support.h"
 #include "market/editor.h"
-#include "market/market_file.h"
+#include "market/table_store.h"
 #include "models/results_screen.h"
 #include "shell/program.h"
+#include "support/script_front_end.h"
 
 using fuzzing::require;
 
 namespace {
 
-using Image = std::array<std::uint8_t, marketFileBytes>;
+using Image = std::array<std::uint8_t, marketImageBytes>;
 
 // The table in file order, least significant byte first, written out by
 // hand so that the check does not share code with the load.
@@ -70,7 +71,7 @@ Image readBack(const char* name, std::size_t& size)
     Image image{};
     const int fd = ::open(name, O_RDONLY | O_CLOEXEC);
     require(fd >= 0, "saved file exists");
-    std::array<std::uint8_t, marketFileBytes + 16> buffer{};
+    std::array<std::uint8_t, marketImageBytes + 16> buffer{};
     size = 0;
     for (;;) {
         const ssize_t n = ::read(fd, buffer.data() + size, buffer.size() - size);
@@ -82,7 +83,7 @@ Image readBack(const char* name, std::size_t& size)
         size += static_cast<std::size_t>(n);
     }
     ::close(fd);
-    std::memcpy(image.data(), buffer.data(), marketFileBytes);
+    std::memcpy(image.data(), buffer.data(), marketImageBytes);
     return image;
 }
 
@@ -98,17 +99,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MarketTable& table = program->table;
     fillDistinct(table);
     Image expected = imageOf(table);
-    std::memcpy(expected.data(), data, size < marketFileBytes ? size : marketFileBytes);
+    if (size == marketImageBytes) {
+        std::memcpy(expected.data(), data, size);
+    }
 
-    loadMarketTable(program->files, table);
+    const TableLoad load = loadMarketTable(program->files, table);
     require(program->files.fileMode == FileMode::closed, "channel closed after the load");
-    require(imageOf(table) == expected, "load takes the file's bytes where they belong");
+    require(load.loaded() == (size == marketImageBytes), "only a file of 198 bytes is a table");
+    require(imageOf(table) == expected, "load takes the file's bytes where they belong, or none");
 
     saveMarketTable(program->files, table);
     require(program->files.fileMode == FileMode::closed, "channel closed after the save");
     std::size_t savedSize = 0;
     const Image saved = readBack("pbond.dat", savedSize);
-    require(savedSize == marketFileBytes, "save writes 198 bytes");
+    require(savedSize == marketImageBytes, "save writes 198 bytes");
     require(saved == expected, "save writes what the load took");
 
     showMarketTable(program->console, program->table);

@@ -21,7 +21,7 @@ layers=(
   "front ends|frontend/*"
   "system files|files/*"
   "console|console/*"
-  "files|market/market_file.* market/table_lock.* reports/report_reader.* reports/report_import.* viewer/document_files.* series/series_reader.* series/output_file.*"
+  "files|market/table_store.* market/table_lock.* reports/report_reader.* reports/report_import.* viewer/document_files.* series/series_reader.* series/output_file.*"
   "network|fetch/*"
   "screens|market/* reports/* models/* chart/* viewer/* calculator/*"
   "shell|shell/*"

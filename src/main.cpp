@@ -22,7 +22,7 @@
 #include "frontend/terminal/terminal_front_end.h"
 #include "frontend/terminal/terminal_probe.h"
 #include "frontend/terminal/terminal_signals.h"
-#include "market/market_file.h"
+#include "market/table_store.h"
 #include "market/table_lock.h"
 #include "shell/main_menu.h"
 #include "shell/program.h"

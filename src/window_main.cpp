@@ -19,7 +19,7 @@
 
 #include "chart/accuracy_chart.h"
 #include "frontend/window/window_front_end.h"
-#include "market/market_file.h"
+#include "market/table_store.h"
 #include "market/table_lock.h"
 #include "shell/main_menu.h"
 #include "shell/program.h"

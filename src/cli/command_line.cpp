@@ -21,10 +21,10 @@
 #include "common/date_text.h"
 #include "console/file_channel.h"
 #include "market/market_csv.h"
-#include "market/market_file.h"
 #include "market/outside_text.h"
 #include "market/table_lock.h"
 #include "market/table_rows.h"
+#include "market/table_store.h"
 #include "models/empty_columns.h"
 #include "models/forecast_report.h"
 #include "reports/import_outcome.h"
@@ -102,7 +102,7 @@ std::string asOfJson(const MarketTable& table)
 bool loadTableOrSay(Workspace& work, const std::string& path, CommandIo& io)
 {
     std::string message;
-    if (!readTableFile(path, *io.in, work.table, message)) {
+    if (!readTableFile(work.files, path, *io.in, work.table, message)) {
         failure(io.err, message);
         return false;
     }
@@ -168,9 +168,8 @@ int loadCsv(Workspace& workspace, const std::string& csvPath, const std::string&
         return 1;
     }
     MarketTable work = workspace.table;
-    bool existed = false;
     std::string message;
-    if (!mayReplaceTable(path, nullptr, existed, message)) {
+    if (!mayReplaceTable(workspace.files, path, nullptr, message)) {
         return failure(io.err, message);
     }
     std::string text;
@@ -343,9 +342,8 @@ int runSeriesImport(const ParsedOptions& options, CommandIo& io)
         return 1;
     }
     // A file that is not a table is never replaced.
-    bool existed = false;
     std::string message;
-    if (!mayReplaceTable(path, nullptr, existed, message)) {
+    if (!mayReplaceTable(work.files, path, nullptr, message)) {
         return failure(io.err, message);
     }
     SeriesSet set;
@@ -457,9 +455,8 @@ int runImport(const ParsedOptions& options, CommandIo& io)
     }
     // As the editor: the table starts from the file, where there is one; a
     // file that is not a table is never replaced.
-    bool existed = false;
     std::string message;
-    if (!mayReplaceTable(path, &work.table, existed, message)) {
+    if (!mayReplaceTable(work.files, path, &work.table, message)) {
         return failure(io.err, message);
     }
     const std::string* from = options.value("--from");

@@ -12,9 +12,8 @@
 #include <iterator>
 #include <ostream>
 
-#include "market/market_file.h"
-#include "market/market_image.h"
 #include "market/table_lock.h"
+#include "market/table_store.h"
 
 namespace {
 
@@ -43,53 +42,27 @@ std::string missingTable(const std::string& path)
     return path + " not found in " + real + ": make one with pbond import --table " + path;
 }
 
-// Opens a table file and checks it is one; `missing` tells a file that is not
-// there from one that is wrong.
-bool openTable(const std::string& path, OpenFile& file, bool& missing, std::string& message)
+// Why the table at `path` could not be loaded, naming the path as given.
+std::string loadProblem(const std::string& path, const TableLoad& load)
 {
-    missing = false;
-    file.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (file.fd < 0) {
-        missing = errno == ENOENT;
-        message = missing ? missingTable(path) : path + " cannot be read: " + systemErrorText(errno);
-        return false;
-    }
-    struct stat st {};
-    if (::fstat(file.fd, &st) != 0) {
-        message = path + " cannot be read: " + systemErrorText(errno);
-        return false;
-    }
-    if (S_ISDIR(st.st_mode)) {
-        message = path + " is a folder, not a pbond table";
-        return false;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        message = path + " is not a regular file, so not a pbond table";
-        return false;
-    }
-    if (static_cast<std::size_t>(st.st_size) != marketFileBytes) {
-        message = path + " is not a pbond table (" + std::to_string(st.st_size) + " bytes; a table is " +
-                  std::to_string(marketFileBytes) + ")";
-        return false;
-    }
-    return true;
-}
-
-bool readImage(int fd, const std::string& path, MarketImage& image, std::string& message)
-{
-    std::size_t have = 0;
-    while (have < image.size()) {
-        const ssize_t n = ::read(fd, image.data() + have, image.size() - have);
-        if (n < 0 && errno == EINTR) {
-            continue;
+    switch (load.fault) {
+    case TableFault::none:
+        return {};
+    case TableFault::missing:
+        return missingTable(path);
+    case TableFault::unreadable:
+        if (load.systemError == EISDIR) {
+            return path + " is a folder, not a pbond table";
         }
-        if (n <= 0) {
-            message = path + (n < 0 ? " cannot be read: " + systemErrorText(errno) : " ended early: not a pbond table");
-            return false;
+        if (load.systemError == notRegularFile || load.systemError == fifoFile || load.systemError == socketFile) {
+            return path + " is not a regular file, so not a pbond table";
         }
-        have += static_cast<std::size_t>(n);
+        return path + " cannot be read: " + systemErrorText(load.systemError);
+    case TableFault::wrongSize:
+        return path + " is not a pbond table (" + std::to_string(load.bytes) + " bytes; a table is " +
+               std::to_string(marketImageBytes) + ")";
     }
-    return true;
+    return {};
 }
 
 } // namespace
@@ -99,52 +72,39 @@ bool isStandardStream(const std::string& path)
     return path == "-";
 }
 
-bool readTableFile(const std::string& path, std::istream& in, MarketTable& table, std::string& message)
+bool readTableFile(FileChannel& files, const std::string& path, std::istream& in, MarketTable& table,
+                   std::string& message)
 {
-    MarketImage image{};
     if (isStandardStream(path)) {
         const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        MarketImage image{};
         if (bytes.size() != image.size()) {
             message = "standard input is not a pbond table (" + std::to_string(bytes.size()) + " bytes; a table is " +
                       std::to_string(image.size()) + ")";
             return false;
         }
         std::memcpy(image.data(), bytes.data(), image.size());
-    } else {
-        OpenFile file;
-        bool missing = false;
-        if (!openTable(path, file, missing, message) || !readImage(file.fd, path, image, message)) {
-            return false;
-        }
+        readMarketTableImage(image, table);
+        return true;
     }
-    readMarketTableImage(image, table);
-    return true;
+    const TableLoad load = loadMarketTable(files, table, path.c_str());
+    message = loadProblem(path, load);
+    return load.loaded();
 }
 
-bool mayReplaceTable(const std::string& path, MarketTable* table, bool& existed, std::string& message)
+bool mayReplaceTable(FileChannel& files, const std::string& path, MarketTable* table, std::string& message)
 {
-    existed = false;
     if (isStandardStream(path)) {
         return true;
     }
-    OpenFile file;
-    bool missing = false;
-    if (!openTable(path, file, missing, message)) {
-        if (missing) {
-            message.clear();
-            return true;
-        }
-        message += ": not replaced";
-        return false;
+    MarketTable found;
+    const TableLoad load = loadMarketTable(files, table != nullptr ? *table : found, path.c_str());
+    if (load.fault == TableFault::missing) {
+        return true;
     }
-    MarketImage image{};
-    if (!readImage(file.fd, path, image, message)) {
-        message += ": not replaced";
+    if (!load.loaded()) {
+        message = loadProblem(path, load) + ": not replaced";
         return false;
-    }
-    existed = true;
-    if (table != nullptr) {
-        readMarketTableImage(image, *table);
     }
     return true;
 }

@@ -15,12 +15,13 @@ bool isStandardStream(const std::string& path);
 
 // The table a command reads. False with the message (after "pbond: ") when
 // it is missing, cannot be read or is not a table.
-bool readTableFile(const std::string& path, std::istream& in, MarketTable& table, std::string& message);
+bool readTableFile(FileChannel& files, const std::string& path, std::istream& in, MarketTable& table,
+                   std::string& message);
 
 // Whether a command may replace the file at `path` with a table: there is
 // none yet, or it is a table that can be read (then `table` holds it, when
 // not null). False with the message otherwise.
-bool mayReplaceTable(const std::string& path, MarketTable* table, bool& existed, std::string& message);
+bool mayReplaceTable(FileChannel& files, const std::string& path, MarketTable* table, std::string& message);
 
 // Saves the table to `path` whole (the old file stays as it was on a
 // failure), or writes its 198 bytes to `out` for "-".

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "market/market_file.h"
 #include "market/table_rows.h"
+#include "market/table_store.h"
 
 namespace {
 
@@ -208,9 +208,10 @@ void runMarketDataEditor(Console& con, FileChannel& files, MarketTable& table, T
     const Editing editing{con, files, table, import};
     // Reading the file again would throw away what a failed save kept.
     if (!state.unsavedChanges) {
-        state.tableUnreadable = readMarketTable(files, table) == TableRead::unreadable;
+        const TableLoad load = loadMarketTable(files, table);
+        state.tableUnreadable = load.fault == TableFault::unreadable || load.fault == TableFault::wrongSize;
         if (state.tableUnreadable) {
-            state.unreadableReason = readFailureReason(files);
+            state.unreadableReason = tableLoadReason(load);
         }
     }
     const MarketTable asEntered = table;

@@ -3,7 +3,7 @@
 #include "calculator/bond_calculator.h"
 #include "chart/accuracy_chart.h"
 #include "market/editor.h"
-#include "market/market_file.h"
+#include "market/table_store.h"
 #include "models/results_screen.h"
 #include "reports/import.h"
 #include "shell/program.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "market/market_csv.h"
-#include "market/market_file.h"
+#include "market/table_store.h"
 #include "market/market_test_support.h"
 #include "models/worked_example.h"
 #include "reports/report_files.h"

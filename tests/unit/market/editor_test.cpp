@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "market/market_file.h"
+#include "market/table_store.h"
 #include "market/market_test_support.h"
 #include "support/program_fixture.h"
 

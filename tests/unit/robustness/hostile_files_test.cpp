@@ -21,8 +21,8 @@
 #include <thread>
 
 #include "market/editor.h"
-#include "market/market_file.h"
 #include "market/market_test_support.h"
+#include "market/table_store.h"
 #include "reports/report_files.h"
 #include "shell/main_menu.h"
 #include "support/full_disk.h"
@@ -250,7 +250,9 @@ TEST_F(HostileFiles, BinaryGarbageInEveryFileThroughAWholeRun)
         EXPECT_TRUE(run.con().exited);
         EXPECT_EQ(run.keys.keysLeft(), 0u);
         EXPECT_EQ(run.p().files.fileMode, FileMode::closed);
-        EXPECT_EQ(dir().read("pbond.dat"), table.substr(0, 198));
+        // A table is saved as it was read; 5000 bytes are no table, kept as
+        // they are.
+        EXPECT_EQ(dir().read("pbond.dat"), table);
         EXPECT_EQ(dir().names().size(), 6u);
     }
 }

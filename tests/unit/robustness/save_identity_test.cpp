@@ -19,8 +19,8 @@
 #include <functional>
 #include <string>
 
-#include "market/market_file.h"
 #include "market/market_test_support.h"
+#include "market/table_store.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ TEST_F(SaveIdentity, OwnerGroupAndModeStayWhenRootSavesAnotherUsersFile)
         std::uint8_t s = 0;
         mine.errorStatus = &s;
         MarketTable t;
-        return loadMarketTable(mine, t, table.c_str()) && saveMarketTable(mine, t, table.c_str());
+        return loadMarketTable(mine, t, table.c_str()).loaded() && saveMarketTable(mine, t, table.c_str());
     }));
 }
 

@@ -158,6 +158,28 @@ int runPbond(std::initializer_list<const char*> words, std::ostream& out, std::o
     return runCommandLine(args, settings, in, out, err);
 }
 
+// A pbond.dat that is not 198 bytes is no table: the editor and the command
+// line take it as they take one that cannot be read, and neither cuts it to
+// a table's size.
+TEST(WrongSizeTable, IsReadByNoneAndKeptByAll)
+{
+    InScratchDirectory here;
+    const std::string bytes = marketFileImage(sampleTable()).substr(0, 100);
+    here.dir.write("pbond.dat", bytes);
+    ScriptedProgram run;
+    run.keys.type("2\x1b\x1b");
+    startUp(run.p());
+    EXPECT_NE(rowsAtWaits(run, 16).find(
+                  fullRow("pbond.dat cannot be read: 100 bytes, not 198 - kept unless you change the table")),
+              std::string::npos)
+        << rowsAtWaits(run, 16);
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(runPbond({"import", "--left"}, out, err), 1);
+    EXPECT_EQ(err.str(), "pbond: pbond.dat is not a pbond table (100 bytes; a table is 198): not replaced\n");
+    EXPECT_EQ(here.dir.read("pbond.dat"), bytes);
+}
+
 TEST_F(UnreadableTable, CommandsThatWriteTheTableRefuseWithTheReason)
 {
     std::ostringstream csv;
