@@ -45,7 +45,7 @@ std::uintmax_t writeFolder(const std::string& folder)
     std::uint64_t seed = 27;
     std::uintmax_t bytes = 0;
     for (int s = 1; s <= seriesCount; ++s) {
-        const std::string name = seriesFileNames[static_cast<std::size_t>(s)].ownName;
+        const std::string name = std::string(seriesNames[static_cast<std::size_t>(s)].ownName) + ".csv";
         std::ofstream out(folder + "/" + name, std::ios::binary);
         const bool price = s == 3 || s >= 7;
         out << (price ? "Date,Open,High,Low,Close,Adj Close,Volume\n" : "observation_date,X\n");
@@ -92,7 +92,7 @@ int main(int argc, char** argv)
     for (int r = 0; r < runs; ++r) {
         SeriesSet fresh;
         std::string problem;
-        readTimes.push_back(timeMs([&] { problem = readSeriesFolder(files, folder, fresh); }));
+        readTimes.push_back(timeMs([&] { problem = joinedProblems(readSeriesFolder(files, folder, fresh)); }));
         if (!problem.empty()) {
             std::cerr << "pbond_seriesbench: " << problem << '\n';
             return 1;

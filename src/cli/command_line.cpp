@@ -322,6 +322,24 @@ std::string joinedLines(const std::vector<std::string>& lines)
     return text;
 }
 
+SlashOrder slashOrderOption(const ParsedOptions& options)
+{
+    const std::string* order = options.value("--date-order");
+    if (order == nullptr) {
+        return SlashOrder::unknown;
+    }
+    return *order == "mdy" ? SlashOrder::monthFirst : SlashOrder::dayFirst;
+}
+
+// Every problem of the folder, a line each.
+int seriesFailure(std::ostream& err, const std::vector<std::string>& problems)
+{
+    for (const std::string& problem : problems) {
+        err << "pbond: " << problem << '\n';
+    }
+    return 1;
+}
+
 // pbond import --series DIR --as-of DATE: all or nothing, like the reports.
 int runSeriesImport(const ParsedOptions& options, CommandIo& io)
 {
@@ -332,7 +350,10 @@ int runSeriesImport(const ParsedOptions& options, CommandIo& io)
         return usageError(io.err, c, "--series goes without --left and --from");
     }
     if (folder == nullptr || asOf == nullptr) {
-        return usageError(io.err, c, folder == nullptr ? "--as-of needs --series" : "--series needs --as-of");
+        return usageError(io.err, c,
+                          folder != nullptr  ? "--series needs --as-of"
+                          : asOf != nullptr ? "--as-of needs --series"
+                                            : "--date-order needs --series");
     }
     const CivilDate date = readYearMonthDay(*asOf).date; // checked by the parser
     Workspace work;
@@ -347,8 +368,9 @@ int runSeriesImport(const ParsedOptions& options, CommandIo& io)
         return failure(io.err, message);
     }
     SeriesSet set;
-    if (const std::string problem = readSeriesFolder(work.files, *folder, set); !problem.empty()) {
-        return failure(io.err, problem);
+    if (const std::vector<std::string> problems = readSeriesFolder(work.files, *folder, set, slashOrderOption(options));
+        !problems.empty()) {
+        return seriesFailure(io.err, problems);
     }
     const TableForDate built = buildTableForDate(set, date);
     if (built.gap.series != 0) {
@@ -444,7 +466,8 @@ int runPrice(const ParsedOptions& options, CommandIo& io)
 
 int runImport(const ParsedOptions& options, CommandIo& io)
 {
-    if (options.value("--series") != nullptr || options.value("--as-of") != nullptr) {
+    if (options.value("--series") != nullptr || options.value("--as-of") != nullptr ||
+        options.value("--date-order") != nullptr) {
         return runSeriesImport(options, io);
     }
     Workspace work;
@@ -528,8 +551,10 @@ int runBacktest(const ParsedOptions& options, CommandIo& io)
     }
     Workspace work;
     SeriesSet set;
-    if (const std::string failed = readSeriesFolder(work.files, *options.value("--series"), set); !failed.empty()) {
-        return failure(io.err, failed);
+    if (const std::vector<std::string> problems =
+            readSeriesFolder(work.files, *options.value("--series"), set, slashOrderOption(options));
+        !problems.empty()) {
+        return seriesFailure(io.err, problems);
     }
     const BacktestResult result = runBacktest(set, settings);
     // "-" sends the document or the picture to standard output, in place of

@@ -45,25 +45,33 @@ constexpr std::array<OptionDeclaration, 5> priceOptions{{
 }};
 constexpr std::array<std::string_view, 1> priceForms{"--maturity --coupon --today --yield [--json]"};
 
-constexpr std::array<OptionDeclaration, 5> importOptions{{
+constexpr std::array<std::string_view, 2> dateOrderChoices{"mdy", "dmy"};
+constexpr OptionDeclaration dateOrderOption{
+    "--date-order", "", ValueKind::choice,
+    "slash dates in the series files are month first (mdy)\nor day first (dmy), where a file does not show which",
+    dateOrderChoices};
+
+constexpr std::array<OptionDeclaration, 6> importOptions{{
     {"--left", "", ValueKind::none, "only the present column, from holt1.txt"},
-    {"--from", "DIR", ValueKind::path, "where the report files are (default the current directory)"},
+    {"--from", "DIR", ValueKind::path, "where the report files are (default the current\ndirectory)"},
     {"--series", "DIR", ValueKind::path, "instead, the folder of series files (bond30.csv or\nDGS30.csv, ...)"},
     {"--as-of", "Y-M-D", ValueKind::date, "with --series: the table's date"},
+    dateOrderOption,
     {"--table", "FILE", ValueKind::path,
      "the market table file (default pbond.dat; - writes it\nto standard output "
      "instead of printing it)"},
 }};
-constexpr std::array<std::string_view, 2> importForms{"[--left] [--from] [--table]", "--series --as-of [--table]"};
+constexpr std::array<std::string_view, 2> importForms{"[--left] [--from] [--table]", "--series --as-of [--date-order] [--table]"};
 
-constexpr std::array<OptionDeclaration, 13> backtestOptions{{
-    {"--series", "DIR", ValueKind::path, "the folder of series files (bond30.csv or DGS30.csv, ...)", {}, true},
+constexpr std::array<OptionDeclaration, 14> backtestOptions{{
+    {"--series", "DIR", ValueKind::path, "the folder of series files (bond30.csv, DGS30.csv...)", {}, true},
     {"--from", "YYYY-MM", ValueKind::month, "the first month", {}, true},
     {"--to", "YYYY-MM", ValueKind::month, "the last month", {}, true},
-    {"--day", "N", ValueKind::day, "the day of each month (default 1; a shorter month's last)"},
+    {"--day", "N", ValueKind::day, "the day of each month (default 1; a shorter month's\nlast)"},
+    dateOrderOption,
     {"--returns", "KIND", ValueKind::text,
-     "what a bonds month earns: bond, a par 30-year bond bought\nthat month (the default), or linear, the results\n"
-     "screen's B/12 + 100 (B - A)/B"},
+     "what a bonds month earns: bond, a par 30-year bond\nbought that month (the default), or linear, the\n"
+     "results screen's B/12 + 100 (B - A)/B"},
     {"--cost", "PCT", ValueKind::figure, "each change of a model's position costs PCT percent\nof its value"},
     {"--json", "", ValueKind::none, "one JSON object", {}, false, 1},
     {"--csv", "", ValueKind::none, "one line per month, then the skipped months", {}, false, 1},
@@ -75,7 +83,7 @@ constexpr std::array<OptionDeclaration, 13> backtestOptions{{
     {"--window", "", ValueKind::none, "with --chart: in a window, as pbond --window"},
 }};
 constexpr std::array<std::string_view, 1> backtestForms{
-    "--series --from --to [--day] [--returns] [--cost] [--json | --csv | --wide] [--document] [--svg] "
+    "--series --from --to [--day] [--date-order] [--returns] [--cost] [--json | --csv | --wide] [--document] [--svg] "
     "[--chart [--window]]"};
 
 constexpr std::array<OptionDeclaration, 4> tableOptions{{

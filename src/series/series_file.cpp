@@ -1,5 +1,6 @@
 #include "series/series_file.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -8,44 +9,185 @@ constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 constexpr std::size_t maxWholeDigits = 12;
 constexpr std::size_t keptDecimals = 5;
 
-std::string_view withoutQuotes(std::string_view field)
+bool isBlank(char c)
 {
-    if (field.size() >= 2 && field.front() == '"' && field.back() == '"') {
-        return field.substr(1, field.size() - 2);
+    return c == ' ' || c == '\t';
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && isBlank(text.front())) {
+        text.remove_prefix(1);
     }
-    return field;
+    while (!text.empty() && isBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+char lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool sameName(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return lower(x) == lower(y);
+           });
+}
+
+char delimiterChar(SeriesDelimiter delimiter)
+{
+    switch (delimiter) {
+    case SeriesDelimiter::semicolon:
+        return ';';
+    case SeriesDelimiter::tab:
+        return '\t';
+    case SeriesDelimiter::comma:
+        break;
+    }
+    return ',';
+}
+
+// The header's delimiter: a tab where it has one outside quotes, else a
+// semicolon, else a comma. A wrong choice cannot read a file wrong: its data
+// lines would not split into the header's columns.
+SeriesDelimiter headerDelimiter(std::string_view header)
+{
+    bool quoted = false;
+    bool semicolon = false;
+    for (const char c : header) {
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (!quoted && c == '\t') {
+            return SeriesDelimiter::tab;
+        } else if (!quoted && c == ';') {
+            semicolon = true;
+        }
+    }
+    return semicolon ? SeriesDelimiter::semicolon : SeriesDelimiter::comma;
+}
+
+// The text shown for a value in a message: what the table would hold.
+std::string valueText(bool missing, Decimal value)
+{
+    return missing ? std::string("a missing day") : std::string(decimalToText(value).trimmedLeft().view());
+}
+
+std::string dateText(std::int32_t dayNumber)
+{
+    return std::string(isoDateText(dateOfDayNumber(dayNumber)).view());
+}
+
+// A text from the file as a message shows it: no control bytes (it goes to
+// a terminal), and not the whole of a runaway line.
+std::string shownText(std::string_view text)
+{
+    constexpr std::size_t shown = 60;
+    std::string kept;
+    for (const char c : text.substr(0, shown)) {
+        kept += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
+    }
+    if (text.size() > shown) {
+        kept += "...";
+    }
+    return kept;
+}
+
+// "\"Date\", \"Open\", \"High\"", as shown in a message.
+std::string quotedList(const std::vector<CsvField>& fields)
+{
+    std::string list;
+    for (const CsvField& field : fields) {
+        list += (list.empty() ? "\"" : ", \"") + std::string(field.text) + "\"";
+    }
+    return shownText(list);
 }
 
 } // namespace
 
-void csvFields(std::string_view line, std::vector<std::string_view>& fields)
+const char* delimiterName(SeriesDelimiter delimiter)
+{
+    switch (delimiter) {
+    case SeriesDelimiter::semicolon:
+        return "semicolon";
+    case SeriesDelimiter::tab:
+        return "tab";
+    case SeriesDelimiter::comma:
+        break;
+    }
+    return "comma";
+}
+
+bool csvFields(std::string_view line, char delimiter, std::vector<CsvField>& fields)
 {
     fields.clear();
-    std::size_t from = 0;
+    std::size_t at = 0;
     for (;;) {
-        const std::size_t at = line.find(',', from);
-        fields.push_back(withoutQuotes(line.substr(from, at == std::string_view::npos ? line.npos : at - from)));
-        if (at == std::string_view::npos) {
-            return;
+        while (at < line.size() && line[at] == ' ') {
+            ++at;
         }
-        from = at + 1;
+        CsvField field;
+        std::size_t end = 0; // where the field's delimiter is, or the line's end
+        if (at < line.size() && line[at] == '"') {
+            std::size_t close = at + 1;
+            for (;; close += 2) {
+                close = line.find('"', close);
+                if (close == std::string_view::npos) {
+                    return false;
+                }
+                if (close + 1 >= line.size() || line[close + 1] != '"') {
+                    break; // not a doubled quote: the closing one
+                }
+            }
+            field = {line.substr(at + 1, close - at - 1), true};
+            end = close + 1;
+            while (end < line.size() && line[end] == ' ') {
+                ++end;
+            }
+            if (end < line.size() && line[end] != delimiter) {
+                return false;
+            }
+        } else {
+            end = std::min(line.find(delimiter, at), line.size());
+            field = {trimmed(line.substr(at, end - at)), false};
+        }
+        fields.push_back(field);
+        if (end >= line.size()) {
+            return true;
+        }
+        at = end + 1;
     }
 }
 
-bool parseSeriesValue(std::string_view text, Decimal& value)
+bool parseSeriesValue(std::string_view text, Decimal& value, char decimalMark, char groupMark)
 {
     const bool negative = !text.empty() && text[0] == '-';
     std::size_t whole = 0;
     std::size_t decimals = 0;
+    std::size_t group = 0; // digits since the last group mark
+    bool grouped = false;
     bool point = false;
     std::int64_t stored = 0; // the digits kept, the whole part and five decimals
     for (std::size_t k = negative ? 1 : 0; k < text.size(); ++k) {
         const char c = text[k];
-        if (c == '.' && !point) {
+        if (c == decimalMark && !point) {
+            if (grouped && group != 3) {
+                return false;
+            }
             point = true;
+        } else if (groupMark != 0 && c == groupMark && !point) {
+            // 4,779 and 12,345,678: one to three digits, then threes.
+            if (whole == 0 || (grouped ? group != 3 : group > 3)) {
+                return false;
+            }
+            grouped = true;
+            group = 0;
         } else if (c >= '0' && c <= '9') {
             if (!point) {
                 ++whole;
+                ++group;
                 if (whole > maxWholeDigits) {
                     return false;
                 }
@@ -60,6 +202,9 @@ bool parseSeriesValue(std::string_view text, Decimal& value)
     if (point ? decimals == 0 : whole == 0) {
         return false;
     }
+    if (grouped && !point && group != 3) {
+        return false;
+    }
     for (std::size_t k = decimals; k < keptDecimals; ++k) {
         stored *= 10;
     }
@@ -67,97 +212,283 @@ bool parseSeriesValue(std::string_view text, Decimal& value)
     return true;
 }
 
+bool marksMissingDay(std::string_view text)
+{
+    for (const std::string_view mark : {"", ".", "-", "null", "nan", "na", "n/a", "#n/a"}) {
+        if (sameName(text, mark)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool SeriesFileParser::refuse(SeriesLineFault kind, std::string_view text)
 {
-    // The text goes into a message on a terminal: no control bytes, and not
-    // the whole of a runaway line.
-    constexpr std::size_t shown = 60;
-    std::string kept;
-    for (const char c : text.substr(0, shown)) {
-        kept += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
-    }
-    if (text.size() > shown) {
-        kept += "...";
-    }
-    fault_ = {kind, lineNumber_, kept};
+    fault_ = {};
+    fault_.kind = kind;
+    fault_.line = lineNumber_;
+    fault_.text = shownText(text);
+    fault_.delimiter = layout_.delimiter;
     return false;
+}
+
+bool SeriesFileParser::readHeader(std::string_view line)
+{
+    layout_.delimiter = headerDelimiter(line);
+    delimiter_ = delimiterChar(layout_.delimiter);
+    if (!csvFields(line, delimiter_, fields_)) {
+        return refuse(SeriesLineFault::badQuotes, line);
+    }
+    const std::vector<CsvField>& names = fields_;
+    fieldCount_ = names.size();
+    WrittenDate date;
+    if (names.size() >= 2 && readWrittenDate(names[0].text, date) == DateTextFault::none) {
+        return refuse(SeriesLineFault::dataForHeader, line);
+    }
+    if (names.size() < 2) {
+        return refuse(SeriesLineFault::noValueColumn, line);
+    }
+    // The value's names, most certain first; a column named by the series
+    // comes after the market-data sites' names.
+    const SeriesNames* own = options_.series >= 1 && options_.series <= seriesCount
+                                 ? &seriesNames[static_cast<std::size_t>(options_.series)]
+                                 : nullptr;
+    const std::array<std::array<const char*, 2>, 4> levels{{
+        {"Close", nullptr},
+        {"Adj Close", nullptr},
+        {"Price", "Value"},
+        {own != nullptr ? own->identifier : nullptr, own != nullptr ? own->ownName : nullptr},
+    }};
+    for (const std::array<const char*, 2>& level : levels) {
+        std::vector<CsvField> found;
+        for (std::size_t k = 1; k < names.size(); ++k) {
+            for (const char* name : level) {
+                if (name != nullptr && sameName(names[k].text, name)) {
+                    found.push_back(names[k]);
+                    layout_.valueIndex = k;
+                }
+            }
+        }
+        if (found.size() > 1) {
+            refuse(SeriesLineFault::twoValueColumns, {});
+            fault_.text = quotedList(found);
+            return false;
+        }
+        if (found.size() == 1) {
+            layout_.valueColumn = std::string(found[0].text);
+            return true;
+        }
+    }
+    if (names.size() == 2) {
+        layout_.valueIndex = 1;
+        layout_.valueColumn = std::string(names[1].text);
+        return true;
+    }
+    refuse(SeriesLineFault::noValueColumn, {});
+    fault_.text = quotedList(names);
+    fault_.fields = names.size();
+    return false;
+}
+
+bool SeriesFileParser::readValue(const CsvField& field, Row& row)
+{
+    row.missing = marksMissingDay(field.text);
+    if (row.missing) {
+        return true;
+    }
+    // A semicolon file writes the decimal comma, with points between the
+    // thousands; a comma file the decimal point, with commas between the
+    // thousands only inside quotes, where they cannot split the line.
+    bool read = false;
+    if (layout_.delimiter == SeriesDelimiter::semicolon) {
+        read = parseSeriesValue(field.text, row.value, ',', '.');
+    } else {
+        read = parseSeriesValue(field.text, row.value, '.', field.quoted ? ',' : 0);
+    }
+    return read || refuse(SeriesLineFault::badValue, field.text);
 }
 
 bool SeriesFileParser::addLine(std::string_view line)
 {
-    if (fault_.kind != SeriesLineFault::none) {
+    if (fault_.kind != SeriesLineFault::none || finished_) {
         return false;
     }
     ++lineNumber_;
     if (!line.empty() && line.back() == '\r') {
         line.remove_suffix(1);
     }
-    if (!haveHeader_) {
-        if (line.starts_with(byteOrderMark)) {
-            line.remove_prefix(byteOrderMark.size());
-        }
-        haveHeader_ = true;
-        csvFields(line, fields_);
-        const std::vector<std::string_view>& names = fields_;
-        fieldCount_ = names.size();
-        if (names.size() < 2) {
-            return refuse(SeriesLineFault::noValueColumn, line);
-        }
-        for (std::size_t k = 1; k < names.size(); ++k) {
-            if (names[k] == "Close") {
-                valueColumn_ = k;
-                break;
-            }
-        }
-        return true;
+    if (lineNumber_ == 1 && line.starts_with(byteOrderMark)) {
+        line.remove_prefix(byteOrderMark.size());
     }
-    if (line.empty()) {
+    if (trimmed(line).empty()) {
         return true; // a blank line, often the last, says nothing
     }
-    csvFields(line, fields_);
-    const std::vector<std::string_view>& fields = fields_;
-    const DateReading reading = readIsoDate(fields[0]);
-    if (!reading.ok()) {
-        return refuse(SeriesLineFault::badDate, fields[0]);
+    if (!haveHeader_) {
+        if (trimmed(line).front() == '#') {
+            return true; // a note above the header
+        }
+        haveHeader_ = true;
+        return readHeader(line);
     }
-    const CivilDate date = reading.date;
-    const std::int32_t day = dayNumberOf(date);
-    if (haveDate_ && day <= lastDay_) {
-        return refuse(SeriesLineFault::notRising, std::string(isoDateText(date).view()) + " " +
-                                                      std::string(isoDateText(dateOfDayNumber(lastDay_)).view()));
+    if (!csvFields(line, delimiter_, fields_)) {
+        return refuse(SeriesLineFault::badQuotes, line);
     }
-    haveDate_ = true;
-    lastDay_ = day;
+    const std::vector<CsvField>& fields = fields_;
+    if (std::all_of(fields.begin(), fields.end(), [](const CsvField& f) { return f.text.empty(); })) {
+        return true; // a spreadsheet's empty row
+    }
+    Row row{static_cast<std::uint32_t>(lineNumber_), {}, false, {}};
+    switch (readWrittenDate(fields[0].text, row.date)) {
+    case DateTextFault::none:
+        break;
+    case DateTextFault::notADate:
+        return refuse(SeriesLineFault::badDate, fields[0].text);
+    case DateTextFault::noSuchDay:
+        refuse(SeriesLineFault::badDate, fields[0].text);
+        fault_.otherText = dateProblem(dateIn(row.date, row.date.layout), {}, "");
+        return false;
+    case DateTextFault::twoDigitYear:
+        return refuse(SeriesLineFault::twoDigitYear, fields[0].text);
+    }
+    if (layout_.dates == DateLayout::none) {
+        layout_.dates = row.date.layout;
+        firstDate_ = shownText(fields[0].text);
+    } else if (row.date.layout != layout_.dates) {
+        refuse(SeriesLineFault::otherDateLayout, fields[0].text);
+        fault_.otherText = firstDate_;
+        return false;
+    }
+    if (row.date.layout == DateLayout::slashed && options_.slashOrder == SlashOrder::unknown) {
+        // A number above 12 can only be a day: it settles the whole file.
+        const bool dayFirst = row.date.first > 12;
+        if (dayFirst || row.date.second > 12) {
+            Evidence& mine = dayFirst ? dayFirst_ : monthFirst_;
+            const Evidence& other = dayFirst ? monthFirst_ : dayFirst_;
+            if (other.line != 0) {
+                refuse(SeriesLineFault::slashBothWays, fields[0].text);
+                fault_.otherLine = other.line;
+                fault_.otherText = other.text;
+                fault_.dayFirst = dayFirst;
+                return false;
+            }
+            if (mine.line == 0) {
+                mine = {lineNumber_, shownText(fields[0].text)};
+            }
+        }
+    }
     if (fields.size() != fieldCount_) {
         refuse(SeriesLineFault::fieldCount, line);
         fault_.fields = fields.size();
         fault_.headerFields = fieldCount_;
         return false;
     }
-    const std::string_view text = fields[valueColumn_];
-    if (text.empty() || text == ".") {
-        return true; // a missing observation
+    if (!readValue(fields[layout_.valueIndex], row)) {
+        return false;
     }
-    Decimal value;
-    if (!parseSeriesValue(text, value)) {
-        return refuse(SeriesLineFault::badValue, text);
+    rows_.push_back(row);
+    return true;
+}
+
+bool SeriesFileParser::refuseRow(SeriesLineFault kind, const Row& row, std::string text)
+{
+    refuse(kind, {});
+    fault_.line = row.line;
+    fault_.text = shownText(text);
+    return false;
+}
+
+bool SeriesFileParser::settleDates()
+{
+    if (layout_.dates == DateLayout::slashed) {
+        SlashOrder order = options_.slashOrder;
+        if (order == SlashOrder::unknown) {
+            order = dayFirst_.line != 0     ? SlashOrder::dayFirst
+                    : monthFirst_.line != 0 ? SlashOrder::monthFirst
+                                            : SlashOrder::unknown;
+        }
+        if (order == SlashOrder::unknown) {
+            return refuseRow(SeriesLineFault::slashUnsettled, rows_.front(), firstDate_);
+        }
+        layout_.dates = settledLayout(order);
     }
-    observations_.push_back({day, value});
+    std::vector<std::int32_t> days(rows_.size());
+    for (std::size_t k = 0; k < rows_.size(); ++k) {
+        const WrittenDate& d = rows_[k].date;
+        const DateReading reading = dateIn(d, layout_.dates);
+        if (!reading.ok()) {
+            // Only a slash date gets here: one the order given makes a day
+            // that does not exist.
+            refuseRow(SeriesLineFault::badDate, rows_[k],
+                      std::to_string(d.first) + "/" + std::to_string(d.second) + "/" + std::to_string(d.year));
+            fault_.otherText = dateProblem(reading, {}, "") + " (read as " + dateLayoutName(layout_.dates) + ")";
+            return false;
+        }
+        days[k] = dayNumberOf(reading.date);
+    }
+    // The dates rise throughout, or fall throughout (newest first); a date
+    // twice counts once when both lines say the same.
+    int direction = 0;
+    std::vector<bool> repeated(rows_.size(), false);
+    for (std::size_t k = 1; k < rows_.size(); ++k) {
+        const Row& row = rows_[k];
+        const Row& before = rows_[k - 1];
+        if (days[k] == days[k - 1]) {
+            if (row.missing != before.missing || (!row.missing && row.value != before.value)) {
+                refuseRow(SeriesLineFault::twoValues, row, dateText(days[k]));
+                fault_.otherLine = before.line;
+                fault_.otherText = valueText(before.missing, before.value) + " and " + valueText(row.missing, row.value);
+                return false;
+            }
+            repeated[k] = true;
+            continue;
+        }
+        const int step = days[k] > days[k - 1] ? 1 : -1;
+        if (direction == 0) {
+            direction = step;
+        } else if (step != direction) {
+            refuseRow(SeriesLineFault::notInOrder, row, dateText(days[k]));
+            fault_.otherText = dateText(days[k - 1]);
+            return false;
+        }
+    }
+    layout_.newestFirst = direction < 0;
+    observations_.clear();
+    layout_.missingDays = 0;
+    for (std::size_t n = 0; n < rows_.size(); ++n) {
+        const std::size_t k = layout_.newestFirst ? rows_.size() - 1 - n : n;
+        if (repeated[k]) {
+            continue;
+        }
+        if (rows_[k].missing) {
+            ++layout_.missingDays;
+        } else {
+            observations_.push_back({days[k], rows_[k].value});
+        }
+    }
+    rows_.clear();
+    rows_.shrink_to_fit();
     return true;
 }
 
 bool SeriesFileParser::finish()
 {
-    if (fault_.kind == SeriesLineFault::none && !haveHeader_) {
+    if (finished_) {
+        return fault_.kind == SeriesLineFault::none;
+    }
+    finished_ = true;
+    if (fault_.kind != SeriesLineFault::none) {
+        return false;
+    }
+    if (!haveHeader_) {
         lineNumber_ = 1;
         return refuse(SeriesLineFault::noHeader, "");
     }
-    return fault_.kind == SeriesLineFault::none;
+    return settleDates();
 }
 
-SeriesParse parseSeriesLines(std::string_view text)
+SeriesParse parseSeriesLines(std::string_view text, SeriesReadOptions options)
 {
-    SeriesFileParser parser;
+    SeriesFileParser parser(options);
     std::size_t from = 0;
     while (from < text.size()) {
         const std::size_t end = text.find('\n', from);
@@ -168,30 +499,65 @@ SeriesParse parseSeriesLines(std::string_view text)
         from = end == text.npos ? text.size() : end + 1;
     }
     parser.finish();
-    return {parser.takeObservations(), parser.fault()};
+    return {parser.takeObservations(), parser.layout(), parser.fault()};
 }
 
 std::string describeSeriesFault(const SeriesFileFault& fault)
 {
     const std::string at = "line " + std::to_string(fault.line) + ": ";
+    const std::string pair = "lines " + std::to_string(fault.otherLine) + " and " + std::to_string(fault.line) + ": ";
+    const std::string found = "\"" + fault.text + "\"";
     switch (fault.kind) {
     case SeriesLineFault::none:
         return {};
     case SeriesLineFault::noHeader:
         return "empty: no header line";
+    case SeriesLineFault::dataForHeader:
+        return at + found + " is a date and a value, not a header; put a line of names such as Date,Value above it";
     case SeriesLineFault::noValueColumn:
-        return at + "the header \"" + fault.text + "\" names no value column";
+        if (fault.fields == 0) {
+            return at + "the header " + found +
+                   " names no value column; it needs the date and a value, with a comma, semicolon or tab "
+                   "between them";
+        }
+        return at + "no value column among " + fault.text + "; name the one to read Close, Price or Value";
+    case SeriesLineFault::twoValueColumns:
+        return at + "both " + fault.text + " could be the value; rename or remove one";
+    case SeriesLineFault::badQuotes:
+        return at + "a quote left open or text after a closing quote: " + found +
+               "; quote a field whole, a quote inside doubled (\"\")";
     case SeriesLineFault::badDate:
-        return at + "\"" + fault.text + "\" is not a date YYYY-MM-DD";
-    case SeriesLineFault::notRising: {
-        const std::size_t blank = fault.text.find(' ');
-        return at + "the dates do not rise: " + fault.text.substr(0, blank) + " after " + fault.text.substr(blank + 1);
-    }
+        if (!fault.otherText.empty()) {
+            return at + found + " is no date: " + fault.otherText;
+        }
+        return at + found + " is not a date YYYY-MM-DD, YYYY/MM/DD, YYYYMMDD, DD.MM.YYYY, MM/DD/YYYY or DD/MM/YYYY";
+    case SeriesLineFault::twoDigitYear:
+        return at + found + " has a two-digit year; save the file with four-digit years";
+    case SeriesLineFault::otherDateLayout:
+        return at + found + " is not written as the file's first date, \"" + fault.otherText +
+               "\"; write every date the same way";
+    case SeriesLineFault::slashBothWays:
+        return pair + "\"" + fault.otherText + "\" has the " + (fault.dayFirst ? "month" : "day") + " first and " +
+               found + " the " + (fault.dayFirst ? "day" : "month") + "; write every date the same way";
+    case SeriesLineFault::slashUnsettled:
+        return at + "no date shows whether " + found +
+               " is MM/DD/YYYY or DD/MM/YYYY; say which with --date-order mdy or --date-order dmy";
+    case SeriesLineFault::notInOrder:
+        return at + fault.text + " after " + fault.otherText +
+               ": the dates neither rise nor fall throughout; sort the file by date";
+    case SeriesLineFault::twoValues:
+        return pair + fault.text + " twice, with " + fault.otherText + "; keep the right one";
     case SeriesLineFault::fieldCount:
         return at + std::to_string(fault.fields) + " fields where the header has " +
-               std::to_string(fault.headerFields) + ": \"" + fault.text + "\"";
+               std::to_string(fault.headerFields) + ": " + found +
+               (fault.fields > fault.headerFields && fault.delimiter == SeriesDelimiter::comma
+                    ? "; a figure with a thousands separator goes in quotes (\"4,779.21\")"
+                    : "");
     case SeriesLineFault::badValue:
-        return at + "\"" + fault.text + "\" is not a plain number";
+        return at + found + " is not a number" +
+               (fault.delimiter == SeriesDelimiter::semicolon
+                    ? " with a decimal comma, as a semicolon file writes it (4779,21 or 4.779,21)"
+                    : " with a decimal point (4779.21, or \"4,779.21\" in quotes)");
     }
     return {};
 }

@@ -1,8 +1,11 @@
 #pragma once
-// A series file: a CSV header line, then one observation a line, the date
-// YYYY-MM-DD in the first column and the value in the column the header
-// names "Close", else the second. Parsed a line at a time from the text alone,
-// so whoever reads the file hands the lines over as it finds them.
+// A series file as the world writes it: a CSV header line (comma, semicolon
+// or tab between the fields, RFC 4180 quotes), then one day a line, the date
+// in the first column in any layout whose meaning is certain and the value in
+// the column the header names. Parsed a line at a time from the text alone,
+// so whoever reads the file hands the lines over as it finds them; what can
+// only be settled by the whole file (the slash dates' order, newest first,
+// repeats) is settled at its end.
 
 #include <array>
 #include <cstddef>
@@ -11,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/civil_date.h"
+#include "common/date_layouts.h"
 #include "common/date_text.h"
 #include "decimal/decimal.h"
 #include "market/market_table.h"
@@ -20,84 +25,159 @@ struct Observation {
     Decimal value{};
 };
 
-// The names a series' file may have: pbond's own, and the identifier the
-// common statistics service publishes it under (none for the Toronto index).
-struct SeriesFileNames {
+// The names of a series: pbond's own, the identifier the common statistics
+// service publishes it under, and the symbols of the market-data sites. A
+// file is named by any of them (any case, .csv, .txt or .tsv after it), and
+// a file's value column by the first two.
+struct SeriesNames {
     const char* ownName;
-    const char* publishedName;
+    const char* identifier; // null: none
+    std::array<const char*, 2> symbols;
 };
-inline constexpr std::array<SeriesFileNames, seriesCount + 1> seriesFileNames{{
-    {"", nullptr},
-    {"bond30.csv", "DGS30.csv"},
-    {"bill3m.csv", "DTB3.csv"},
-    {"sp500.csv", "SP500.csv"},
-    {"prime.csv", "DPRIME.csv"},
-    {"yen.csv", "DEXJPUS.csv"},
-    {"cad.csv", "DEXCAUS.csv"},
-    {"nikkei.csv", "NIKKEI225.csv"},
-    {"tsx.csv", nullptr},
+inline constexpr std::array<SeriesNames, seriesCount + 1> seriesNames{{
+    {"", nullptr, {}},
+    {"bond30", "DGS30", {}},
+    {"bill3m", "DTB3", {}},
+    {"sp500", "SP500", {"^GSPC", "GSPC"}},
+    {"prime", "DPRIME", {}},
+    {"yen", "DEXJPUS", {}},
+    {"cad", "DEXCAUS", {}},
+    {"nikkei", "NIKKEI225", {"^N225", "N225"}},
+    {"tsx", nullptr, {"^GSPTSE", "GSPTSE"}},
 }};
+
+enum class SeriesDelimiter : std::uint8_t { comma, semicolon, tab };
+// "comma", "semicolon", "tab".
+const char* delimiterName(SeriesDelimiter delimiter);
+
+struct SeriesReadOptions {
+    int series = 0; // 1 to 8: a column may carry its names; 0: no names
+    SlashOrder slashOrder = SlashOrder::unknown;
+};
+
+// How the file was read, for the user to check.
+struct SeriesFileLayout {
+    SeriesDelimiter delimiter = SeriesDelimiter::comma;
+    std::string valueColumn; // as the header names it
+    std::size_t valueIndex = 0;
+    DateLayout dates = DateLayout::none;
+    bool newestFirst = false;
+    std::size_t missingDays = 0; // lines whose value marks a missing day
+};
 
 enum class SeriesLineFault : std::uint8_t {
     none,
-    noHeader,      // the file has no line at all
-    noValueColumn, // a header of one column
-    badDate,       // the first column is not a date that exists
-    notRising,     // the date is not after the line before's
-    fieldCount,    // not as many fields as the header (a thousands separator...)
-    badValue,      // the value is not a plain decimal number
+    noHeader,        // the file has no line at all
+    dataForHeader,   // the first line is a date and a value, not names
+    noValueColumn,   // no column of a value's name among several (text: the columns)
+    twoValueColumns, // two columns of one value name (text: the columns)
+    badQuotes,       // a quote left open, or text after a closing one
+    badDate,         // the first column is not a date (otherText: why, where it has a layout's shape)
+    twoDigitYear,    // 01/31/24
+    otherDateLayout, // a date in another layout than the file's first (otherText: that one's)
+    slashBothWays,   // one line's slash date has the day first, another's the month (otherLine)
+    slashUnsettled,  // no slash date shows its order (text: the first)
+    notInOrder,      // the dates neither rise nor fall throughout (text: the date, otherText: the one before)
+    twoValues,       // one date twice with two values (otherLine: the first, otherText: its value)
+    fieldCount,      // not as many fields as the header (a thousands separator...)
+    badValue,        // the value is not a number in the file's style
 };
 
 struct SeriesFileFault {
     SeriesLineFault kind = SeriesLineFault::none;
     std::size_t line = 0;         // counted from 1, the header being line 1
-    std::string text;             // the field or line found, or for notRising the two dates
+    std::string text;             // the field or line found
+    std::size_t otherLine = 0;    // the other line of a pair
+    std::string otherText;        // the other text of a pair
     std::size_t fields = 0;       // fieldCount: the line's fields
     std::size_t headerFields = 0; // and the header's
+    SeriesDelimiter delimiter = SeriesDelimiter::comma;
+    bool dayFirst = false; // slashBothWays: this line has the day first
 };
 
-// One line of a CSV file split at its commas into `fields` (emptied first,
-// so one vector serves every line); a field in double quotes loses them.
-void csvFields(std::string_view line, std::vector<std::string_view>& fields);
+// One CSV field: its text within the line, blanks around it and its quotes
+// taken off (a doubled quote inside stays doubled), and whether it had them.
+struct CsvField {
+    std::string_view text;
+    bool quoted = false;
+};
+// Splits a line at the delimiter outside quotes into `fields` (emptied first,
+// so one vector serves every line). False for a quote left open or text
+// after a closing quote.
+bool csvFields(std::string_view line, char delimiter, std::vector<CsvField>& fields);
 
-// A value as a series file gives it: an optional minus, digits with at most
-// one point, at most 12 digits before it and at least one digit after it;
-// decimals past the fifth are cut.
-bool parseSeriesValue(std::string_view text, Decimal& value);
+// A value as a series file writes it: an optional minus, digits, at most 12
+// before the decimal mark and at least one after it if it is there; the
+// group mark between groups of three digits before it, where `groupMark` is
+// not 0. Decimals past the fifth are cut.
+bool parseSeriesValue(std::string_view text, Decimal& value, char decimalMark = '.', char groupMark = 0);
+
+// ".", empty, "null", "NaN", "NA", "N/A", "#N/A" or "-", in any case.
+bool marksMissingDay(std::string_view text);
 
 class SeriesFileParser {
 public:
+    explicit SeriesFileParser(SeriesReadOptions options = {}) : options_(options) {}
+
     // One line, without its line feed (a carriage return before it, and a
     // byte-order mark before the header, are taken off here). Returns false
     // once the file is refused; later lines are then ignored.
     bool addLine(std::string_view line);
-    // After the last line: false when the file had no header.
+    // After the last line: settles the dates; false when the file is refused.
     bool finish();
 
     const SeriesFileFault& fault() const { return fault_; }
+    const SeriesFileLayout& layout() const { return layout_; }
+    // Rising dates, after finish.
     const std::vector<Observation>& observations() const { return observations_; }
     std::vector<Observation> takeObservations() { return std::move(observations_); }
 
 private:
-    bool refuse(SeriesLineFault kind, std::string_view text);
+    // A line read: the date as written, and the value unless missing.
+    struct Row {
+        std::uint32_t line;
+        WrittenDate date;
+        bool missing;
+        Decimal value;
+    };
 
+    bool readHeader(std::string_view line);
+    bool readValue(const CsvField& field, Row& row);
+    bool refuse(SeriesLineFault kind, std::string_view text);
+    bool refuseRow(SeriesLineFault kind, const Row& row, std::string text);
+    bool settleDates();
+
+    // A line whose slash date shows its order: a first number above 12 is a
+    // day, and so is a second one.
+    struct Evidence {
+        std::size_t line = 0; // 0: none yet
+        std::string text;
+    };
+
+    SeriesReadOptions options_;
+    SeriesFileLayout layout_;
+    std::vector<Row> rows_;
     std::vector<Observation> observations_;
-    std::vector<std::string_view> fields_; // the current line's
+    std::vector<CsvField> fields_; // the current line's
     SeriesFileFault fault_;
     std::size_t lineNumber_ = 0;
-    std::size_t valueColumn_ = 1;
     std::size_t fieldCount_ = 0;
+    char delimiter_ = ',';
     bool haveHeader_ = false;
-    bool haveDate_ = false;
-    std::int32_t lastDay_ = 0;
+    bool finished_ = false;
+    std::string firstDate_; // as the first line wrote it
+    Evidence dayFirst_;
+    Evidence monthFirst_;
 };
 
 // The whole file's lines at once (the tests', and any text already in memory).
 struct SeriesParse {
     std::vector<Observation> observations;
+    SeriesFileLayout layout;
     SeriesFileFault fault;
 };
-SeriesParse parseSeriesLines(std::string_view text);
+SeriesParse parseSeriesLines(std::string_view text, SeriesReadOptions options = {});
 
-// "line 4: \"12,5\" is not a plain number", for a message after the file's name.
+// "line 4: \"12,5\" is not a number ...", with what to do, for a message
+// after the file's name.
 std::string describeSeriesFault(const SeriesFileFault& fault);

@@ -2,18 +2,42 @@
 
 #include "console/line_reader.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
 
 namespace {
 
-// Hands the parser each line of the open file as the shared line reader
+std::string lowered(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return out;
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    const std::size_t from = text.find_first_not_of(" \t\r");
+    if (from == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(from, text.find_last_not_of(" \t\r") - from + 1);
+}
+
+// Hands each line of the open file to `take` as the shared line reader
 // finds it in its block; only a line that runs over the end of a block is
-// copied.
-std::string feedLines(FileChannel& files, SeriesFileParser& parser)
+// copied. `take` returns false to stop. Returns the problem, empty at the
+// end of the file.
+template <typename Take>
+std::string feedLines(FileChannel& files, Take take)
 {
     LineReader reader{static_cast<std::uint64_t>(maxSeriesFileBytes)};
     std::string carried;
@@ -27,10 +51,10 @@ std::string feedLines(FileChannel& files, SeriesFileParser& parser)
             const std::string_view line = piece.bytes.substr(0, piece.bytes.size() - 1);
             bool taken = false;
             if (carried.empty()) {
-                taken = parser.addLine(line);
+                taken = take(line);
             } else {
                 carried.append(line);
-                taken = parser.addLine(carried);
+                taken = take(std::string_view(carried));
                 carried.clear();
             }
             if (!taken) {
@@ -40,7 +64,7 @@ std::string feedLines(FileChannel& files, SeriesFileParser& parser)
         }
         case LineStop::endOfFile:
             if (!carried.empty()) {
-                parser.addLine(carried);
+                take(std::string_view(carried));
             }
             return {};
         case LineStop::tooLarge:
@@ -52,53 +76,252 @@ std::string feedLines(FileChannel& files, SeriesFileParser& parser)
     }
 }
 
+std::string seriesTitle(int series)
+{
+    MarketTable titles;
+    setSeriesTitles(titles);
+    std::string title(titles.seriesTitles[static_cast<std::size_t>(series)].view());
+    title.erase(title.find_last_not_of(' ') + 1);
+    return title;
+}
+
+// Every name a series goes by, lower case.
+std::vector<std::string> namesOf(int series)
+{
+    const SeriesNames& names = seriesNames[static_cast<std::size_t>(series)];
+    std::vector<std::string> out{lowered(names.ownName)};
+    for (const char* name : {names.identifier, names.symbols[0], names.symbols[1]}) {
+        if (name != nullptr && std::find(out.begin(), out.end(), lowered(name)) == out.end()) {
+            out.push_back(lowered(name));
+        }
+    }
+    return out;
+}
+
+// The series a name is (pbond's own, an identifier or a symbol), or 0.
+int seriesNamed(std::string_view name)
+{
+    const std::string wanted = lowered(name);
+    for (int s = 1; s <= seriesCount; ++s) {
+        const std::vector<std::string> names = namesOf(s);
+        if (std::find(names.begin(), names.end(), wanted) != names.end()) {
+            return s;
+        }
+    }
+    return 0;
+}
+
+// "bond30.csv or DGS30.csv", the names a series' file may have.
+std::string fileNamesOf(int series)
+{
+    const SeriesNames& names = seriesNames[static_cast<std::size_t>(series)];
+    std::vector<std::string> all{std::string(names.ownName) + ".csv"};
+    for (const char* name : {names.identifier, names.symbols[0], names.symbols[1]}) {
+        if (name != nullptr) {
+            all.push_back(std::string(name) + ".csv");
+        }
+    }
+    std::string text;
+    for (std::size_t k = 0; k < all.size(); ++k) {
+        text += (k == 0 ? "" : k + 1 == all.size() ? " or " : ", ") + all[k];
+    }
+    return text;
+}
+
+// The series a folder's file is for by its name (any case; .csv, .txt or
+// .tsv), or 0.
+int seriesOfFileName(const std::string& name)
+{
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos) {
+        return 0;
+    }
+    const std::string extension = lowered(std::string_view(name).substr(dot + 1));
+    if (extension != "csv" && extension != "txt" && extension != "tsv") {
+        return 0;
+    }
+    return seriesNamed(std::string_view(name).substr(0, dot));
+}
+
+struct FolderPlan {
+    std::array<std::vector<std::string>, seriesCount + 1> candidates{};
+    std::vector<std::string> others; // files of no series, for the hints
+    SlashOrder order = SlashOrder::unknown;
+};
+
+void addCandidate(FolderPlan& plan, int series, const std::string& name)
+{
+    std::vector<std::string>& list = plan.candidates[static_cast<std::size_t>(series)];
+    if (std::find(list.begin(), list.end(), name) == list.end()) {
+        list.push_back(name);
+    }
+}
+
+// series.txt: "name = file" a line, "date-order = mdy" or "dmy", blank
+// lines and # notes.
+void readSeriesMap(FileChannel& files, const std::string& folder, FolderPlan& plan, SlashOrder given,
+                   std::vector<std::string>& problems)
+{
+    const std::string path = folder + "/" + seriesMapName;
+    openPathForReading(files, path.c_str());
+    if (files.fileMode != FileMode::reading) {
+        problems.push_back(path + ": cannot be read: " + systemErrorText(files.readError));
+        return;
+    }
+    std::size_t lineNumber = 0;
+    const std::string failed = feedLines(files, [&](std::string_view line) {
+        ++lineNumber;
+        line = trimmed(line);
+        if (line.empty() || line.front() == '#') {
+            return true;
+        }
+        const std::string at = path + " line " + std::to_string(lineNumber) + ": ";
+        const std::size_t equals = line.find('=');
+        if (equals == std::string_view::npos) {
+            problems.push_back(at + "\"" + std::string(line.substr(0, 60)) +
+                               "\" is not name = file; write one series a line, as sp500 = my export.csv");
+            return true;
+        }
+        const std::string_view name = trimmed(line.substr(0, equals));
+        const std::string_view value = trimmed(line.substr(equals + 1));
+        if (lowered(name) == "date-order") {
+            const std::string order = lowered(value);
+            if (order == "mdy" || order == "dmy") {
+                if (given == SlashOrder::unknown) {
+                    plan.order = order == "mdy" ? SlashOrder::monthFirst : SlashOrder::dayFirst;
+                }
+            } else {
+                problems.push_back(at + "date-order is mdy or dmy, not \"" + std::string(value.substr(0, 20)) + "\"");
+            }
+            return true;
+        }
+        const int series = seriesNamed(name);
+        if (series == 0) {
+            problems.push_back(at + "\"" + std::string(name.substr(0, 30)) +
+                               "\" is no series; name one of bond30, bill3m, sp500, prime, yen, cad, nikkei, tsx");
+        } else if (value.empty()) {
+            problems.push_back(at + "no file named for " + std::string(name));
+        } else {
+            addCandidate(plan, series, std::string(value));
+        }
+        return true;
+    });
+    closeFile(files);
+    if (!failed.empty()) {
+        problems.push_back(path + ": " + failed);
+    }
+}
+
+// Files whose names come close to a series' without being one of them:
+// "sp500.xlsx", "^GSPC (1).csv".
+std::string nearNames(const FolderPlan& plan, int series)
+{
+    std::string found;
+    for (const std::string& other : plan.others) {
+        const std::string name = lowered(other);
+        for (const std::string& stem : namesOf(series)) {
+            const std::string bare = stem.front() == '^' ? stem.substr(1) : stem;
+            if (name.find(bare) != std::string::npos) {
+                found += (found.empty() ? "" : ", ") + other;
+                break;
+            }
+        }
+    }
+    return found.empty() ? std::string() : "; found " + found;
+}
+
 } // namespace
 
-std::string readSeriesFolder(FileChannel& files, const std::string& folder, SeriesSet& set)
+SeriesFileRead readSeriesFile(FileChannel& files, const std::string& path, const SeriesReadOptions& options)
+{
+    SeriesFileRead read;
+    openPathForReading(files, path.c_str());
+    if (files.fileMode != FileMode::reading) {
+        read.problem = "cannot be read: " + systemErrorText(files.readError);
+        return read;
+    }
+    SeriesFileParser parser(options);
+    read.problem = feedLines(files, [&parser](std::string_view line) { return parser.addLine(line); });
+    closeFile(files);
+    if (read.problem.empty() && !parser.finish()) {
+        read.problem = describeSeriesFault(parser.fault());
+    }
+    if (read.problem.empty()) {
+        read.observations = parser.takeObservations();
+        read.layout = parser.layout();
+    }
+    return read;
+}
+
+std::vector<std::string> readSeriesFolder(FileChannel& files, const std::string& folder, SeriesSet& set,
+                                          SlashOrder order)
 {
     struct stat st {};
     if (stat(folder.c_str(), &st) != 0) {
-        return folder + ": " + systemErrorText(errno);
+        return {folder + ": " + systemErrorText(errno)};
     }
     if (!S_ISDIR(st.st_mode)) {
-        return folder + ": not a folder";
+        return {folder + ": not a folder"};
     }
-    MarketTable titles;
-    setSeriesTitles(titles);
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) {
+        return {folder + ": " + systemErrorText(errno)};
+    }
+    FolderPlan plan;
+    plan.order = order;
+    std::vector<std::string> problems;
+    bool haveMap = false;
+    std::vector<std::string> entries;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") {
+            entries.push_back(name);
+        }
+    }
+    closedir(dir);
+    std::sort(entries.begin(), entries.end());
+    for (const std::string& name : entries) {
+        if (lowered(name) == seriesMapName) {
+            haveMap = true;
+        } else if (const int series = seriesOfFileName(name); series != 0) {
+            addCandidate(plan, series, name);
+        } else {
+            plan.others.push_back(name);
+        }
+    }
+    if (haveMap) {
+        readSeriesMap(files, folder, plan, order, problems);
+    }
     for (int s = 1; s <= seriesCount; ++s) {
-        const SeriesFileNames& names = seriesFileNames[static_cast<std::size_t>(s)];
-        std::string title(titles.seriesTitles[static_cast<std::size_t>(s)].view());
-        title.erase(title.find_last_not_of(' ') + 1);
-        std::string chosen;
-        for (const char* name : {names.ownName, names.publishedName}) {
-            if (name == nullptr || stat((folder + "/" + name).c_str(), &st) != 0) {
-                continue;
-            }
-            if (!chosen.empty()) {
-                return folder + ": both " + chosen + " and " + name + " hold " + title + "; keep one";
-            }
-            chosen = name;
+        const std::vector<std::string>& candidates = plan.candidates[static_cast<std::size_t>(s)];
+        if (candidates.empty()) {
+            problems.push_back(folder + ": no file for " + seriesTitle(s) + " (" + fileNamesOf(s) +
+                               ", or name it in " + seriesMapName + ")" + nearNames(plan, s));
+            continue;
         }
-        if (chosen.empty()) {
-            return folder + ": no file for " + title + " (" + names.ownName +
-                   (names.publishedName != nullptr ? std::string(" or ") + names.publishedName : std::string()) + ")";
+        if (candidates.size() > 1) {
+            problems.push_back(folder + ": both " + candidates[0] + " and " + candidates[1] + " hold " +
+                               seriesTitle(s) + "; keep one");
+            continue;
         }
-        const std::string path = folder + "/" + chosen;
-        set.fileNames[static_cast<std::size_t>(s)] = chosen;
-        openPathForReading(files, path.c_str());
-        if (files.fileMode != FileMode::reading) {
-            return path + ": cannot be read: " + systemErrorText(files.readError);
+        const std::string path = folder + "/" + candidates[0];
+        SeriesFileRead read = readSeriesFile(files, path, {s, plan.order});
+        if (!read.problem.empty()) {
+            problems.push_back(path + ": " + read.problem);
+            continue;
         }
-        SeriesFileParser parser;
-        const std::string problem = feedLines(files, parser);
-        closeFile(files);
-        if (!problem.empty()) {
-            return path + ": " + problem;
-        }
-        if (!parser.finish()) {
-            return path + ": " + describeSeriesFault(parser.fault());
-        }
-        set.series[static_cast<std::size_t>(s)] = parser.takeObservations();
+        set.fileNames[static_cast<std::size_t>(s)] = candidates[0];
+        set.layouts[static_cast<std::size_t>(s)] = std::move(read.layout);
+        set.series[static_cast<std::size_t>(s)] = std::move(read.observations);
     }
-    return {};
+    return problems;
+}
+
+std::string joinedProblems(const std::vector<std::string>& problems)
+{
+    std::string text;
+    for (const std::string& problem : problems) {
+        text += (text.empty() ? "" : "\n") + problem;
+    }
+    return text;
 }

@@ -1,7 +1,9 @@
 #pragma once
-// Reading the eight series files of a folder into a SeriesSet.
+// Reading series files: one file into its observations, and a folder's eight
+// series, each from the file named for it or the one series.txt names.
 
 #include <string>
+#include <vector>
 
 #include "console/file_channel.h"
 #include "series/series_table.h"
@@ -10,7 +12,26 @@
 // centuries take a few megabytes.
 inline constexpr long long maxSeriesFileBytes = 64LL * 1024 * 1024;
 
-// Reads every series from its file in the folder. Returns the refusal, empty
-// when all eight were read: the folder or a file that cannot be read, a
-// series with no file or with two, or a file's first faulty line.
-std::string readSeriesFolder(FileChannel& files, const std::string& folder, SeriesSet& set);
+// The folder's own map from series to files, for names pbond does not know.
+inline constexpr const char* seriesMapName = "series.txt";
+
+// One series file read: its observations (rising dates) and how it was read,
+// or what stops it ("line 4: ...", "cannot be read: ...") with the fix.
+struct SeriesFileRead {
+    std::vector<Observation> observations;
+    SeriesFileLayout layout;
+    std::string problem; // empty: read
+};
+// Reads the file at `path` in one pass over the shared line reader.
+SeriesFileRead readSeriesFile(FileChannel& files, const std::string& path, const SeriesReadOptions& options);
+
+// Reads every series of the folder. Returns every problem, each a line
+// naming its file (and line) and what to do, empty when all eight were read:
+// the folder or a file that cannot be read, a series with no file or with
+// two, a line of series.txt. `order` settles the slash dates where the
+// user gave one; series.txt may give it too ("date-order = dmy").
+std::vector<std::string> readSeriesFolder(FileChannel& files, const std::string& folder, SeriesSet& set,
+                                          SlashOrder order = SlashOrder::unknown);
+
+// The problems as one text, a line each.
+std::string joinedProblems(const std::vector<std::string>& problems);

@@ -17,6 +17,7 @@ inline constexpr std::int32_t freshDays = 7;
 struct SeriesSet {
     std::array<std::vector<Observation>, seriesCount + 1> series{}; // 1 to 8, rising dates
     std::array<std::string, seriesCount + 1> fileNames{};           // the file each came from
+    std::array<SeriesFileLayout, seriesCount + 1> layouts{};        // and how it was read
 };
 
 // The last observation of the series on or before the day, or null.

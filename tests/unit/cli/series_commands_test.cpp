@@ -30,7 +30,7 @@ Outcome run(const std::vector<std::string>& words)
 void writeFolder(const ScratchDirectory& dir)
 {
     for (int s = 1; s <= seriesCount; ++s) {
-        dir.write(seriesFileNames[static_cast<std::size_t>(s)].ownName,
+        dir.write(std::string(seriesNames[static_cast<std::size_t>(s)].ownName) + ".csv",
                   seriesFileText(
                       {2024, 1, 1}, {2024, 6, 15},
                       [s](CivilDate d) { return std::to_string((s == 1 ? 0 : s * 100) + d.month) + ".5"; }, s == 3));
@@ -76,7 +76,8 @@ TEST(SeriesImportCommand, SavesTheTableForTheDateOrLeavesTheFileAsItWas)
     dir.write("cad.csv", "DATE,X\n2024-01-01,1.3\n2024-01-02,1.2.3\n");
     const Outcome bad = run({"import", "--series", dir.path, "--as-of", "2024-03-31", "--table", table});
     EXPECT_EQ(bad.status, 1);
-    EXPECT_EQ(bad.err, "pbond: " + dir.path + "/cad.csv: line 3: \"1.2.3\" is not a plain number\n");
+    EXPECT_EQ(bad.err, "pbond: " + dir.path + "/cad.csv: line 3: \"1.2.3\" is not a number with a decimal point (4779.21, or "
+                           "\"4,779.21\" in quotes)\n");
     EXPECT_EQ(dir.read("t.dat"), marketFileImage(expected));
 }
 

@@ -50,12 +50,12 @@ struct Folder {
         dir.write(bondName, seriesFileText(firstDay, lastDay, bond, false));
         for (int s = 2; s <= seriesCount; ++s) {
             const char* value = constantText[static_cast<std::size_t>(s)];
-            dir.write(seriesFileNames[static_cast<std::size_t>(s)].ownName,
+            dir.write(std::string(seriesNames[static_cast<std::size_t>(s)].ownName) + ".csv",
                       seriesFileText(
                           firstDay, lastDay, [value](CivilDate) { return std::string(value); }, s >= 7));
         }
     }
-    std::string read(SeriesSet& set) { return readSeriesFolder(files, dir.path, set); }
+    std::string read(SeriesSet& set) { return joinedProblems(readSeriesFolder(files, dir.path, set)); }
 };
 
 std::string everyDay(CivilDate d)
@@ -114,12 +114,37 @@ TEST(SeriesTable, RefusesAValueOlderThanAWeekNamingCivilDateAndLastFound)
               "30 YEAR T-BOND YIELD (DGS30.csv): nothing from 2023-08-08 to 2023-08-15, and nothing before");
 }
 
-TEST(SeriesReader, RefusesNamingTheFileTheLineOrBothCandidates)
+TEST(SeriesReader, TakesFilesAsTheyDownloadAndTheOnesSeriesTxtNames)
+{
+    Folder folder;
+    folder.write(everyDay, "dgs30.csv");
+    for (const auto& [from, to] : {std::pair{"bill3m.csv", "DTB3.CSV"}, {"sp500.csv", "^GSPC.csv"},
+                                   {"prime.csv", "DPRIME.txt"}, {"yen.csv", "Yen.tsv"}, {"nikkei.csv", "N225.csv"}}) {
+        std::filesystem::rename(folder.dir.file(from), folder.dir.file(to));
+    }
+    std::filesystem::remove(folder.dir.file("tsx.csv"));
+    folder.dir.write("my export.csv", "Date,Close\n01/02/2024,20000\n");
+    folder.dir.write("series.txt", "# Toronto from the broker\n\nTSX = my export.csv\ndate-order = dmy\n");
+    SeriesSet set;
+    ASSERT_EQ(folder.read(set), "");
+    const std::array<const char*, 9> names{"",         "dgs30.csv", "DTB3.CSV",  "^GSPC.csv",    "DPRIME.txt",
+                                           "Yen.tsv", "cad.csv",   "N225.csv", "my export.csv"};
+    for (int s = 1; s <= seriesCount; ++s) {
+        EXPECT_EQ(set.fileNames[static_cast<std::size_t>(s)], names[static_cast<std::size_t>(s)]);
+    }
+    EXPECT_EQ(set.layouts[1].valueColumn, "ID");
+    EXPECT_EQ(set.layouts[7].valueColumn, "Close");
+    ASSERT_EQ(set.series[8].size(), 1u);
+    EXPECT_EQ(set.series[8][0].dayNumber, dayNumberOf({2024, 2, 1}));
+    EXPECT_EQ(set.layouts[8].dates, DateLayout::dayMonthSlashed);
+}
+
+TEST(SeriesReader, RefusesNamingEveryProblemOfTheFolderAtOnce)
 {
     struct Case {
         const char* name;
         std::function<void(Folder&)> make;
-        std::string refusal; // after the folder's path
+        std::vector<std::string> refusals; // each after the folder's path
     };
     const Case cases[] = {
         {"both names for one series",
@@ -127,40 +152,61 @@ TEST(SeriesReader, RefusesNamingTheFileTheLineOrBothCandidates)
              f.write(everyDay);
              f.dir.write("bond30.csv", "DATE,X\n");
          },
-         ": both bond30.csv and DGS30.csv hold 30 YEAR T-BOND YIELD; keep one"},
-        {"no file", [](Folder& f) { f.write(everyDay, "nothing.csv"); },
-         ": no file for 30 YEAR T-BOND YIELD (bond30.csv or DGS30.csv)"},
-        {"no file, Toronto has one name only",
+         {": both DGS30.csv and bond30.csv hold 30 YEAR T-BOND YIELD; keep one"}},
+        {"a file series.txt names beside one named for the series",
+         [](Folder& f) {
+             f.write(everyDay);
+             f.dir.write("series.txt", "bond30 = mine.csv\n");
+         },
+         {": both DGS30.csv and mine.csv hold 30 YEAR T-BOND YIELD; keep one"}},
+        {"no file, and one whose name comes close",
          [](Folder& f) {
              f.write(everyDay);
              std::filesystem::remove(f.dir.file("tsx.csv"));
+             f.dir.write("^GSPTSE.xlsx", "");
          },
-         ": no file for TORONTO STOCK EXCHANGE (tsx.csv)"},
-        {"unsorted dates",
+         {": no file for TORONTO STOCK EXCHANGE (tsx.csv, ^GSPTSE.csv or GSPTSE.csv, or name it in series.txt); "
+          "found ^GSPTSE.xlsx"}},
+        {"every problem, in the series' order",
          [](Folder& f) {
-             f.write(everyDay);
+             f.write(everyDay, "nothing.csv");
              f.dir.write("prime.csv", "DATE,DPRIME\n2024-01-02,8.5\n2024-01-05,8.5\n2024-01-04,8.5\n");
-         },
-         "/prime.csv: line 4: the dates do not rise: 2024-01-04 after 2024-01-05"},
-        {"a file larger than a series can be, refused by its size unread",
-         [](Folder& f) {
-             f.write(everyDay);
+             f.dir.write("yen.csv", "DATE,DEXJPUS\r\n2024-01-02,150\r\n2024-01-03,1,234\r\n");
              std::filesystem::resize_file(f.dir.file("nikkei.csv"), 64ULL * 1024 * 1024 + 1);
          },
-         "/nikkei.csv: 67108865 bytes, more than a series file can be (67108864)"},
-        {"a bad value",
+         {": no file for 30 YEAR T-BOND YIELD (bond30.csv or DGS30.csv, or name it in series.txt)",
+          "/prime.csv: line 4: 2024-01-04 after 2024-01-05: the dates neither rise nor fall throughout; sort the "
+          "file by date",
+          "/yen.csv: line 3: 3 fields where the header has 2: \"2024-01-03,1,234\"; a figure with a thousands "
+          "separator goes in quotes (\"4,779.21\")",
+          "/nikkei.csv: 67108865 bytes, more than a series file can be (67108864)"}},
+        {"series.txt's own lines",
          [](Folder& f) {
              f.write(everyDay);
-             f.dir.write("yen.csv", "DATE,DEXJPUS\r\n2024-01-02,150\r\n2024-01-03,1,234\r\n");
+             f.dir.write("series.txt", "gold = gold.csv\ntsx\ndate-order = ymd\n");
          },
-         "/yen.csv: line 3: 3 fields where the header has 2: \"2024-01-03,1,234\""},
+         {"/series.txt line 1: \"gold\" is no series; name one of bond30, bill3m, sp500, prime, yen, cad, nikkei, "
+          "tsx",
+          "/series.txt line 2: \"tsx\" is not name = file; write one series a line, as sp500 = my export.csv",
+          "/series.txt line 3: date-order is mdy or dmy, not \"ymd\""}},
+        {"a file series.txt names that is not there",
+         [](Folder& f) {
+             f.write(everyDay);
+             std::filesystem::remove(f.dir.file("tsx.csv"));
+             f.dir.write("series.txt", "tsx = gone.csv\n");
+         },
+         {"/gone.csv: cannot be read: file or directory not found"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Folder folder;
         c.make(folder);
         SeriesSet set;
-        EXPECT_EQ(folder.read(set), folder.dir.path + c.refusal);
+        std::string expected;
+        for (const std::string& refusal : c.refusals) {
+            expected += (expected.empty() ? "" : "\n") + folder.dir.path + refusal;
+        }
+        EXPECT_EQ(folder.read(set), expected);
     }
 }
 
