@@ -13,6 +13,7 @@
 #include "cli/commands.h"
 #include "common/date_text.h"
 #include "fetch/series_fetch.h"
+#include "series/series_reader.h"
 
 namespace {
 

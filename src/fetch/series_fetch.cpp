@@ -9,6 +9,7 @@
 #include "common/date_text.h"
 #include "files/atomic_replace.h"
 #include "files/buffered_reader.h"
+#include "console/file_channel.h"
 #include "files/system_error.h"
 #include "series/series_file.h"
 #include "series/series_reader.h"
@@ -78,25 +79,6 @@ bool exists(const std::string& path)
     return stat(path.c_str(), &st) == 0;
 }
 
-// The file the folder has for the series, by the names the series reader
-// takes; empty when it has none. False (with the problem) when it has two.
-bool findSeriesFile(const std::string& folder, int series, std::string& name, std::string& problem)
-{
-    const SeriesFileNames& names = seriesFileNames[static_cast<std::size_t>(series)];
-    name.clear();
-    for (const char* candidate : {names.ownName, names.publishedName}) {
-        if (candidate == nullptr || !exists(inFolder(folder, candidate))) {
-            continue;
-        }
-        if (!name.empty()) {
-            problem = "both " + name + " and " + candidate + " are in " + folder + "; keep one";
-            return false;
-        }
-        name = candidate;
-    }
-    return true;
-}
-
 // sources.txt is a few lines: a file far larger is something else.
 constexpr std::uint64_t sourcesByteLimit = 64 * 1024;
 
@@ -117,17 +99,21 @@ void failWith(SeriesFetch& fetch, std::string reason)
     fetch.reason = std::move(reason);
 }
 
-void fetchOne(const FetchRequest& request, const UserSources& stored, SeriesFetch& fetch, FetchProgress& progress)
+void fetchOne(const FetchRequest& request, const UserSources& stored, const SeriesFolderFiles& folderFiles,
+              FileChannel& files, SeriesFetch& fetch, FetchProgress& progress)
 {
     const int s = fetch.series;
     const std::size_t index = static_cast<std::size_t>(s);
-    std::string problem;
-    if (!findSeriesFile(request.folder, s, fetch.fileName, problem)) {
-        failWith(fetch, problem);
+    // The file the series reader would read: by its name, or by series.txt.
+    const std::vector<std::string>& candidates = folderFiles.candidates[index];
+    if (candidates.size() > 1) {
+        failWith(fetch, "both " + candidates[0] + " and " + candidates[1] + " in " + request.folder +
+                            " hold it; keep one");
         return;
     }
-    const bool hadFile = !fetch.fileName.empty();
-    const std::string own = seriesFileNames[index].ownName;
+    const bool hadFile = !candidates.empty();
+    const std::string own = std::string(seriesNames[index].ownName) + ".csv";
+    fetch.fileName = hadFile ? candidates[0] : own;
     std::string url = !request.given[index].empty() ? request.given[index] : stored[index];
     const bool service = url.empty();
     if (service && seriesIdentifier(s).empty()) {
@@ -139,21 +125,13 @@ void fetchOne(const FetchRequest& request, const UserSources& stored, SeriesFetc
     }
     std::vector<Observation> kept;
     if (hadFile) {
-        std::string text;
         const std::string path = inFolder(request.folder, fetch.fileName);
-        if (!readWholeFile(path, static_cast<std::uint64_t>(maxSeriesFileBytes), text, problem)) {
-            failWith(fetch, path + ": " + problem);
+        SeriesFileRead read = readSeriesFile(files, path, {s, folderFiles.order});
+        if (!read.problem.empty()) {
+            failWith(fetch, path + ": " + read.problem + " (it was left as it is)");
             return;
         }
-        SeriesParse parse = parseSeriesLines(text);
-        if (parse.fault.kind != SeriesLineFault::none) {
-            failWith(fetch, path + ": " + describeSeriesFault(parse.fault) +
-                                "; mend it or move it away, and fetch again (it was left as it is)");
-            return;
-        }
-        kept = std::move(parse.observations);
-    } else {
-        fetch.fileName = own;
+        kept = std::move(read.observations);
     }
     // The file's last day is asked for again: the source then shows it still
     // agrees, and a source that has nothing newer still answers with a row.
@@ -177,7 +155,7 @@ void fetchOne(const FetchRequest& request, const UserSources& stored, SeriesFetc
         failWith(fetch, "a page of HTML came, not a CSV file: check the address");
         return;
     }
-    const SeriesParse parse = parseSeriesLines(got.body);
+    const SeriesParse parse = parseSeriesLines(got.body, {s, SlashOrder::unknown});
     if (parse.fault.kind != SeriesLineFault::none) {
         failWith(fetch, "what came is not a series file: " + describeSeriesFault(parse.fault));
         return;
@@ -258,6 +236,14 @@ FetchOutcome fetchSeriesFolder(const FetchRequest& request, FetchProgress& progr
         outcome.problem = request.folder + ": not a folder";
         return outcome;
     }
+    std::uint8_t status = 0;
+    FileChannel files;
+    files.errorStatus = &status;
+    const SeriesFolderFiles folderFiles = findSeriesFiles(files, request.folder);
+    if (!folderFiles.problems.empty()) {
+        outcome.problem = joinedProblems(folderFiles.problems);
+        return outcome;
+    }
     UserSources stored;
     std::string sourcesText;
     const std::string sourcesPath = inFolder(request.folder, sourcesFileName);
@@ -281,7 +267,7 @@ FetchOutcome fetchSeriesFolder(const FetchRequest& request, FetchProgress& progr
         }
         SeriesFetch fetch;
         fetch.series = s;
-        fetchOne(request, stored, fetch, progress);
+        fetchOne(request, stored, folderFiles, files, fetch, progress);
         outcome.series.push_back(std::move(fetch));
     }
     outcome.sourcesProblem = keepSources(request, outcome, stored, sourcesText);

@@ -5,20 +5,9 @@
 
 #include "common/date_text.h"
 #include "series/series_file.h"
+#include "series/series_reader.h"
 
 namespace {
-
-char lowered(char c)
-{
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
-
-bool sameWithoutCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return lowered(x) == lowered(y);
-           });
-}
 
 std::string_view trimmed(std::string_view text)
 {
@@ -36,7 +25,8 @@ constexpr std::array<std::string_view, 9> secretWords{"key",  "token", "secret",
 bool looksSecret(std::string_view name)
 {
     std::string lower(name);
-    std::transform(lower.begin(), lower.end(), lower.begin(), lowered);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
     return std::any_of(secretWords.begin(), secretWords.end(),
                        [&lower](std::string_view word) { return lower.find(word) != std::string::npos; });
 }
@@ -54,7 +44,7 @@ bool splitAtEquals(std::string_view text, std::string_view& name, std::string_vi
     return true;
 }
 
-std::string seriesNames()
+std::string seriesKeyList()
 {
     std::string names;
     for (int s = 1; s <= seriesCount; ++s) {
@@ -76,24 +66,8 @@ std::string seriesIdentifier(int series)
     if (series < 1 || series > seriesCount) {
         return {};
     }
-    const char* published = seriesFileNames[static_cast<std::size_t>(series)].publishedName;
-    if (published == nullptr) {
-        return {};
-    }
-    const std::string_view name(published);
-    return std::string(name.substr(0, name.rfind('.')));
-}
-
-int seriesNamed(std::string_view name)
-{
-    for (int s = 1; s <= seriesCount; ++s) {
-        const std::string identifier = seriesIdentifier(s);
-        if (sameWithoutCase(name, seriesKeys[static_cast<std::size_t>(s)]) ||
-            (!identifier.empty() && sameWithoutCase(name, identifier))) {
-            return s;
-        }
-    }
-    return 0;
+    const char* identifier = seriesNames[static_cast<std::size_t>(series)].identifier;
+    return identifier != nullptr ? identifier : "";
 }
 
 std::string percentEncoded(std::string_view text)
@@ -230,7 +204,7 @@ bool readSourceOption(std::string_view option, int& series, std::string& url, st
     }
     series = seriesNamed(name);
     if (series == 0) {
-        problem = "--source: no series \"" + std::string(name) + "\" (the names: " + seriesNames() + ")";
+        problem = "--source: no series \"" + std::string(name) + "\" (the names: " + seriesKeyList() + ")";
         return false;
     }
     if (!isWebAddress(value)) {

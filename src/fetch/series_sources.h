@@ -27,10 +27,6 @@ inline constexpr std::string_view sourcesFileName = "sources.txt";
 // The service's identifier of a series ("DGS30"), empty where it has none.
 std::string seriesIdentifier(int series);
 
-// The series a name stands for: pbond's key ("bond30") or the service's
-// identifier ("DGS30"), in any case; 0 for none.
-int seriesNamed(std::string_view name);
-
 // An address starting http:// or https://, on one line: no blanks or
 // control bytes, which would end a line of sources.txt or a request line.
 bool isWebAddress(std::string_view url);

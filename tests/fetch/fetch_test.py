@@ -206,13 +206,34 @@ class FetchTest(unittest.TestCase):
     def test_a_file_that_cannot_be_read_is_left_alone(self):
         os.makedirs(self.folder)
         with open(os.path.join(self.folder, "DGS30.csv"), "w") as f:
-            f.write("observation_date,DGS30\n2024-01-03,4.1\n2024-01-02,4.0\n")
+            f.write("observation_date,DGS30\n2024-01-03,4.1\n2024-01-02,4.0\n2024-01-04,4.2\n")
         kept = snapshot(self.folder)
         r = pbond(self.server, "fetch", "--series", self.folder, "--only", "bond30")
         self.assertEqual(r.returncode, 1)
-        self.assertIn("DGS30.csv: line 3: the dates do not rise", r.stderr)
+        self.assertIn("DGS30.csv: line 4: 2024-01-04 after 2024-01-02", r.stderr)
         self.assertIn("it was left as it is", r.stderr)
         self.assertEqual(snapshot(self.folder), kept)
+
+    def test_the_file_the_reader_takes_is_the_one_brought_up_to_date(self):
+        # (files in the folder, the one that holds the S&P 500)
+        cases = [
+            ({"^GSPC.csv": "Date,Open,Close\n2024-03-27,1,4500.1\n2024-03-28,1,4500.2\n"}, "^GSPC.csv"),
+            ({"series.txt": "sp500 = my export.csv\n", "my export.csv": "Date;Close\n28.03.2024;4500,2\n"},
+             "my export.csv"),
+        ]
+        for files, holder in cases:
+            with self.subTest(holder=holder):
+                folder = os.path.join(self.scratch.name, holder.replace(" ", "_"))
+                os.makedirs(folder)
+                for name, text in files.items():
+                    with open(os.path.join(folder, name), "w") as f:
+                        f.write(text)
+                r = pbond(self.server, "fetch", "--series", folder, "--only", "sp500")
+                self.assertEqual(r.returncode, 0, r.stderr)
+                self.assertIn("sp500    1 new day, last 2024-03-29 (%s)" % holder, r.stdout)
+                self.assertEqual(sorted(os.listdir(folder)), sorted(files))
+                served = self.server.days.series["SP500"][FIRST_LAST_DAY].rstrip("0").rstrip(".")
+                self.assertEqual(data_lines(folder, holder)[-2:], ["2024-03-28,4500.2", "2024-03-29," + served])
 
     def test_progress_only_on_a_terminal(self):
         cases = [

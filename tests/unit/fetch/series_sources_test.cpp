@@ -18,15 +18,6 @@ TEST(SeriesSources, ServiceAddressTakesTheIdentifierEncodedAndTheStart)
     EXPECT_EQ(seriesIdentifier(8), "");
 }
 
-TEST(SeriesSources, SeriesByKeyOrIdentifierInAnyCase)
-{
-    EXPECT_EQ(seriesNamed("bond30"), 1);
-    EXPECT_EQ(seriesNamed("dtb3"), 2);
-    EXPECT_EQ(seriesNamed("TSX"), 8);
-    EXPECT_EQ(seriesNamed("gold"), 0);
-    EXPECT_EQ(seriesNamed(""), 0);
-}
-
 TEST(SeriesSources, ShownAddressHidesSecrets)
 {
     const struct {
