@@ -58,6 +58,7 @@ using ProgramRun = std::function<int(Program&)>;
             words.push_back(std::to_string(figure.endingValue.stored));
             words.push_back(std::to_string(figure.annualYield.stored));
         }
+        words.push_back(std::to_string(settings.chart->percentPerStep.stored));
         words.emplace_back(settings.chart->periodNote.data(), settings.chart->periodNote.size());
     }
     std::vector<char*> argv;

@@ -2,7 +2,7 @@
 // runs in its place. A program apart, so that pbond's every other start, and
 // its subcommands, never load SDL2 and the libraries it brings.
 //   pbond-window [--quiet] [--scale=integer] [--folder=DIR]
-//   pbond-window [--scale=integer] --chart LABEL VALUE YIELD (four times) NOTE
+//   pbond-window [--scale=integer] --chart LABEL VALUE YIELD (four times) STEP NOTE
 // pbond checks the command line; the chart's figures come from its command
 // (pbond backtest --chart --window), each Decimal as its stored integer.
 #include <sys/stat.h>
@@ -105,7 +105,7 @@ int main(int argc, char** argv)
             scale = argument == "--scale=integer" ? ScaleMode::integer : ScaleMode::sharpBilinear;
         } else if (argument.rfind("--folder=", 0) == 0 && argument.size() > 9) {
             folder = expandHome(argument.substr(9));
-        } else if (argument == "--chart" && argc - i - 1 == 13) {
+        } else if (argument == "--chart" && argc - i - 1 == 14) {
             ChartFigures figures{};
             for (int k = 0; k < 4; ++k) {
                 labels[k] = argv[i + 1 + 3 * k];
@@ -118,9 +118,13 @@ int main(int argc, char** argv)
                     return 2;
                 }
             }
-            figures.periodNote = TextLine(argv[i + 13]);
+            if (!storedValue(argv[i + 13], figures.percentPerStep.stored) || figures.percentPerStep.stored <= 0) {
+                std::fprintf(stderr, "%s", usageLine);
+                return 2;
+            }
+            figures.periodNote = TextLine(argv[i + 14]);
             chart = figures;
-            i += 13;
+            i += 14;
         } else {
             std::fprintf(stderr, "%s", usageLine);
             return 2;

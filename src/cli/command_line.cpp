@@ -77,20 +77,6 @@ std::string tablePath(const ParsedOptions& options)
     return path != nullptr ? *path : std::string(marketFileName);
 }
 
-std::string trimmed(std::string_view text)
-{
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
-
-std::string title(const MarketTable& table, std::size_t series)
-{
-    return trimmed(table.seriesTitles[series].view());
-}
-
 std::string asOfJson(const MarketTable& table)
 {
     return "{\"day\": " + std::to_string(table.asOfDay) + ", \"month\": " + std::to_string(table.asOfMonth) +
@@ -109,6 +95,23 @@ bool loadTableOrSay(Workspace& work, const std::string& path, CommandIo& io)
     return true;
 }
 
+// A note of a command that did its work: a table saved, but perhaps not on
+// disk yet.
+void noteIfSaid(const std::string& note, CommandIo& io)
+{
+    if (!note.empty()) {
+        io.err << "pbond: " << note << '\n';
+    }
+}
+
+// An output file whose bytes landed but whose flush failed.
+void noteIfNotOnDisk(const FileChannel& files, const std::string& path, CommandIo& io)
+{
+    if (files.lastSave.result == ReplaceResult::notDurable) {
+        noteIfSaid(path + " written but may not be on disk yet: " + saveFailureText(files), io);
+    }
+}
+
 // ---- table ----
 
 void printTableText(const MarketTable& table, std::ostream& out)
@@ -121,7 +124,7 @@ void printTableJson(const MarketTable& table, std::ostream& out)
     out << "{\"asOf\": " << asOfJson(table) << ", \"series\": [";
     for (std::size_t i = 1; i <= seriesCount; ++i) {
         out << (i > 1 ? ", " : "") << "{\"key\": " << jsonString(seriesKeys[i])
-            << ", \"title\": " << jsonString(title(table, i))
+            << ", \"title\": " << jsonString(seriesTitle(static_cast<int>(i)))
             << ", \"present\": " << plainFigure(table.presentColumn[i])
             << ", \"oneMonthBack\": " << plainFigure(table.oneMonthBackColumn[i])
             << ", \"twoMonthsBack\": " << plainFigure(table.twoMonthsBackColumn[i]) << '}';
@@ -161,31 +164,60 @@ bool lockTableOrSay(TableLock& lock, const std::string& path, std::ostream& err)
     return true;
 }
 
-int loadCsv(Workspace& workspace, const std::string& csvPath, const std::string& path, CommandIo& io)
+// The start of a command that replaces the table: its folder's lock taken,
+// and the file there a table or none (then `table`, when not null, holds
+// the one there is). False when it may not go on, and said.
+bool startReplacing(Workspace& work, const std::string& path, MarketTable* table, TableLock& lock, CommandIo& io)
 {
-    TableLock lock;
     if (!lockTableOrSay(lock, path, io.err)) {
-        return 1;
+        return false;
     }
-    MarketTable work = workspace.table;
+    // A file that is not a table is never replaced.
     std::string message;
-    if (!mayReplaceTable(workspace.files, path, nullptr, message)) {
+    if (!mayReplaceTable(work.files, path, table, message)) {
+        failure(io.err, message);
+        return false;
+    }
+    return true;
+}
+
+// The end of it: the table saved, or sent to standard output for "-"; a
+// saved table printed as the editor shows it when `print` says so.
+int saveReplacement(Workspace& work, const std::string& path, const MarketTable& table, bool print, CommandIo& io)
+{
+    std::string message;
+    if (!writeTableFile(work.files, path, table, io.out, message)) {
         return failure(io.err, message);
     }
+    noteIfSaid(message, io);
+    if (isStandardStream(path)) {
+        return 0; // the table itself is the output
+    }
+    io.savedTable = path;
+    if (print) {
+        printTableText(table, io.out);
+    }
+    return 0;
+}
+
+int loadCsv(Workspace& work, const std::string& csvPath, const std::string& path, CommandIo& io)
+{
+    TableLock lock;
+    if (!startReplacing(work, path, nullptr, lock, io)) {
+        return 1;
+    }
     std::string text;
+    std::string message;
     if (!readTextFile(csvPath, *io.in, csvByteLimit, text, message)) {
         return failure(io.err, message);
     }
+    MarketTable loaded = work.table;
     CsvProblem problem;
-    if (!readMarketTableCsv(text, work, problem)) {
+    if (!readMarketTableCsv(text, loaded, problem)) {
         const std::string name = isStandardStream(csvPath) ? std::string("standard input") : csvPath;
         return failure(io.err, name + ": line " + std::to_string(problem.line) + ": " + problem.problem);
     }
-    if (!writeTableFile(workspace.files, path, work, io.out, message)) {
-        return failure(io.err, message);
-    }
-    io.savedTable = isStandardStream(path) ? std::string() : path;
-    return 0;
+    return saveReplacement(work, path, loaded, false, io);
 }
 
 // ---- forecast ----
@@ -212,8 +244,8 @@ void printForecastJson(const MarketTable& table, const ForecastReport& report, c
         const ModelForecast& model = report.models[m];
         const HoldingComparison& h = model.holdings;
         out << (m > 0 ? ", " : "") << "{\"model\": " << m + 1
-            << ", \"predictDate\": " << jsonString(trimmed(model.predictLabel.view()))
-            << ", \"presentDate\": " << jsonString(trimmed(model.presentLabel.view()))
+            << ", \"predictDate\": " << jsonString(std::string(model.predictLabel.trimmed().view()))
+            << ", \"presentDate\": " << jsonString(std::string(model.presentLabel.trimmed().view()))
             << ", \"predicted\": " << plainFigure(model.forecast)
             << ", \"present\": " << plainFigure(model.presentYield)
             << ", \"bonds\": {\"yield\": " << plainFigure(h.bondYield) << ", \"return\": " << plainFigure(h.bondReturn)
@@ -247,35 +279,6 @@ void printPriceJson(const CouponPeriod& period, const BondPrices& prices, std::o
         << ", \"withoutAccrued32nds\": " << jsonString(pointsAndParts(prices.cleanPrice, 32))
         << "}, \"zero\": {\"price\": " << plainFigure(prices.zeroPrice)
         << ", \"sixteenths\": " << jsonString(pointsAndParts(prices.zeroPrice, 16)) << "}}\n";
-}
-
-// Why a bond cannot be priced, in the command line's own terms: the options,
-// not the calculator's numbered inputs.
-std::string priceFaultMessage(BondFault fault)
-{
-    switch (fault) {
-    case BondFault::none:
-        return {};
-    case BondFault::maturityMonth:
-        return "--maturity: month must be from 1 to 12";
-    case BondFault::maturityDay:
-        return "--maturity: day must be from 1 to 31";
-    case BondFault::todayMonth:
-        return "--today: month must be from 1 to 12";
-    case BondFault::todayDay:
-        return "--today: day must be from 1 to 31";
-    case BondFault::maturedBeforeNextCoupon:
-        return "--maturity is before the next coupon date";
-    case BondFault::maturityTooFarAhead:
-        return "--maturity is too far ahead of --today to count its days";
-    case BondFault::couponOutOfRange:
-        return "--coupon is too large for the calculation";
-    case BondFault::yieldOutOfRange:
-        return "--yield is outside the range the calculation can carry";
-    case BondFault::priceOutOfRange:
-        return "the price is outside 0 to 32767: check --coupon and --yield";
-    }
-    return {};
 }
 
 // ---- import ----
@@ -351,7 +354,7 @@ int runSeriesImport(const ParsedOptions& options, CommandIo& io)
     }
     if (folder == nullptr || asOf == nullptr) {
         return usageError(io.err, c,
-                          folder != nullptr  ? "--series needs --as-of"
+                          folder != nullptr ? "--series needs --as-of"
                           : asOf != nullptr ? "--as-of needs --series"
                                             : "--date-order needs --series");
     }
@@ -359,13 +362,8 @@ int runSeriesImport(const ParsedOptions& options, CommandIo& io)
     Workspace work;
     const std::string path = tablePath(options);
     TableLock lock;
-    if (!lockTableOrSay(lock, path, io.err)) {
+    if (!startReplacing(work, path, nullptr, lock, io)) {
         return 1;
-    }
-    // A file that is not a table is never replaced.
-    std::string message;
-    if (!mayReplaceTable(work.files, path, nullptr, message)) {
-        return failure(io.err, message);
     }
     SeriesSet set;
     if (const std::vector<std::string> problems = readSeriesFolder(work.files, *folder, set, slashOrderOption(options));
@@ -377,15 +375,7 @@ int runSeriesImport(const ParsedOptions& options, CommandIo& io)
         return failure(io.err, "no table for " + std::string(isoDateText(date).view()) + ": " +
                                    describeSeriesGap(set, built.gap));
     }
-    if (!writeTableFile(work.files, path, built.table, io.out, message)) {
-        return failure(io.err, message);
-    }
-    if (isStandardStream(path)) {
-        return 0; // the table itself is the output
-    }
-    io.savedTable = path;
-    printTableText(built.table, io.out);
-    return 0;
+    return saveReplacement(work, path, built.table, true, io);
 }
 
 } // namespace
@@ -454,7 +444,7 @@ int runPrice(const ParsedOptions& options, CommandIo& io)
     readFigure(*options.value("--yield"), inputs.marketYield, ignored);
     const PriceOutcome outcome = priceBond(maturity, today, inputs.couponYield, inputs.marketYield);
     if (outcome.fault != BondFault::none) {
-        return failure(io.err, priceFaultMessage(outcome.fault));
+        return failure(io.err, bondFaultOptionMessage(outcome.fault));
     }
     if (options.has("--json")) {
         printPriceJson(outcome.period, outcome.prices, io.out);
@@ -472,15 +462,10 @@ int runImport(const ParsedOptions& options, CommandIo& io)
     }
     Workspace work;
     const std::string path = tablePath(options);
+    // As the editor: the table starts from the file, where there is one.
     TableLock lock;
-    if (!lockTableOrSay(lock, path, io.err)) {
+    if (!startReplacing(work, path, &work.table, lock, io)) {
         return 1;
-    }
-    // As the editor: the table starts from the file, where there is one; a
-    // file that is not a table is never replaced.
-    std::string message;
-    if (!mayReplaceTable(work.files, path, &work.table, message)) {
-        return failure(io.err, message);
     }
     const std::string* from = options.value("--from");
     NoProgress progress;
@@ -490,15 +475,7 @@ int runImport(const ParsedOptions& options, CommandIo& io)
     if (!outcome.filled()) {
         return failure(io.err, importFailureText(outcome.failure, from != nullptr ? *from : std::string()));
     }
-    if (!writeTableFile(work.files, path, outcome.table, io.out, message)) {
-        return failure(io.err, message);
-    }
-    if (isStandardStream(path)) {
-        return 0; // the table itself is the output
-    }
-    io.savedTable = path;
-    printTableText(outcome.table, io.out);
-    return 0;
+    return saveReplacement(work, path, outcome.table, true, io);
 }
 
 int runBacktest(const ParsedOptions& options, CommandIo& io)
@@ -549,6 +526,17 @@ int runBacktest(const ParsedOptions& options, CommandIo& io)
     if (options.has("--chart") && io.screen == nullptr) {
         return failure(io.err, "backtest --chart: no screen to show it on");
     }
+    // The outputs never go over the table, nor over each other.
+    std::vector<OutputTarget> outputs;
+    for (const char* option : {"--document", "--svg"}) {
+        if (const std::string* path = options.value(option)) {
+            outputs.push_back({option, *path});
+        }
+    }
+    if (const std::string refused = outputTargetsRefusal(outputs, {marketFileName, tablePath(options)});
+        !refused.empty()) {
+        return failure(io.err, refused);
+    }
     Workspace work;
     SeriesSet set;
     if (const std::vector<std::string> problems =
@@ -557,6 +545,11 @@ int runBacktest(const ParsedOptions& options, CommandIo& io)
         return seriesFailure(io.err, problems);
     }
     const BacktestResult result = runBacktest(set, settings);
+    // A picture of no month would be empty axes: refused before anything
+    // is written.
+    if (const std::string* picture = options.value("--svg"); picture != nullptr && result.months.empty()) {
+        return failure(io.err, *picture + " not written: no month of the period could be judged");
+    }
     // "-" sends the document or the picture to standard output, in place of
     // the summary.
     bool toStandardOutput = false;
@@ -567,18 +560,19 @@ int runBacktest(const ParsedOptions& options, CommandIo& io)
             toStandardOutput = true;
         } else if (const std::string reason = writeOutputFile(work.files, *document, text); !reason.empty()) {
             return failure(io.err, *document + " not written: " + reason);
+        } else {
+            noteIfNotOnDisk(work.files, *document, io);
         }
     }
     if (const std::string* picture = options.value("--svg")) {
-        if (result.months.empty()) {
-            return failure(io.err, *picture + " not written: no month of the period could be judged");
-        }
         if (isStandardStream(*picture)) {
             io.out << backtestSvg(result);
             toStandardOutput = true;
         } else if (const std::string reason = writeOutputFile(work.files, *picture, backtestSvg(result));
                    !reason.empty()) {
             return failure(io.err, *picture + " not written: " + reason);
+        } else {
+            noteIfNotOnDisk(work.files, *picture, io);
         }
     }
     if (toStandardOutput) {

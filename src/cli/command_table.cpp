@@ -75,7 +75,7 @@ constexpr std::array<OptionDeclaration, 14> backtestOptions{{
     {"--cost", "PCT", ValueKind::figure, "each change of a model's position costs PCT percent\nof its value"},
     {"--json", "", ValueKind::none, "one JSON object", {}, false, 1},
     {"--csv", "", ValueKind::none, "one line per month, then the skipped months", {}, false, 1},
-    {"--wide", "", ValueKind::none, "the text with the month rows, past 80 columns"},
+    {"--wide", "", ValueKind::none, "the text with the month rows, past 80 columns", {}, false, 1},
     {"--document", "FILE", ValueKind::path,
      "the month rows as a document for menu entry 4 (table.dat\nin the folder pbond runs in)"},
     {"--svg", "FILE", ValueKind::path, "a picture of the yield, the forecasts and the strategies"},

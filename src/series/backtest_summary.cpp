@@ -166,7 +166,7 @@ std::vector<std::string> backtestSummary(const BacktestResult& r)
     std::string compound = "Compound annual return:";
     for (std::size_t k = 0; k < r.strategies.size(); ++k) {
         compound +=
-            (k > 0 ? ", " : " ") + r.strategies[k].label + " " + fixedFigure(r.strategies[k].compoundAnnual, 2) + " %";
+            (k > 0 ? ", " : " ") + fixedFigure(r.strategies[k].compoundAnnual, 2) + "% for " + r.strategies[k].label;
     }
     wrapInto(lines, compound + ".", 2);
     for (const ForecastQuality& q : r.forecasts) {

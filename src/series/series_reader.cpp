@@ -36,8 +36,7 @@ std::string_view trimmed(std::string_view text)
 // finds it in its block; only a line that runs over the end of a block is
 // copied. `take` returns false to stop. Returns the problem, empty at the
 // end of the file.
-template <typename Take>
-std::string feedLines(FileChannel& files, Take take)
+template <typename Take> std::string feedLines(FileChannel& files, Take take)
 {
     LineReader reader{static_cast<std::uint64_t>(maxSeriesFileBytes)};
     std::string carried;
@@ -74,15 +73,6 @@ std::string feedLines(FileChannel& files, Take take)
             return "cannot be read: " + systemErrorText(files.readError);
         }
     }
-}
-
-std::string seriesTitle(int series)
-{
-    MarketTable titles;
-    setSeriesTitles(titles);
-    std::string title(titles.seriesTitles[static_cast<std::size_t>(series)].view());
-    title.erase(title.find_last_not_of(' ') + 1);
-    return title;
 }
 
 // Every name a series goes by, lower case.
@@ -300,8 +290,8 @@ std::vector<std::string> readSeriesFolder(FileChannel& files, const std::string&
     for (int s = 1; s <= seriesCount; ++s) {
         const std::vector<std::string>& candidates = plan.candidates[static_cast<std::size_t>(s)];
         if (candidates.empty()) {
-            problems.push_back(folder + ": no file for " + seriesTitle(s) + " (" + fileNamesOf(s) +
-                               ", or name it in " + seriesMapName + ")" + nearNames(plan, s));
+            problems.push_back(folder + ": no file for " + seriesTitle(s) + " (" + fileNamesOf(s) + ", or name it in " +
+                               seriesMapName + ")" + nearNames(plan, s));
             continue;
         }
         if (candidates.size() > 1) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -104,7 +105,13 @@ TEST(SeriesCommands, UsageErrorsSayWhatIsWrong)
         {{"backtest", "--series", "d", "--from", "2024-01", "--to", "2024-01", "--day", "32"},
          "pbond: backtest: --day: \"32\" is not a day from 1 to 31"},
         {{"backtest", "--series", "d", "--from", "2024-01", "--to", "2024-01", "--json", "--csv"},
-         "pbond: backtest: --json and --csv go one at a time"},
+         "pbond: backtest: --json, --csv and --wide go one at a time"},
+        {{"backtest", "--series", "d", "--from", "2024-01", "--to", "2024-01", "--returns", "perpetuity"},
+         "pbond: backtest: --returns must be bond or linear, not \"perpetuity\""},
+        {{"backtest", "--series", "d", "--from", "2024-01", "--to", "2024-01", "--cost", "-0.25"},
+         "pbond: backtest: --cost \"-0.25\" is not a percentage from 0 to 100"},
+        {{"backtest", "--series", "d", "--from", "2024-01", "--to", "2024-01", "--cost", "101"},
+         "pbond: backtest: --cost \"101\" is not a percentage from 0 to 100"},
         {{"backtest", "--series", "d", "--from", "2024-01", "--to", "2024-01", "--document", "-", "--svg", "-"},
          "pbond: backtest: one output at a time on standard output: --document -, --svg -, --json, --csv or --chart"},
     };
@@ -153,7 +160,7 @@ TEST(BacktestCommand, WritesTheDocumentAndHandsTheChartToTheScreen)
     EXPECT_EQ(chart.status, -1) << chart.err; // main shows the chart
     ASSERT_TRUE(chart.settings.chart.has_value());
     EXPECT_TRUE(chart.settings.window);
-    EXPECT_EQ(chart.settings.chart->periodNote, "Backtest Covers 3 Months, 2024-03-01 to 2024-06-01");
+    EXPECT_EQ(chart.settings.chart->periodNote, "Backtest: 3 Months Held, 2024-03-01 to 2024-06-01");
     EXPECT_STREQ(chart.settings.chart->strategies[3].label, "100% Bills");
     EXPECT_EQ(chart.out, "");
     const std::string document = dir.read("table.dat");
@@ -185,6 +192,59 @@ TEST(BacktestCommand, WritesTheDocumentAndHandsTheChartToTheScreen)
     EXPECT_EQ(dir.read("real.svg"), picture.out);
     EXPECT_GT(picture.out.size(), 4096U);
     EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.svg")));
+}
+
+TEST(BacktestCommand, TextWithinEightyColumnsJsonLabelledAndNoPictureOfNoMonth)
+{
+    const std::string folder = (std::filesystem::path(PBOND_SOURCE_DATA_DIR) / ".." / "examples" / "series").string();
+    const auto lines = [](const std::string& text) {
+        std::vector<std::string> all;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) {
+            all.push_back(line);
+        }
+        return all;
+    };
+    const std::vector<std::string> period{"backtest", "--series", folder, "--from", "2020-04", "--to", "2024-11"};
+    const auto with = [&period](std::vector<std::string> more) {
+        std::vector<std::string> words = period;
+        words.insert(words.end(), more.begin(), more.end());
+        return words;
+    };
+    const Outcome text = run(period);
+    ASSERT_EQ(text.status, 0) << text.err;
+    for (const std::string& line : lines(text.out)) {
+        EXPECT_LE(line.size(), 80U) << line;
+    }
+    EXPECT_EQ(text.out.find("2020-05-01 "), std::string::npos); // no month rows
+    EXPECT_NE(text.out.find("Compound annual return: "), std::string::npos);
+    EXPECT_NE(text.out.find("Strategy       Compound annual %  Volatility %  Drawdown %  Switches"), std::string::npos);
+
+    const Outcome wide = run(with({"--wide"}));
+    ASSERT_EQ(wide.status, 0) << wide.err;
+    const std::vector<std::string> wideLines = lines(wide.out);
+    EXPECT_EQ(std::count_if(wideLines.begin(), wideLines.end(),
+                            [](const std::string& l) { return l.starts_with("20") && l.size() > 80; }),
+              51); // a row for each month held
+    EXPECT_TRUE(wide.out.starts_with(text.out.substr(0, text.out.find("\nThe month rows"))));
+
+    const Outcome json = run(with({"--json"}));
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_NE(json.out.find("\"forecasts\": {\"Model 1\": {\"forecast\": "), std::string::npos);
+    EXPECT_NE(json.out.find("\"values\": {\"Model 1\": "), std::string::npos);
+    EXPECT_NE(json.out.find(", \"100% Bonds\": "), std::string::npos);
+    EXPECT_NE(json.out.find("\"returns\": \"bond\", \"cost\": 0.00000,"), std::string::npos);
+    EXPECT_NE(json.out.find("{\"label\": \"No change\", "), std::string::npos);
+    EXPECT_EQ(json.out.find("nan"), std::string::npos);
+
+    // July and August 2022 have no 30-year yield: nothing to draw.
+    ScratchDirectory dir;
+    const Outcome none = run({"backtest", "--series", folder, "--from", "2022-07", "--to", "2022-08", "--svg",
+                              dir.file("b.svg"), "--document", dir.file("t.dat")});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.err, "pbond: " + dir.file("b.svg") + " not written: no month of the period could be judged\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("b.svg")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("t.dat")));
 }
 
 TEST(BacktestCommand, RunsOnTheShippedExampleFolder)

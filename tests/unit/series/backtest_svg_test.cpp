@@ -45,8 +45,10 @@ TEST(BacktestSvg, DrawsEachSeriesAsLinesBrokenAtSkippedMonths)
         svg.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\""));
     EXPECT_TRUE(svg.ends_with("</svg>\n"));
     EXPECT_EQ(count(svg, "<"), count(svg, ">"));
-    // Seven lines (three yields, four strategies), each in two pieces.
-    EXPECT_EQ(count(svg, "<polyline"), 14u);
+    // Seven lines (three yields, four strategies), each in two pieces; the
+    // yields of March alone are a point each, a piece with no length.
+    EXPECT_EQ(count(svg, "<polyline"), 11u);
+    EXPECT_EQ(count(svg, "<circle"), 3u);
     EXPECT_NE(svg.find("fill=\"#0000AA\""), std::string::npos); // the PC's blue behind
     for (const char* colour : {"#FFFFFF", "#FFFF55", "#55FFFF", "#55FF55", "#FF5555"}) {
         EXPECT_NE(svg.find(std::string("stroke=\"") + colour + "\""), std::string::npos) << colour;
@@ -55,6 +57,31 @@ TEST(BacktestSvg, DrawsEachSeriesAsLinesBrokenAtSkippedMonths)
     EXPECT_NE(svg.find(">4.10</text>"), std::string::npos);    // a yield figure on its axis
     EXPECT_NE(svg.find(": 3 months held, 2 skipped<"), std::string::npos) << svg.substr(0, 600);
     EXPECT_EQ(svg.find("nan"), std::string::npos);
+}
+
+TEST(BacktestSvg, ASingleMonthIsDrawnAsPoints)
+{
+    BacktestResult r;
+    r.settings.period = {2024, 3, 2024, 3, 1};
+    r.monthsAsked = 1;
+    BacktestMonth m;
+    m.date = {2024, 3, 1};
+    m.actualDate = {2024, 4, 1};
+    m.actual = fromStored(420000);
+    m.forecasts = {fromStored(410000), fromStored(430000)};
+    m.values = {fromStored(10100000), fromStored(9900000), fromStored(10500000), fromStored(10040000)};
+    r.months.push_back(m);
+    for (const char* label : {"Model 1", "Model 2", "100% Bonds", "100% Bills"}) {
+        StrategyOutcome s;
+        s.label = label;
+        r.strategies.push_back(s);
+    }
+    const std::string svg = backtestSvg(r);
+    // The yield and both forecasts a point each; each strategy a line from
+    // its 100 at the start to its value after the month.
+    EXPECT_EQ(count(svg, "<circle"), 3u);
+    EXPECT_EQ(count(svg, "<polyline"), 4u);
+    EXPECT_NE(svg.find("<circle cx=\"930\""), std::string::npos) << svg; // at the month's end, the right edge
 }
 
 TEST(BacktestSvg, AnEmptyBacktestIsStillAPicture)
