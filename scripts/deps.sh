@@ -37,6 +37,8 @@ test)
     "file:/usr/bin/time:time"
     "file:/usr/include/gtest/gtest.h:libgtest-dev"
     "file:/usr/include/vterm.h:libvterm-dev"
+    "file:/usr/include/X11/extensions/Xdamage.h:libxdamage-dev"
+    "file:/usr/include/X11/extensions/XTest.h:libxtst-dev"
     "cmd:scdoc:scdoc"
     "cmd:man:man-db"
     "cmd:appstreamcli:appstream"
