@@ -18,6 +18,7 @@ needs=(
   "file:/usr/include/zlib.h:zlib1g-dev"
   "file:/usr/include/SDL2/SDL.h:libsdl2-dev"
   "file:/usr/include/boost/math/distributions/binomial.hpp:libboost-math-dev"
+  "file:/usr/include/eigen3/Eigen/Dense:libeigen3-dev"
   # pbond fetch: libcurl's header to build, its library (dlopen) to run.
   "pkg:libcurl4-openssl-dev:libcurl4-openssl-dev"
 )
