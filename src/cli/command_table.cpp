@@ -143,7 +143,7 @@ constexpr std::array<std::string_view, 1> fetchForms{"--series [--from] [--only]
 
 constexpr std::array<std::string_view, 1> helpForms{"[COMMAND] | pbond COMMAND --help"};
 
-constexpr std::array<CommandDeclaration, 8> commands{{
+constexpr std::array<CommandDeclaration, 9> commands{{
     {"", programForms, "", "", programOptions, "", nullptr},
     {"forecast", forecastForms, "the two models' forecasts",
      "Both models' forecasts and holdings, as the results screen shows them.", forecastOptions, "", runForecast},
