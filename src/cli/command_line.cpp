@@ -98,6 +98,17 @@ bool loadTableOrSay(Workspace& work, const std::string& path, CommandIo& io)
     return true;
 }
 
+// A folder a save could not list, so the temporary files that saves cut off
+// there left cannot be looked for: said once.
+void noteUnlistedFolder(const FileChannel& files, CommandIo& io)
+{
+    if (files.save.listError != 0) {
+        io.err << "pbond: note: " << folderOf(files.save.target) << " cannot be listed ("
+               << systemErrorText(files.save.listError)
+               << "), so temporary files that cut-off saves left there are not removed\n";
+    }
+}
+
 // A note of a command that did its work: a table saved, but perhaps not on
 // disk yet.
 void noteIfSaid(const std::string& note, CommandIo& io)
@@ -154,14 +165,15 @@ void printTableCsv(const MarketTable& table, CommandIo& io)
 constexpr std::size_t csvByteLimit = 64 * 1024;
 
 // A command that writes the table holds its folder's lock while it runs;
-// false (and said) when another pbond holds it.
-bool lockTableOrSay(TableLock& lock, const std::string& path, std::ostream& err)
+// false (and said) when another pbond holds it, or when the folder cannot be
+// locked and --no-lock was not given.
+bool lockTableOrSay(TableLock& lock, const std::string& path, const ParsedOptions& options, std::ostream& err)
 {
     if (isStandardStream(path)) {
         return true;
     }
-    if (const TextLine refused = lockRefusal(lock, path.c_str()); !refused.empty()) {
-        failure(err, std::string(refused.view()));
+    if (const std::string refused = lockRefusal(lock, path.c_str(), options.has("--no-lock")); !refused.empty()) {
+        failure(err, refused);
         return false;
     }
     return true;
@@ -170,9 +182,10 @@ bool lockTableOrSay(TableLock& lock, const std::string& path, std::ostream& err)
 // The start of a command that replaces the table: its folder's lock taken,
 // and the file there a table or none (then `table`, when not null, holds
 // the one there is). False when it may not go on, and said.
-bool startReplacing(Workspace& work, const std::string& path, MarketTable* table, TableLock& lock, CommandIo& io)
+bool startReplacing(Workspace& work, const std::string& path, MarketTable* table, TableLock& lock,
+                    const ParsedOptions& options, CommandIo& io)
 {
-    if (!lockTableOrSay(lock, path, io.err)) {
+    if (!lockTableOrSay(lock, path, options, io.err)) {
         return false;
     }
     // A file that is not a table is never replaced.
@@ -193,6 +206,7 @@ int saveReplacement(Workspace& work, const std::string& path, const MarketTable&
         return failure(io.err, message);
     }
     noteIfSaid(message, io);
+    noteUnlistedFolder(work.files, io);
     if (isStandardStream(path)) {
         return 0; // the table itself is the output
     }
@@ -203,10 +217,11 @@ int saveReplacement(Workspace& work, const std::string& path, const MarketTable&
     return 0;
 }
 
-int loadCsv(Workspace& work, const std::string& csvPath, const std::string& path, CommandIo& io)
+int loadCsv(Workspace& work, const std::string& csvPath, const std::string& path, const ParsedOptions& options,
+            CommandIo& io)
 {
     TableLock lock;
-    if (!startReplacing(work, path, nullptr, lock, io)) {
+    if (!startReplacing(work, path, nullptr, lock, options, io)) {
         return 1;
     }
     std::string text;
@@ -381,7 +396,7 @@ int runSeriesImport(const ParsedOptions& options, CommandIo& io)
     Workspace work;
     const std::string path = tablePath(options);
     TableLock lock;
-    if (!startReplacing(work, path, nullptr, lock, io)) {
+    if (!startReplacing(work, path, nullptr, lock, options, io)) {
         return 1;
     }
     SeriesSet set;
@@ -416,7 +431,7 @@ int runTable(const ParsedOptions& options, CommandIo& io)
 {
     Workspace work;
     if (const std::string* csv = options.value("--load-csv")) {
-        return loadCsv(work, *csv, tablePath(options), io);
+        return loadCsv(work, *csv, tablePath(options), options, io);
     }
     if (!loadTableOrSay(work, tablePath(options), io)) {
         return 1;
@@ -487,7 +502,7 @@ int runImport(const ParsedOptions& options, CommandIo& io)
     const std::string path = tablePath(options);
     // As the editor: the table starts from the file, where there is one.
     TableLock lock;
-    if (!startReplacing(work, path, &work.table, lock, io)) {
+    if (!startReplacing(work, path, &work.table, lock, options, io)) {
         return 1;
     }
     const std::string* from = options.value("--from");
@@ -659,6 +674,7 @@ int runBacktest(const ParsedOptions& options, CommandIo& io)
             return failure(io.err, *document + " not written: " + reason);
         } else {
             noteIfNotOnDisk(work.files, *document, io);
+            noteUnlistedFolder(work.files, io);
         }
     }
     if (const std::string* picture = options.value("--svg")) {
@@ -670,6 +686,7 @@ int runBacktest(const ParsedOptions& options, CommandIo& io)
             return failure(io.err, *picture + " not written: " + reason);
         } else {
             noteIfNotOnDisk(work.files, *picture, io);
+            noteUnlistedFolder(work.files, io);
         }
     }
     if (toStandardOutput) {
@@ -807,6 +824,7 @@ int runWords(std::span<const char* const> arguments, ScreenSettings& settings, C
         }
         const char* quiet = std::getenv("PBOND_QUIET");
         settings.quiet = own.has("--quiet") || (quiet != nullptr && std::strcmp(quiet, "1") == 0);
+        settings.noLock = own.has("--no-lock");
         if (const std::string* colours = own.value("--colours")) {
             settings.themeColours = *colours == "terminal" ? 1 : 0;
         }

@@ -14,7 +14,11 @@ using Forms = std::array<std::string_view, 3>;
 constexpr std::array<std::string_view, 2> colourChoices{"pc", "terminal"};
 constexpr std::array<std::string_view, 2> scaleChoices{"sharp", "integer"};
 
-constexpr std::array<OptionDeclaration, 6> programOptions{{
+constexpr OptionDeclaration noLockOption{
+    "--no-lock", "", ValueKind::none,
+    "go on where the table's folder cannot be locked;\nanother pbond may then write the table at once, and an\nedit be lost"};
+
+constexpr std::array<OptionDeclaration, 7> programOptions{{
     {"--window", "", ValueKind::none,
      "in a window of its own, drawn as a VGA screen (no\nterminal needed; Alt+Enter toggles full screen)"},
     {"--scale", "", ValueKind::choice,
@@ -24,10 +28,12 @@ constexpr std::array<OptionDeclaration, 6> programOptions{{
     {"--quiet", "", ValueKind::none, "no key clicks: plays nothing, opens no sound device\n(also PBOND_QUIET=1)"},
     {"--colours", "", ValueKind::choice,
      "the PC's own 16 colours (pc, the default) or the\nterminal theme's (also PBOND_COLOURS=terminal)", colourChoices},
+    noLockOption,
     {"--version", "", ValueKind::none, "show the version and exit"},
 }};
-constexpr std::array<std::string_view, 3> programForms{"[--quiet] [--colours]",
-                                                       "--window [--quiet] [--scale] [--folder]", "--help | --version"};
+constexpr std::array<std::string_view, 3> programForms{"[--quiet] [--colours] [--no-lock]",
+                                                       "--window [--quiet] [--scale] [--folder] [--no-lock]",
+                                                       "--help | --version"};
 
 constexpr OptionDeclaration tableOption{"--table", "FILE", ValueKind::path,
                                         "the market table file (default pbond.dat)"};
@@ -55,7 +61,7 @@ constexpr OptionDeclaration dateOrderOption{
     "slash dates in the series files are month first (mdy)\nor day first (dmy), where a file does not show which",
     dateOrderChoices};
 
-constexpr std::array<OptionDeclaration, 6> importOptions{{
+constexpr std::array<OptionDeclaration, 7> importOptions{{
     {"--left", "", ValueKind::none, "only the present column, from holt1.txt"},
     {"--from", "DIR", ValueKind::path, "where the report files are (default the current\ndirectory)"},
     {"--series", "DIR", ValueKind::path, "instead, the folder of series files (bond30.csv or\nDGS30.csv, ...)"},
@@ -64,9 +70,15 @@ constexpr std::array<OptionDeclaration, 6> importOptions{{
     {"--table", "FILE", ValueKind::path,
      "the market table file (default pbond.dat; - writes it\nto standard output "
      "instead of printing it)"},
+    noLockOption,
 }};
+<<<<<<< HEAD
+constexpr std::array<std::string_view, 2> importForms{"[--left] [--from] [--table] [--no-lock]",
+                                                      "--series --as-of [--date-order] [--table] [--no-lock]"};
+=======
 constexpr std::array<std::string_view, 2> importForms{"[--left] [--from] [--table]",
                                                       "--series --as-of [--date-order] [--table]"};
+>>>>>>> main
 
 // The months a backtest or a fit runs over.
 constexpr OptionDeclaration seriesOption{
@@ -115,7 +127,7 @@ constexpr std::array<OptionDeclaration, 7> fitOptions{{
 }};
 constexpr std::array<std::string_view, 1> fitForms{"--series --from --to [--day] [--date-order] [--json] [--save]"};
 
-constexpr std::array<OptionDeclaration, 4> tableOptions{{
+constexpr std::array<OptionDeclaration, 5> tableOptions{{
     {"--json", "", ValueKind::none, "one JSON object", {}, false, 1},
     {"--csv", "", ValueKind::none, "a header line, one line per series, then as_of,DAY,MONTH,YEAR", {}, false, 1},
     {"--load-csv",
@@ -127,8 +139,9 @@ constexpr std::array<OptionDeclaration, 4> tableOptions{{
      1},
     {"--table", "FILE", ValueKind::path,
      "the market table file (default pbond.dat; with --load-csv,\n- writes it to standard output)"},
+    noLockOption,
 }};
-constexpr std::array<std::string_view, 2> tableForms{"[--json | --csv] [--table]", "--load-csv [--table]"};
+constexpr std::array<std::string_view, 2> tableForms{"[--json | --csv] [--table]", "--load-csv [--table] [--no-lock]"};
 
 constexpr std::array<OptionDeclaration, 5> fetchOptions{{
     {"--series", "DIR", ValueKind::path, "the folder of series files to fill (made if missing)", {}, true},

@@ -136,11 +136,11 @@ TEST(CommandLineCases, EachInputWithItsMessageAndStatus)
         {{"--colors=terminal"},
          2,
          "pbond: unknown option \"--colors=terminal\" (the options: --window, --scale, --folder, --quiet, --colours, "
-         "--version, --help)"},
+         "--no-lock, --version, --help)"},
         {{"-x"},
          2,
-         "pbond: unknown option \"-x\" (the options: --window, --scale, --folder, --quiet, --colours, --version, "
-         "--help)"},
+         "pbond: unknown option \"-x\" (the options: --window, --scale, --folder, --quiet, --colours, --no-lock, "
+         "--version, --help)"},
         {{"--quiet", "--quiet"}, 2, "pbond: --quiet given twice"},
         {{"--scale=integer"}, 2, "pbond: --scale and --folder go with --window"},
         {{"--folder=here", "--quiet"}, 2, "pbond: --scale and --folder go with --window"},
