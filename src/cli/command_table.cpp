@@ -72,13 +72,8 @@ constexpr std::array<OptionDeclaration, 7> importOptions{{
      "instead of printing it)"},
     noLockOption,
 }};
-<<<<<<< HEAD
 constexpr std::array<std::string_view, 2> importForms{"[--left] [--from] [--table] [--no-lock]",
                                                       "--series --as-of [--date-order] [--table] [--no-lock]"};
-=======
-constexpr std::array<std::string_view, 2> importForms{"[--left] [--from] [--table]",
-                                                      "--series --as-of [--date-order] [--table]"};
->>>>>>> main
 
 // The months a backtest or a fit runs over.
 constexpr OptionDeclaration seriesOption{
