@@ -77,7 +77,8 @@ TEST(SeriesImportCommand, SavesTheTableForTheDateOrLeavesTheFileAsItWas)
     dir.write("cad.csv", "DATE,X\n2024-01-01,1.3\n2024-01-02,1.2.3\n");
     const Outcome bad = run({"import", "--series", dir.path, "--as-of", "2024-03-31", "--table", table});
     EXPECT_EQ(bad.status, 1);
-    EXPECT_EQ(bad.err, "pbond: " + dir.path + "/cad.csv: line 3: \"1.2.3\" is not a number with a decimal point (4779.21, or "
+    EXPECT_EQ(bad.err, "pbond: " + dir.path +
+                           "/cad.csv: line 3: \"1.2.3\" is not a number with a decimal point (4779.21, or "
                            "\"4,779.21\" in quotes)\n");
     EXPECT_EQ(dir.read("t.dat"), marketFileImage(expected));
 }
@@ -218,6 +219,8 @@ TEST(BacktestCommand, TextWithinEightyColumnsJsonLabelledAndNoPictureOfNoMonth)
     }
     EXPECT_EQ(text.out.find("2020-05-01 "), std::string::npos); // no month rows
     EXPECT_NE(text.out.find("Compound annual return: "), std::string::npos);
+    EXPECT_NE(text.out.find("\nNo forecast beat \"no change\" by a significant margin (p < 0.05).\n"),
+              std::string::npos);
     EXPECT_NE(text.out.find("Strategy       Compound annual %  Volatility %  Drawdown %  Switches"), std::string::npos);
 
     const Outcome wide = run(with({"--wide"}));
