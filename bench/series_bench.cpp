@@ -117,6 +117,19 @@ int main(int argc, char** argv)
         std::printf("backtest %3d months:   %8.3f ms (%zu held), %.2f us a month\n", months, last, held,
                     1000.0 * last / months);
     }
+    {
+        // The same 600 months with the results screen's linear bond leg: what
+        // pricing a bond each month costs.
+        const int endCount = 1967 * 12 + 600 - 1;
+        const BacktestSettings linear{
+            {1967, 1, static_cast<std::int16_t>(endCount / 12), static_cast<std::int16_t>(endCount % 12 + 1), 1},
+            BondLeg::linear};
+        std::vector<double> times;
+        for (int r = 0; r < runs; ++r) {
+            times.push_back(timeMs([&] { (void)runBacktest(set, linear).months.size(); }));
+        }
+        std::printf("600 months, linear:    %8.3f ms, %.2f us a month\n", median(times), 1000.0 * median(times) / 600);
+    }
     std::printf("read and 600 months:   %8.2f ms\n", median(readTimes) + last);
     if (keep) {
         std::printf("the series files are in %s\n", folder.c_str());

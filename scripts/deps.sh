@@ -18,6 +18,7 @@ needs=(
   "file:/usr/include/zlib.h:zlib1g-dev"
   "file:/usr/include/SDL2/SDL.h:libsdl2-dev"
   "file:/usr/include/boost/math/distributions/binomial.hpp:libboost-math-dev"
+  "file:/usr/include/eigen3/Eigen/Dense:libeigen3-dev"
 )
 case "${1:-test}" in
 run) ;;
@@ -35,6 +36,8 @@ test)
     "file:/usr/bin/time:time"
     "file:/usr/include/gtest/gtest.h:libgtest-dev"
     "file:/usr/include/vterm.h:libvterm-dev"
+    "file:/usr/include/X11/extensions/Xdamage.h:libxdamage-dev"
+    "file:/usr/include/X11/extensions/XTest.h:libxtst-dev"
     "cmd:scdoc:scdoc"
     "cmd:man:man-db"
     "cmd:appstreamcli:appstream"

@@ -40,7 +40,9 @@ bool significant(double p)
 
 std::string lossVerdict(const LossTest& test, const std::string& loss)
 {
-    const std::string how = test.statistic < 0 ? "beat \"no change\"" : "lost to \"no change\"";
+    const std::string how = test.statistic < 0   ? "beat \"no change\""
+                            : test.statistic > 0 ? "lost to \"no change\""
+                                                 : "tied with \"no change\"";
     return how + " on " + loss + " loss (DM " + fixedFigure(test.statistic, 2) + ", " + pPhrase(test.pValue) +
            (significant(test.pValue) ? ", significant)" : ", not significant)");
 }

@@ -237,4 +237,40 @@ TEST_F(UnreadableTable, CommandsThatWriteTheTableRefuseWithTheReason)
     }
 }
 
+// In a folder the user may write but not read, the lock cannot be taken
+// (said, status 1, unless --no-lock) and the leftovers of cut-off saves
+// cannot be looked for: a note names the folder.
+TEST_F(UnreadableTable, AWriteOnlyFolderIsSaidForTheLockAndTheCleanup)
+{
+    std::ostringstream csv;
+    {
+        std::ostringstream err;
+        std::ofstream("sample.dat", std::ios::binary) << old;
+        runPbond({"table", "--csv", "--table", "sample.dat"}, csv, err);
+    }
+    std::ofstream("table.csv") << csv.str();
+    ASSERT_EQ(mkdir("writeOnly", 0333), 0);
+    ASSERT_EQ(chmod("writeOnly", 0333), 0);
+    const std::string seen = asReaderWhoCannot([&] {
+        std::string text;
+        for (const bool told : {false, true}) {
+            std::ostringstream out;
+            std::ostringstream err;
+            const int status = told ? runPbond({"table", "--load-csv", "table.csv", "--table", "writeOnly/t.dat",
+                                                "--no-lock"},
+                                               out, err)
+                                    : runPbond({"table", "--load-csv", "table.csv", "--table", "writeOnly/t.dat"},
+                                               out, err);
+            text += std::to_string(status) + " " + err.str();
+        }
+        return text;
+    });
+    EXPECT_EQ(seen, "1 pbond: writeOnly/t.dat cannot be locked against another pbond: permission denied (--no-lock "
+                    "goes on without the lock)\n"
+                    "0 pbond: note: writeOnly cannot be listed (permission denied), so temporary files that cut-off "
+                    "saves left there are not removed\n");
+    chmod("writeOnly", 0700);
+    EXPECT_EQ(fileBytes("writeOnly/t.dat").size(), 198u);
+}
+
 } // namespace

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "series/backtest_results.h"
+
 namespace {
 
 std::size_t count(const std::string& text, const std::string& part)
@@ -37,11 +39,7 @@ TEST(BacktestSvg, DrawsEachSeriesAsLinesBrokenAtSkippedMonths)
         r.months.push_back(m);
     }
     r.skipped = {{{2024, 1, 1}, "table"}, {{2024, 2, 1}, "table"}};
-    for (const char* label : {"Model 1", "Model 2", "100% Bonds", "100% Bills"}) {
-        StrategyOutcome s;
-        s.label = label;
-        r.strategies.push_back(s);
-    }
+    addFixedStrategies(r);
 
     const std::string svg = backtestSvg(r);
     EXPECT_TRUE(
@@ -131,11 +129,7 @@ TEST(BacktestSvg, ASingleMonthIsDrawnAsPoints)
     m.forecasts = {fromStored(410000), fromStored(430000)};
     m.values = {fromStored(10100000), fromStored(9900000), fromStored(10500000), fromStored(10040000)};
     r.months.push_back(m);
-    for (const char* label : {"Model 1", "Model 2", "100% Bonds", "100% Bills"}) {
-        StrategyOutcome s;
-        s.label = label;
-        r.strategies.push_back(s);
-    }
+    addFixedStrategies(r);
     const std::string svg = backtestSvg(r);
     // The yield and both forecasts a point each; each strategy a line from
     // its 100 at the start to its value after the month.
