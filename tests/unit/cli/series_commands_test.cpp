@@ -278,6 +278,8 @@ TEST(BacktestCommand, TextWithinEightyColumnsJsonLabelledAndNoPictureOfNoMonth)
     }
     EXPECT_EQ(text.out.find("2020-05-01 "), std::string::npos); // no month rows
     EXPECT_NE(text.out.find("Compound annual return: "), std::string::npos);
+    EXPECT_NE(text.out.find("\nNo forecast beat \"no change\" by a significant margin (p < 0.05).\n"),
+              std::string::npos);
     EXPECT_NE(text.out.find("Strategy       Compound annual %  Volatility %  Drawdown %  Switches"), std::string::npos);
 
     const Outcome wide = run(with({"--wide"}));
