@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "models/worked_example.h"
+#include "series/moving_table.h"
 
 namespace {
 
@@ -17,12 +18,7 @@ void addMonths(BacktestMonths& months, int count, const std::array<std::int64_t,
     fillWorkedExample(table);
     for (int k = 0; k < count; ++k) {
         const int month = static_cast<int>(months.months.size());
-        for (int s = 1; s <= seriesCount; ++s) {
-            const auto i = static_cast<std::size_t>(s);
-            table.presentColumn[i].stored += (month * 7 + s * 3) % 11 * 1000 - 5000;
-            table.oneMonthBackColumn[i].stored += (month * 5 + s) % 7 * 1500 - 4000;
-            table.twoMonthsBackColumn[i].stored += (month * 3 + s * 2) % 5 * 2000 - 3000;
-        }
+        moveTable(table, month);
         double actual = 0;
         for (std::size_t j = 0; j < model1.terms.size(); ++j) {
             actual += static_cast<double>(coefficients[j]) *

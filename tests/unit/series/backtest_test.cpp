@@ -220,6 +220,7 @@ TEST(BacktestSummary, SaysWhichForecastBeatNoChangeAndHowSurely)
     for (const char* words : {
              "\nBacktest 2024-01 to 2024-04, day 1: 4 months, 4 held, 0 skipped",
              "\nCompound annual return: -1.63% for X, 9.25% for Y, ",
+             "\nBy a significant margin (p < 0.05), Z beat \"no change\" on absolute or squared loss.",
              "\nX tied with \"no change\" on absolute loss (DM 0.00, p = 1.000, not significant) and lost to \"no "
              "change\" on squared loss (DM 0.29, p = 0.770, not significant).",
              "\nX had the direction right in 2 of the 3 months the yield moved (p = 1.000, not significant).",

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "models/worked_example.h"
+#include "series/moving_table.h"
 
 namespace {
 
@@ -73,13 +74,7 @@ TEST(LeastSquares, RecoversAModelsCoefficientsFromItsOwnInputs)
     MarketTable table;
     fillWorkedExample(table);
     for (int month = 0; month < 24; ++month) {
-        // Move every cell the model reads, each its own way.
-        for (int s = 1; s <= seriesCount; ++s) {
-            const auto i = static_cast<std::size_t>(s);
-            table.presentColumn[i].stored += (month * 7 + s * 3) % 11 * 1000 - 5000;
-            table.oneMonthBackColumn[i].stored += (month * 5 + s) % 7 * 1500 - 4000;
-            table.twoMonthsBackColumn[i].stored += (month * 3 + s * 2) % 5 * 2000 - 3000;
-        }
+        moveTable(table, month);
         // The actual without the forecast's cuts, so the fit is exact.
         double actual = 0;
         for (std::size_t j = 0; j < truth.termCount; ++j) {
