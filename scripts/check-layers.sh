@@ -22,6 +22,7 @@ layers=(
   "system files|files/*"
   "console|console/*"
   "files|market/table_store.* market/table_lock.* reports/report_reader.* reports/report_import.* viewer/document_files.* series/series_reader.* series/output_file.* series/coefficients_file.*"
+  "network|fetch/*"
   "screens|market/* reports/* models/* chart/* viewer/* calculator/*"
   "shell|shell/*"
   "command line|cli/*"

@@ -138,9 +138,20 @@ constexpr std::array<OptionDeclaration, 5> tableOptions{{
 }};
 constexpr std::array<std::string_view, 2> tableForms{"[--json | --csv] [--table]", "--load-csv [--table] [--no-lock]"};
 
+constexpr std::array<OptionDeclaration, 5> fetchOptions{{
+    {"--series", "DIR", ValueKind::path, "the folder of series files to fill (made if missing)", {}, true},
+    {"--from", "Y-M-D", ValueKind::date, "the first day wanted (default: a file's last day, else\nthe whole history)"},
+    {"--only", "NAME,...", ValueKind::text, "only these series (bond30, bill3m, sp500, prime, yen, cad,\nnikkei, tsx)"},
+    {"--source", "NAME=URL", ValueKind::text,
+     "the series from this address, kept in DIR/sources.txt\nonce it worked (once for each series)", {}, false, 0,
+     true},
+    {"--quiet", "", ValueKind::none, "no progress (also PBOND_QUIET=1)"},
+}};
+constexpr std::array<std::string_view, 1> fetchForms{"--series [--from] [--only] [--source] [--quiet]"};
+
 constexpr std::array<std::string_view, 1> helpForms{"[COMMAND] | pbond COMMAND --help"};
 
-constexpr std::array<CommandDeclaration, 8> commands{{
+constexpr std::array<CommandDeclaration, 9> commands{{
     {"", programForms, "", "", programOptions, "", nullptr},
     {"forecast", forecastForms, "the two models' forecasts",
      "Both models' forecasts and holdings, as the results screen shows them.", forecastOptions, "", runForecast},
@@ -174,6 +185,16 @@ constexpr std::array<CommandDeclaration, 8> commands{{
      "Prints the as-of date and the table as the editor shows them, or as JSON\n"
      "or CSV; --load-csv reads that CSV back and saves it.",
      tableOptions, "", runTable},
+    {"fetch", fetchForms, "the series files, downloaded or brought up to date",
+     "Downloads each series' daily history into its file in DIR, under the names\n"
+     "import --series and backtest read: seven from the statistics service's CSV\n"
+     "downloads, the Toronto index from an address of your own (--source tsx=URL).\n"
+     "A file already there gets only the days after its last, merged by date: a\n"
+     "date it has keeps its value (another value at the source is told). Each\n"
+     "file is replaced whole, or stays as it was when its series fails; the\n"
+     "others are still fetched. Ends with a line per series; status 1 if any\n"
+     "failed.",
+     fetchOptions, "", runFetch},
     {"help",
      helpForms,
      "how to use pbond or a command",
@@ -184,14 +205,25 @@ constexpr std::array<CommandDeclaration, 8> commands{{
 }};
 
 // A form longer than the 80 columns of a terminal goes on under the
-// command's name, broken between words.
+// command's name, broken between words, never between an option and its
+// argument ("--source NAME=URL").
 void printForm(std::ostream& out, std::string_view margin, std::string_view line, std::size_t indent)
 {
     constexpr std::size_t width = 80;
     std::string text(margin);
     std::size_t lineStart = 0;
+    const auto startsUnit = [](std::string_view word) {
+        return word.size() < 2 || word[1] == '[' || word[1] == '-' || word[1] == '|';
+    };
     for (std::size_t from = 0; from < line.size();) {
-        const std::size_t space = std::min(line.find(' ', from + 1), line.size());
+        std::size_t space = std::min(line.find(' ', from + 1), line.size());
+        while (space < line.size()) {
+            const std::size_t next = std::min(line.find(' ', space + 1), line.size());
+            if (startsUnit(line.substr(space, next - space))) {
+                break;
+            }
+            space = next;
+        }
         const std::string_view word = line.substr(from, space - from);
         if (text.size() - lineStart + word.size() > width && from > 0) {
             text += '\n';

@@ -162,7 +162,11 @@ template <class Render> std::vector<std::string> renderForms(const CommandDeclar
         }
         for (const std::string_view word : words(form)) {
             const FormWord w = splitWord(word);
-            line += " " + w.before + render(w.core, findOption(command, w.core)) + w.after;
+            const OptionDeclaration* option = findOption(command, w.core);
+            line += " " + w.before + render(w.core, option) + w.after;
+            if (option != nullptr && option->repeats) {
+                line += "...";
+            }
         }
         lines.push_back(line);
     }
@@ -189,6 +193,17 @@ const std::string* ParsedOptions::value(std::string_view name) const
         }
     }
     return nullptr;
+}
+
+std::vector<std::string> ParsedOptions::values(std::string_view name) const
+{
+    std::vector<std::string> found;
+    for (const auto& [option, text] : given) {
+        if (option->name == name) {
+            found.push_back(text);
+        }
+    }
+    return found;
 }
 
 std::string optionWithArgument(const OptionDeclaration& option)
@@ -318,7 +333,7 @@ bool parseOptions(const CommandDeclaration& command, std::span<const char* const
             return false;
         } else {
             const OptionDeclaration& option = command.options[static_cast<std::size_t>(code - firstOptionCode)];
-            if (parsed.has(option.name)) {
+            if (parsed.has(option.name) && !option.repeats) {
                 problem = std::string(option.name) + " given twice";
                 return false;
             }
