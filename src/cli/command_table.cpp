@@ -101,9 +101,15 @@ constexpr std::array<OptionDeclaration, 4> tableOptions{{
 }};
 constexpr std::array<std::string_view, 2> tableForms{"[--json | --csv] [--table]", "--load-csv [--table]"};
 
+constexpr std::array<OptionDeclaration, 2> seriesOptions{{
+    dateOrderOption,
+    {"--json", "", ValueKind::none, "one JSON object"},
+}};
+constexpr std::array<std::string_view, 1> seriesForms{"DIR [--date-order] [--json]"};
+
 constexpr std::array<std::string_view, 1> helpForms{"[COMMAND] | pbond COMMAND --help"};
 
-constexpr std::array<CommandDeclaration, 7> commands{{
+constexpr std::array<CommandDeclaration, 8> commands{{
     {"", programForms, "", "", programOptions, "", nullptr},
     {"forecast", forecastForms, "the two models' forecasts",
      "Both models' forecasts and holdings, as the results screen shows them.", forecastOptions, "", runForecast},
@@ -125,6 +131,12 @@ constexpr std::array<CommandDeclaration, 7> commands{{
      "change\" and how often it had the direction right. A month whose table,\n"
      "actual or bond price cannot be had is skipped and listed with its reason.",
      backtestOptions, "", runBacktest},
+    {"series", seriesForms, "what a folder's series files hold, as pbond reads them",
+     "For each of the eight series of the folder: the file it is read from, the\n"
+     "column taken, the delimiter and the date layout, the first and the last\n"
+     "date, the observations, the missing days and the longest gap. A folder\n"
+     "that cannot be read whole gets every problem, each with what to do.",
+     seriesOptions, "DIR", runSeries},
     {"table", tableForms, "the market table, or a CSV of it saved as the table",
      "Prints the as-of date and the table as the editor shows them, or as JSON\n"
      "or CSV; --load-csv reads that CSV back and saves it.",
