@@ -7,7 +7,7 @@ bin=$(realpath "${1:?usage: $0 PBOND [WIDTHxHEIGHT]}")
 size=${2:-1280x1024}
 work=$(mktemp -d)
 exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
+Xvfb -displayfd "$fd" -screen 0 "${size}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb=$!
 read -r -t 5 display <&"$fd"
 export DISPLAY=":$display"

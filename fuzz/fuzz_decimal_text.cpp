@@ -54,13 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (status != 0) {
         return 0;
     }
-    std::uint8_t divideStatus = 0;
     const Decimal sum = decimalAdd(a, b);
     decimalSubtract(a, b);
     decimalNegate(a);
     decimalMultiply(a, b);
-    decimalDivide(a, b, divideStatus);
-    require((b.stored == 0) == (divideStatus == 1), "only a zero divisor sets the status");
+    require(decimalQuotient(a, b).byZero == (b.stored == 0), "only a zero divisor is a fault");
     decimalIntegerPart(sum);
     decimalCompare(a, b);
     require(decimalToText(sum).size() == 19, "19-character form of a sum");

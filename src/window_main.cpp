@@ -2,13 +2,14 @@
 // runs in its place. A program apart, so that pbond's every other start, and
 // its subcommands, never load SDL2 and the libraries it brings.
 //   pbond-window [--quiet] [--scale=integer] [--folder=DIR]
-//   pbond-window [--scale=integer] --chart LABEL VALUE YIELD (four times) NOTE
+//   pbond-window [--scale=integer] --chart LABEL VALUE YIELD (four times) STEP NOTE
 // pbond checks the command line; the chart's figures come from its command
 // (pbond backtest --chart --window), each Decimal as its stored integer.
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,7 +28,7 @@
 
 namespace {
 
-constexpr const char* usageLine = "usage: pbond --window [--quiet] [--scale=sharp|integer] [--folder=DIR]\n";
+constexpr const char* usageLine = "usage: pbond --window [--quiet] [--scale=sharp|integer] [--folder=DIR] [--no-lock]\n";
 
 // A stored Decimal's integer, whole and in range; false otherwise.
 bool storedValue(const char* text, std::int64_t& value)
@@ -92,7 +93,11 @@ std::string windowTitle()
 
 int main(int argc, char** argv)
 {
+    // As pbond's own: a size limit is a failed save, not a death in one.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     bool quiet = false;
+    bool noLock = false;
     ScaleMode scale = ScaleMode::sharpBilinear;
     std::string folder;
     std::optional<ChartFigures> chart;
@@ -101,11 +106,13 @@ int main(int argc, char** argv)
         const std::string argument = argv[i];
         if (argument == "--quiet") {
             quiet = true;
+        } else if (argument == "--no-lock") {
+            noLock = true;
         } else if (argument == "--scale=integer" || argument == "--scale=sharp") {
             scale = argument == "--scale=integer" ? ScaleMode::integer : ScaleMode::sharpBilinear;
         } else if (argument.rfind("--folder=", 0) == 0 && argument.size() > 9) {
             folder = expandHome(argument.substr(9));
-        } else if (argument == "--chart" && argc - i - 1 == 13) {
+        } else if (argument == "--chart" && argc - i - 1 == 14) {
             ChartFigures figures{};
             for (int k = 0; k < 4; ++k) {
                 labels[k] = argv[i + 1 + 3 * k];
@@ -118,9 +125,13 @@ int main(int argc, char** argv)
                     return 2;
                 }
             }
-            figures.periodNote = TextLine(argv[i + 13]);
+            if (!storedValue(argv[i + 13], figures.percentPerStep.stored) || figures.percentPerStep.stored <= 0) {
+                std::fprintf(stderr, "%s", usageLine);
+                return 2;
+            }
+            figures.periodNote = TextLine(argv[i + 14]);
             chart = figures;
-            i += 13;
+            i += 14;
         } else {
             std::fprintf(stderr, "%s", usageLine);
             return 2;
@@ -139,8 +150,9 @@ int main(int argc, char** argv)
     // One writer at a time, in the folder the window works in (a command's
     // chart writes nothing).
     TableLock lock;
-    if (const TextLine refused = chart ? TextLine() : lockRefusal(lock, marketFileName); !refused.empty()) {
-        std::fprintf(stderr, "pbond: %.*s\n", static_cast<int>(refused.size()), refused.data());
+    if (const std::string refused = chart ? std::string() : lockRefusal(lock, marketFileName, noLock);
+        !refused.empty()) {
+        std::fprintf(stderr, "pbond: %s\n", refused.c_str());
         return 1;
     }
     WindowFrontEnd frontEnd(scale);

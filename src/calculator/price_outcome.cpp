@@ -1,22 +1,42 @@
 #include "calculator/price_outcome.h"
 
-#include <utility>
-
 #include "decimal/two_places.h"
 
 namespace {
 
-constexpr std::array<std::pair<BondFault, const char*>, 9> faultMessages = {{
-    {BondFault::maturityMonth, "1) Maturity Month must be from 1 to 12"},
-    {BondFault::maturityDay, "2) Maturity Day must be from 1 to 31"},
-    {BondFault::todayMonth, "5) Today's Month must be from 1 to 12"},
-    {BondFault::todayDay, "6) Today's Day must be from 1 to 31"},
-    {BondFault::maturedBeforeNextCoupon, "Maturity date (1-3) is before the next coupon date"},
-    {BondFault::maturityTooFarAhead, "Maturity date (1-3) is too far ahead to count its days"},
-    {BondFault::couponOutOfRange, "4) Coupon Yield is too large for the calculation"},
-    {BondFault::yieldOutOfRange, "8) Yield is outside the range the calculation can carry"},
-    {BondFault::priceOutOfRange, "Price outside 0 to 32767: check 4) Coupon Yield and 8) Yield"},
+// Each fault as the calculator's screen names it, by its numbered inputs,
+// and as the command line does, by its options.
+struct FaultMessage {
+    BondFault fault;
+    const char* screen;
+    const char* options;
+};
+constexpr std::array<FaultMessage, 9> faultMessages = {{
+    {BondFault::maturityMonth, "1) Maturity Month must be from 1 to 12", "--maturity: month must be from 1 to 12"},
+    {BondFault::maturityDay, "2) Maturity Day must be from 1 to 31", "--maturity: day must be from 1 to 31"},
+    {BondFault::todayMonth, "5) Today's Month must be from 1 to 12", "--today: month must be from 1 to 12"},
+    {BondFault::todayDay, "6) Today's Day must be from 1 to 31", "--today: day must be from 1 to 31"},
+    {BondFault::maturedBeforeNextCoupon, "Maturity date (1-3) is before the next coupon date",
+     "--maturity is before the next coupon date"},
+    {BondFault::maturityTooFarAhead, "Maturity date (1-3) is too far ahead to count its days",
+     "--maturity is too far ahead of --today to count its days"},
+    {BondFault::couponOutOfRange, "4) Coupon Yield is too large for the calculation",
+     "--coupon is too large for the calculation"},
+    {BondFault::yieldOutOfRange, "8) Yield is outside the range the calculation can carry",
+     "--yield is outside the range the calculation can carry"},
+    {BondFault::priceOutOfRange, "Price outside 0 to 32767: check 4) Coupon Yield and 8) Yield",
+     "the price is outside 0 to 32767: check --coupon and --yield"},
 }};
+
+const FaultMessage* messageOf(BondFault fault)
+{
+    for (const FaultMessage& m : faultMessages) {
+        if (m.fault == fault) {
+            return &m;
+        }
+    }
+    return nullptr;
+}
 
 TextLine countRow(const char* label, std::int16_t value)
 {
@@ -40,12 +60,14 @@ PriceOutcome priceBond(CivilDate maturity, CivilDate today, Decimal couponYield,
 
 TextLine bondFaultMessage(BondFault fault)
 {
-    for (const auto& [f, text] : faultMessages) {
-        if (f == fault) {
-            return text;
-        }
-    }
-    return {};
+    const FaultMessage* m = messageOf(fault);
+    return m != nullptr ? TextLine(m->screen) : TextLine();
+}
+
+const char* bondFaultOptionMessage(BondFault fault)
+{
+    const FaultMessage* m = messageOf(fault);
+    return m != nullptr ? m->options : "";
 }
 
 TextLine fractionalPriceRow(Decimal price, std::int16_t n, const TextLine& label)

@@ -28,6 +28,9 @@ PriceOutcome priceBond(CivilDate maturity, CivilDate today, Decimal couponYield,
 // The line that names the input at fault ("1) Maturity Month must be from 1
 // to 12"); empty for none.
 TextLine bondFaultMessage(BondFault fault);
+// The same fault in `pbond price`'s terms, its options for the numbered
+// inputs ("--maturity: month must be from 1 to 12"); empty for none.
+const char* bondFaultOptionMessage(BondFault fault);
 
 // The result block's labels, each ending where its figure starts.
 inline constexpr std::array<const char*, 4> couponPeriodLabels{

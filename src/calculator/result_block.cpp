@@ -28,9 +28,3 @@ void calculateBond(Console& con, const CalculatorState& in)
         newLine(con);
     }
 }
-
-void showFractionalPrice(Console& con, Decimal price, std::int16_t n, const TextLine& label)
-{
-    printText(con, fractionalPriceRow(price, n, label));
-    newLine(con);
-}

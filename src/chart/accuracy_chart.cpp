@@ -5,7 +5,7 @@ namespace {
 constexpr std::int16_t strategyCount = 4;
 constexpr std::int16_t baseline = 200;
 constexpr std::int16_t barWidth = 25;
-constexpr std::int16_t pixelsPerPercent = 10;
+constexpr std::int16_t pixelsPerStep = 10;
 constexpr std::uint8_t gainColour = 2;
 constexpr std::uint8_t lossColour = 4;
 
@@ -31,7 +31,7 @@ TextLine annualYieldField(Decimal annualYield)
 
 } // namespace
 
-void drawAccuracyBar(Console& con, std::int16_t strategy, Decimal& annualYield)
+void drawAccuracyBar(Console& con, std::int16_t strategy, Decimal& annualYield, Decimal percentPerStep)
 {
     const int x0 = 96 * strategy + 115;
     std::uint8_t colour = gainColour;
@@ -39,7 +39,10 @@ void drawAccuracyBar(Console& con, std::int16_t strategy, Decimal& annualYield)
         colour = lossColour;
         annualYield = decimalNegate(annualYield);
     }
-    int top = baseline - pixelsPerPercent * decimalIntegerPart(annualYield);
+    // A whole percent a step divides exactly: the menu's chart counts the
+    // yield's own integer part.
+    const Decimal steps = decimalQuotient(annualYield, percentPerStep).value;
+    int top = baseline - pixelsPerStep * decimalIntegerPart(steps);
     top = top < 0 || top > baseline ? 0 : top; // past the top, or so large the integer part wrapped
     for (int y = top; y <= baseline; ++y) {
         for (int k = 1; k <= barWidth; ++k) {
@@ -78,7 +81,7 @@ void showAccuracyChart(Console& con, const ChartFigures& figures)
     printLineAt(con, 21, 20, "Green is Positive - Red is Negative");
 
     for (std::int16_t i = 1; i <= strategyCount; ++i) {
-        drawAccuracyBar(con, i, working.annualYields[static_cast<std::size_t>(i - 1)]);
+        drawAccuracyBar(con, i, working.annualYields[static_cast<std::size_t>(i - 1)], figures.percentPerStep);
     }
 
     waitKey(con);

@@ -1,7 +1,8 @@
 #pragma once
 // What the accuracy chart shows: four strategies, each with its value at the
-// end of the period of 100 at its start and its annual yield in percent, and
-// the line that names the period. The fixed figures are the menu's.
+// end of the period of 100 at its start and its annual yield in percent, the
+// line that names the period and the bars' scale. The fixed figures are the
+// menu's.
 
 #include <array>
 
@@ -17,6 +18,10 @@ struct AccuracyFigure {
 struct ChartFigures {
     std::array<AccuracyFigure, 4> strategies;
     TextLine periodNote;
+    // The annual yield that each 10 pixels of a bar stand for: a whole
+    // percent on the menu's chart, as little as a hundredth where a
+    // backtest's figures are small.
+    Decimal percentPerStep = fromStored(100000);
 };
 
 inline constexpr ChartFigures fixedChartFigures{
@@ -27,5 +32,6 @@ inline constexpr ChartFigures fixedChartFigures{
         {"100% Bills", fromStored(10234600), fromStored(460000)},
     }},
     TextLine("Future Results Cover Only 6 Months, July 1 to January 1"),
+    fromStored(100000),
 };
 inline constexpr const std::array<AccuracyFigure, 4>& accuracyFigures = fixedChartFigures.strategies;

@@ -17,6 +17,7 @@
 #include "cli/series_output.h"
 #include "cli/command_table.h"
 #include "cli/commands.h"
+#include "cli/fit_output.h"
 #include "cli/json_text.h"
 #include "cli/table_file.h"
 #include "common/date_text.h"
@@ -34,7 +35,9 @@
 #include "series/backtest.h"
 #include "series/backtest_chart.h"
 #include "series/backtest_document.h"
+#include "series/backtest_refit.h"
 #include "series/backtest_svg.h"
+#include "series/coefficients_file.h"
 #include "series/output_file.h"
 #include "series/series_reader.h"
 
@@ -78,20 +81,6 @@ std::string tablePath(const ParsedOptions& options)
     return path != nullptr ? *path : std::string(marketFileName);
 }
 
-std::string trimmed(std::string_view text)
-{
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
-
-std::string title(const MarketTable& table, std::size_t series)
-{
-    return trimmed(table.seriesTitles[series].view());
-}
-
 std::string asOfJson(const MarketTable& table)
 {
     return "{\"day\": " + std::to_string(table.asOfDay) + ", \"month\": " + std::to_string(table.asOfMonth) +
@@ -110,6 +99,34 @@ bool loadTableOrSay(Workspace& work, const std::string& path, CommandIo& io)
     return true;
 }
 
+// A folder a save could not list, so the temporary files that saves cut off
+// there left cannot be looked for: said once.
+void noteUnlistedFolder(const FileChannel& files, CommandIo& io)
+{
+    if (files.save.listError != 0) {
+        io.err << "pbond: note: " << folderOf(files.save.target) << " cannot be listed ("
+               << systemErrorText(files.save.listError)
+               << "), so temporary files that cut-off saves left there are not removed\n";
+    }
+}
+
+// A note of a command that did its work: a table saved, but perhaps not on
+// disk yet.
+void noteIfSaid(const std::string& note, CommandIo& io)
+{
+    if (!note.empty()) {
+        io.err << "pbond: " << note << '\n';
+    }
+}
+
+// An output file whose bytes landed but whose flush failed.
+void noteIfNotOnDisk(const FileChannel& files, const std::string& path, CommandIo& io)
+{
+    if (files.lastSave.result == ReplaceResult::notDurable) {
+        noteIfSaid(path + " written but may not be on disk yet: " + saveFailureText(files), io);
+    }
+}
+
 // ---- table ----
 
 void printTableText(const MarketTable& table, std::ostream& out)
@@ -122,7 +139,7 @@ void printTableJson(const MarketTable& table, std::ostream& out)
     out << "{\"asOf\": " << asOfJson(table) << ", \"series\": [";
     for (std::size_t i = 1; i <= seriesCount; ++i) {
         out << (i > 1 ? ", " : "") << "{\"key\": " << jsonString(seriesKeys[i])
-            << ", \"title\": " << jsonString(title(table, i))
+            << ", \"title\": " << jsonString(seriesTitle(static_cast<int>(i)))
             << ", \"present\": " << plainFigure(table.presentColumn[i])
             << ", \"oneMonthBack\": " << plainFigure(table.oneMonthBackColumn[i])
             << ", \"twoMonthsBack\": " << plainFigure(table.twoMonthsBackColumn[i]) << '}';
@@ -149,47 +166,96 @@ void printTableCsv(const MarketTable& table, CommandIo& io)
 constexpr std::size_t csvByteLimit = 64 * 1024;
 
 // A command that writes the table holds its folder's lock while it runs;
-// false (and said) when another pbond holds it.
-bool lockTableOrSay(TableLock& lock, const std::string& path, std::ostream& err)
+// false (and said) when another pbond holds it, or when the folder cannot be
+// locked and --no-lock was not given.
+bool lockTableOrSay(TableLock& lock, const std::string& path, const ParsedOptions& options, std::ostream& err)
 {
     if (isStandardStream(path)) {
         return true;
     }
-    if (const TextLine refused = lockRefusal(lock, path.c_str()); !refused.empty()) {
-        failure(err, std::string(refused.view()));
+    if (const std::string refused = lockRefusal(lock, path.c_str(), options.has("--no-lock")); !refused.empty()) {
+        failure(err, refused);
         return false;
     }
     return true;
 }
 
-int loadCsv(Workspace& workspace, const std::string& csvPath, const std::string& path, CommandIo& io)
+// The start of a command that replaces the table: its folder's lock taken,
+// and the file there a table or none (then `table`, when not null, holds
+// the one there is). False when it may not go on, and said.
+bool startReplacing(Workspace& work, const std::string& path, MarketTable* table, TableLock& lock,
+                    const ParsedOptions& options, CommandIo& io)
 {
-    TableLock lock;
-    if (!lockTableOrSay(lock, path, io.err)) {
-        return 1;
+    if (!lockTableOrSay(lock, path, options, io.err)) {
+        return false;
     }
-    MarketTable work = workspace.table;
+    // A file that is not a table is never replaced.
     std::string message;
-    if (!mayReplaceTable(workspace.files, path, nullptr, message)) {
+    if (!mayReplaceTable(work.files, path, table, message)) {
+        failure(io.err, message);
+        return false;
+    }
+    return true;
+}
+
+// The end of it: the table saved, or sent to standard output for "-"; a
+// saved table printed as the editor shows it when `print` says so.
+int saveReplacement(Workspace& work, const std::string& path, const MarketTable& table, bool print, CommandIo& io)
+{
+    std::string message;
+    if (!writeTableFile(work.files, path, table, io.out, message)) {
         return failure(io.err, message);
     }
-    std::string text;
-    if (!readTextFile(csvPath, *io.in, csvByteLimit, text, message)) {
-        return failure(io.err, message);
+    noteIfSaid(message, io);
+    noteUnlistedFolder(work.files, io);
+    if (isStandardStream(path)) {
+        return 0; // the table itself is the output
     }
-    CsvProblem problem;
-    if (!readMarketTableCsv(text, work, problem)) {
-        const std::string name = isStandardStream(csvPath) ? std::string("standard input") : csvPath;
-        return failure(io.err, name + ": line " + std::to_string(problem.line) + ": " + problem.problem);
+    io.savedTable = path;
+    if (print) {
+        printTableText(table, io.out);
     }
-    if (!writeTableFile(workspace.files, path, work, io.out, message)) {
-        return failure(io.err, message);
-    }
-    io.savedTable = isStandardStream(path) ? std::string() : path;
     return 0;
 }
 
+int loadCsv(Workspace& work, const std::string& csvPath, const std::string& path, const ParsedOptions& options,
+            CommandIo& io)
+{
+    TableLock lock;
+    if (!startReplacing(work, path, nullptr, lock, options, io)) {
+        return 1;
+    }
+    std::string text;
+    std::string message;
+    if (!readTextFile(csvPath, *io.in, csvByteLimit, text, message)) {
+        return failure(io.err, message);
+    }
+    MarketTable loaded = work.table;
+    CsvProblem problem;
+    if (!readMarketTableCsv(text, loaded, problem)) {
+        const std::string name = isStandardStream(csvPath) ? std::string("standard input") : csvPath;
+        return failure(io.err, name + ": line " + std::to_string(problem.line) + ": " + problem.problem);
+    }
+    return saveReplacement(work, path, loaded, false, io);
+}
+
 // ---- forecast ----
+
+// With --coefficients, both models' coefficients from that file; false when
+// it gives none (and says why).
+bool readCoefficientsOrSay(Workspace& work, const ParsedOptions& options, ModelCoefficients& coefficients,
+                           CommandIo& io)
+{
+    const std::string* path = options.value("--coefficients");
+    if (path == nullptr) {
+        return true;
+    }
+    if (const std::string problem = readCoefficientsFile(work.files, *path, coefficients); !problem.empty()) {
+        failure(io.err, problem);
+        return false;
+    }
+    return true;
+}
 
 // A warning for each column the models read that is all zero.
 std::vector<std::string> forecastWarnings(const MarketTable& table)
@@ -213,8 +279,8 @@ void printForecastJson(const MarketTable& table, const ForecastReport& report, c
         const ModelForecast& model = report.models[m];
         const HoldingComparison& h = model.holdings;
         out << (m > 0 ? ", " : "") << "{\"model\": " << m + 1
-            << ", \"predictDate\": " << jsonString(trimmed(model.predictLabel.view()))
-            << ", \"presentDate\": " << jsonString(trimmed(model.presentLabel.view()))
+            << ", \"predictDate\": " << jsonString(std::string(model.predictLabel.trimmed().view()))
+            << ", \"presentDate\": " << jsonString(std::string(model.presentLabel.trimmed().view()))
             << ", \"predicted\": " << plainFigure(model.forecast)
             << ", \"present\": " << plainFigure(model.presentYield)
             << ", \"bonds\": {\"yield\": " << plainFigure(h.bondYield) << ", \"return\": " << plainFigure(h.bondReturn)
@@ -248,35 +314,6 @@ void printPriceJson(const CouponPeriod& period, const BondPrices& prices, std::o
         << ", \"withoutAccrued32nds\": " << jsonString(pointsAndParts(prices.cleanPrice, 32))
         << "}, \"zero\": {\"price\": " << plainFigure(prices.zeroPrice)
         << ", \"sixteenths\": " << jsonString(pointsAndParts(prices.zeroPrice, 16)) << "}}\n";
-}
-
-// Why a bond cannot be priced, in the command line's own terms: the options,
-// not the calculator's numbered inputs.
-std::string priceFaultMessage(BondFault fault)
-{
-    switch (fault) {
-    case BondFault::none:
-        return {};
-    case BondFault::maturityMonth:
-        return "--maturity: month must be from 1 to 12";
-    case BondFault::maturityDay:
-        return "--maturity: day must be from 1 to 31";
-    case BondFault::todayMonth:
-        return "--today: month must be from 1 to 12";
-    case BondFault::todayDay:
-        return "--today: day must be from 1 to 31";
-    case BondFault::maturedBeforeNextCoupon:
-        return "--maturity is before the next coupon date";
-    case BondFault::maturityTooFarAhead:
-        return "--maturity is too far ahead of --today to count its days";
-    case BondFault::couponOutOfRange:
-        return "--coupon is too large for the calculation";
-    case BondFault::yieldOutOfRange:
-        return "--yield is outside the range the calculation can carry";
-    case BondFault::priceOutOfRange:
-        return "the price is outside 0 to 32767: check --coupon and --yield";
-    }
-    return {};
 }
 
 // ---- import ----
@@ -352,7 +389,7 @@ int runSeriesImport(const ParsedOptions& options, CommandIo& io)
     }
     if (folder == nullptr || asOf == nullptr) {
         return usageError(io.err, c,
-                          folder != nullptr  ? "--series needs --as-of"
+                          folder != nullptr ? "--series needs --as-of"
                           : asOf != nullptr ? "--as-of needs --series"
                                             : "--date-order needs --series");
     }
@@ -360,27 +397,14 @@ int runSeriesImport(const ParsedOptions& options, CommandIo& io)
     Workspace work;
     const std::string path = tablePath(options);
     TableLock lock;
-    if (!lockTableOrSay(lock, path, io.err)) {
+    if (!startReplacing(work, path, nullptr, lock, options, io)) {
         return 1;
-    }
-    // A file that is not a table is never replaced.
-    std::string message;
-    if (!mayReplaceTable(work.files, path, nullptr, message)) {
-        return failure(io.err, message);
     }
     const SeriesTableRead built = readSeriesTable(work.files, *folder, date, slashOrderOption(options));
     if (!built.problems.empty()) {
         return seriesFailure(io.err, built.problems);
     }
-    if (!writeTableFile(work.files, path, built.table, io.out, message)) {
-        return failure(io.err, message);
-    }
-    if (isStandardStream(path)) {
-        return 0; // the table itself is the output
-    }
-    io.savedTable = path;
-    printTableText(built.table, io.out);
-    return 0;
+    return saveReplacement(work, path, built.table, true, io);
 }
 
 } // namespace
@@ -402,7 +426,7 @@ int runTable(const ParsedOptions& options, CommandIo& io)
 {
     Workspace work;
     if (const std::string* csv = options.value("--load-csv")) {
-        return loadCsv(work, *csv, tablePath(options), io);
+        return loadCsv(work, *csv, tablePath(options), options, io);
     }
     if (!loadTableOrSay(work, tablePath(options), io)) {
         return 1;
@@ -420,10 +444,14 @@ int runTable(const ParsedOptions& options, CommandIo& io)
 int runForecast(const ParsedOptions& options, CommandIo& io)
 {
     Workspace work;
-    if (!loadTableOrSay(work, tablePath(options), io)) {
+    ModelCoefficients coefficients{};
+    if (!readCoefficientsOrSay(work, options, coefficients, io) || !loadTableOrSay(work, tablePath(options), io)) {
         return 1;
     }
-    const ForecastReport report = forecastReport(work.table);
+    const ForecastReport report =
+        options.has("--coefficients")
+            ? forecastReport(work.table, ModelPair{coefficients[0].model(), coefficients[1].model()})
+            : forecastReport(work.table);
     const std::vector<std::string> warnings = forecastWarnings(work.table);
     for (const std::string& warning : warnings) {
         io.err << "pbond: warning: " << warning << '\n';
@@ -449,7 +477,7 @@ int runPrice(const ParsedOptions& options, CommandIo& io)
     readFigure(*options.value("--yield"), inputs.marketYield, ignored);
     const PriceOutcome outcome = priceBond(maturity, today, inputs.couponYield, inputs.marketYield);
     if (outcome.fault != BondFault::none) {
-        return failure(io.err, priceFaultMessage(outcome.fault));
+        return failure(io.err, bondFaultOptionMessage(outcome.fault));
     }
     if (options.has("--json")) {
         printPriceJson(outcome.period, outcome.prices, io.out);
@@ -467,15 +495,10 @@ int runImport(const ParsedOptions& options, CommandIo& io)
     }
     Workspace work;
     const std::string path = tablePath(options);
+    // As the editor: the table starts from the file, where there is one.
     TableLock lock;
-    if (!lockTableOrSay(lock, path, io.err)) {
+    if (!startReplacing(work, path, &work.table, lock, options, io)) {
         return 1;
-    }
-    // As the editor: the table starts from the file, where there is one; a
-    // file that is not a table is never replaced.
-    std::string message;
-    if (!mayReplaceTable(work.files, path, &work.table, message)) {
-        return failure(io.err, message);
     }
     const std::string* from = options.value("--from");
     NoProgress progress;
@@ -485,15 +508,74 @@ int runImport(const ParsedOptions& options, CommandIo& io)
     if (!outcome.filled()) {
         return failure(io.err, importFailureText(outcome.failure, from != nullptr ? *from : std::string()));
     }
-    if (!writeTableFile(work.files, path, outcome.table, io.out, message)) {
-        return failure(io.err, message);
+    return saveReplacement(work, path, outcome.table, true, io);
+}
+
+// The series of --series (with --date-order); false when they cannot be
+// read, and the reasons said.
+bool readSeriesOrSay(Workspace& work, const ParsedOptions& options, SeriesSet& set, CommandIo& io)
+{
+    const std::vector<std::string> problems =
+        readSeriesFolder(work.files, *options.value("--series"), set, slashOrderOption(options));
+    if (!problems.empty()) {
+        seriesFailure(io.err, problems);
+        return false;
     }
-    if (isStandardStream(path)) {
-        return 0; // the table itself is the output
+    return true;
+}
+
+// --from, --to and --day, which the parser has checked as months and a day;
+// false when --to comes before --from.
+bool readBacktestPeriod(const ParsedOptions& options, BacktestPeriod& period)
+{
+    const CivilDate from = readYearMonth(*options.value("--from")).date;
+    const CivilDate to = readYearMonth(*options.value("--to")).date;
+    period.fromYear = from.year;
+    period.fromMonth = from.month;
+    period.toYear = to.year;
+    period.toMonth = to.month;
+    if (const std::string* day = options.value("--day")) {
+        period.day = static_cast<std::int16_t>(std::stoi(*day));
     }
-    io.savedTable = path;
-    printTableText(outcome.table, io.out);
-    return 0;
+    return monthsInPeriod(period) > 0;
+}
+
+// --refit expanding | rolling=N and --min-months M; the problem, empty when
+// they are right. A refit needs more months than Model 2 has terms.
+std::string readRefitSettings(const ParsedOptions& options, RefitSettings& refit)
+{
+    const std::string* kind = options.value("--refit");
+    const std::string* least = options.value("--min-months");
+    if (kind == nullptr) {
+        return least != nullptr ? "--min-months goes with --refit" : "";
+    }
+    const long fewest = static_cast<long>(model2.terms.size()) + 1;
+    std::string problem;
+    long value = 0;
+    if (least != nullptr) {
+        if (!readWholeNumber(*least, fewest, 100000, value, problem)) {
+            return "--min-months " + problem;
+        }
+        refit.minMonths = static_cast<int>(value);
+    }
+    constexpr std::string_view rolling = "rolling=";
+    if (*kind == "expanding") {
+        refit.window = RefitWindow::expanding;
+    } else if (kind->starts_with(rolling)) {
+        const std::string n = kind->substr(rolling.size());
+        if (!readWholeNumber(n, fewest, 100000, value, problem)) {
+            return "--refit rolling=N: " + problem;
+        }
+        refit.window = RefitWindow::rolling;
+        refit.rollingMonths = static_cast<int>(value);
+        if (refit.rollingMonths < refit.minMonths) {
+            return "--refit rolling=" + n + " learns from fewer months than --min-months (" +
+                   std::to_string(refit.minMonths) + ") asks for";
+        }
+    } else {
+        return "--refit must be expanding or rolling=N, not \"" + *kind + "\"";
+    }
+    return {};
 }
 
 int runBacktest(const ParsedOptions& options, CommandIo& io)
@@ -502,20 +584,13 @@ int runBacktest(const ParsedOptions& options, CommandIo& io)
     if (options.has("--window") && !options.has("--chart")) {
         return usageError(io.err, c, "--window goes with --chart");
     }
-    // The parser has checked the months and the day.
     BacktestSettings settings;
-    BacktestPeriod& period = settings.period;
-    const CivilDate from = readYearMonth(*options.value("--from")).date;
-    const CivilDate to = readYearMonth(*options.value("--to")).date;
-    period.fromYear = from.year;
-    period.fromMonth = from.month;
-    period.toYear = to.year;
-    period.toMonth = to.month;
-    if (monthsInPeriod(period) == 0) {
+    if (!readBacktestPeriod(options, settings.period)) {
         return usageError(io.err, c, "--to comes before --from");
     }
-    if (const std::string* day = options.value("--day")) {
-        period.day = static_cast<std::int16_t>(std::stoi(*day));
+    RefitSettings refit;
+    if (const std::string problem = readRefitSettings(options, refit); !problem.empty()) {
+        return usageError(io.err, c, problem);
     }
     if (const std::string* returns = options.value("--returns")) {
         if (*returns != "bond" && *returns != "linear") {
@@ -544,14 +619,44 @@ int runBacktest(const ParsedOptions& options, CommandIo& io)
     if (options.has("--chart") && io.screen == nullptr) {
         return failure(io.err, "backtest --chart: no screen to show it on");
     }
+    // The outputs never go over the table, nor over each other.
+    std::vector<OutputTarget> outputs;
+    for (const char* option : {"--document", "--svg"}) {
+        if (const std::string* path = options.value(option)) {
+            outputs.push_back({option, *path});
+        }
+    }
+    if (const std::string refused = outputTargetsRefusal(outputs, {marketFileName, tablePath(options)});
+        !refused.empty()) {
+        return failure(io.err, refused);
+    }
     Workspace work;
     SeriesSet set;
-    if (const std::vector<std::string> problems =
-            readSeriesFolder(work.files, *options.value("--series"), set, slashOrderOption(options));
-        !problems.empty()) {
-        return seriesFailure(io.err, problems);
+    if (!readSeriesOrSay(work, options, set, io)) {
+        return 1;
     }
-    const BacktestResult result = runBacktest(set, settings);
+    ModelCoefficients coefficients{};
+    if (!readCoefficientsOrSay(work, options, coefficients, io)) {
+        return 1;
+    }
+    const BacktestMonths months = collectBacktestMonths(set, settings);
+    std::vector<Forecaster> forecasters;
+    if (options.has("--coefficients")) {
+        forecasters = {fixedForecaster("Model 1 (file)", coefficients[0].model(), months),
+                       fixedForecaster("Model 2 (file)", coefficients[1].model(), months)};
+    } else {
+        forecasters = fixedForecasters(months);
+    }
+    if (options.has("--refit")) {
+        forecasters.push_back(refitForecaster("Model 1 refit", model1, months, refit));
+        forecasters.push_back(refitForecaster("Model 2 refit", model2, months, refit));
+    }
+    const BacktestResult result = judgeBacktest(months, forecasters);
+    // A picture of no month would be empty axes: refused before anything
+    // is written.
+    if (const std::string* picture = options.value("--svg"); picture != nullptr && result.months.empty()) {
+        return failure(io.err, *picture + " not written: no month of the period could be judged");
+    }
     // "-" sends the document or the picture to standard output, in place of
     // the summary.
     bool toStandardOutput = false;
@@ -562,18 +667,21 @@ int runBacktest(const ParsedOptions& options, CommandIo& io)
             toStandardOutput = true;
         } else if (const std::string reason = writeOutputFile(work.files, *document, text); !reason.empty()) {
             return failure(io.err, *document + " not written: " + reason);
+        } else {
+            noteIfNotOnDisk(work.files, *document, io);
+            noteUnlistedFolder(work.files, io);
         }
     }
     if (const std::string* picture = options.value("--svg")) {
-        if (result.months.empty()) {
-            return failure(io.err, *picture + " not written: no month of the period could be judged");
-        }
         if (isStandardStream(*picture)) {
             io.out << backtestSvg(result);
             toStandardOutput = true;
         } else if (const std::string reason = writeOutputFile(work.files, *picture, backtestSvg(result));
                    !reason.empty()) {
             return failure(io.err, *picture + " not written: " + reason);
+        } else {
+            noteIfNotOnDisk(work.files, *picture, io);
+            noteUnlistedFolder(work.files, io);
         }
     }
     if (toStandardOutput) {
@@ -610,6 +718,46 @@ int runSeries(const ParsedOptions& options, CommandIo& io)
         printSeriesJson(folder, set, io.out);
     } else {
         printSeriesText(folder, set, io.out);
+    }
+    return 0;
+}
+
+int runFit(const ParsedOptions& options, CommandIo& io)
+{
+    BacktestSettings settings;
+    if (!readBacktestPeriod(options, settings.period)) {
+        return usageError(io.err, findCommand("fit"), "--to comes before --from");
+    }
+    if (const std::string* path = options.value("--save")) {
+        if (const std::string refused = outputTargetsRefusal({{"--save", *path}}, {marketFileName}); !refused.empty()) {
+            return failure(io.err, refused);
+        }
+    }
+    Workspace work;
+    SeriesSet set;
+    if (!readSeriesOrSay(work, options, set, io)) {
+        return 1;
+    }
+    const BacktestMonths months = collectBacktestMonths(set, settings);
+    const ModelsFit fit = fitModels(months);
+    if (const std::string* path = options.value("--save")) {
+        const BacktestPeriod& p = settings.period;
+        std::string text;
+        std::string problem;
+        const std::string madeBy = "made by pbond fit over " + std::to_string(months.months.size()) +
+                                   " months, --from " + *options.value("--from") + " --to " + *options.value("--to") +
+                                   " --day " + std::to_string(p.day) + ",\n--series " + *options.value("--series");
+        if (!fitCoefficientsText(fit, madeBy, text, problem)) {
+            return failure(io.err, *path + " not written: " + problem);
+        }
+        if (const std::string reason = writeOutputFile(work.files, *path, text); !reason.empty()) {
+            return failure(io.err, *path + " not written: " + reason);
+        }
+    }
+    if (options.has("--json")) {
+        printFitJson(months, fit, io.out);
+    } else {
+        printFitText(months, fit, io.out);
     }
     return 0;
 }
@@ -691,6 +839,7 @@ int runWords(std::span<const char* const> arguments, ScreenSettings& settings, C
         }
         const char* quiet = std::getenv("PBOND_QUIET");
         settings.quiet = own.has("--quiet") || (quiet != nullptr && std::strcmp(quiet, "1") == 0);
+        settings.noLock = own.has("--no-lock");
         if (const std::string* colours = own.value("--colours")) {
             settings.themeColours = *colours == "terminal" ? 1 : 0;
         }

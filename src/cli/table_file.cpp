@@ -121,6 +121,9 @@ bool writeTableFile(FileChannel& files, const std::string& path, const MarketTab
         message = path + " not saved: " + std::string(saveFailureReason(files).view());
         return false;
     }
+    if (files.lastSave.result == ReplaceResult::notDurable) {
+        message = path + " saved but may not be on disk yet: " + std::string(saveFailureReason(files).view());
+    }
     return true;
 }
 
@@ -191,6 +194,72 @@ bool readTextFile(const std::string& path, std::istream& in, std::size_t limit, 
             return false;
         }
     }
+}
+
+namespace {
+
+// What names one file: its device and inode where it is there, else the
+// real path of its folder with its own name (two names of one file that is
+// not there yet still match).
+struct FileIdentity {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::string name;
+    bool operator==(const FileIdentity& o) const
+    {
+        return exists == o.exists && (exists ? device == o.device && inode == o.inode : name == o.name);
+    }
+};
+
+FileIdentity identityOf(const std::string& path)
+{
+    FileIdentity id;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        id.exists = true;
+        id.device = st.st_dev;
+        id.inode = st.st_ino;
+        return id;
+    }
+    char real[PATH_MAX];
+    const std::string folder = folderOf(path);
+    const std::size_t slash = path.find_last_of('/');
+    id.name = (::realpath(folder.c_str(), real) != nullptr ? std::string(real) : folder) + "/" +
+              (slash == std::string::npos ? path : path.substr(slash + 1));
+    return id;
+}
+
+} // namespace
+
+std::string outputTargetsRefusal(const std::vector<OutputTarget>& outputs, const std::vector<std::string>& tables)
+{
+    std::vector<std::pair<const OutputTarget*, FileIdentity>> seen;
+    for (const OutputTarget& output : outputs) {
+        if (isStandardStream(output.path)) {
+            continue;
+        }
+        const FileIdentity id = identityOf(output.path);
+        const std::string what = std::string(output.option) + " " + output.path;
+        for (const std::string& table : tables) {
+            if (!isStandardStream(table) && identityOf(table) == id) {
+                return what + ": that is the table " + table + "; name another file";
+            }
+        }
+        struct stat st {};
+        if (id.exists && ::stat(output.path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            static_cast<std::size_t>(st.st_size) == marketImageBytes) {
+            return what + ": that file holds a pbond table (" + std::to_string(marketImageBytes) +
+                   " bytes); name another file";
+        }
+        for (const auto& [other, otherId] : seen) {
+            if (otherId == id) {
+                return what + ": the same file as " + other->option + " " + other->path + "; name two files";
+            }
+        }
+        seen.emplace_back(&output, id);
+    }
+    return {};
 }
 
 std::string inFolder(const std::string& folder, const std::string& name)

@@ -6,6 +6,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "console/file_channel.h"
 #include "market/market_table.h"
@@ -24,7 +25,8 @@ bool readTableFile(FileChannel& files, const std::string& path, std::istream& in
 bool mayReplaceTable(FileChannel& files, const std::string& path, MarketTable* table, std::string& message);
 
 // Saves the table to `path` whole (the old file stays as it was on a
-// failure), or writes its 198 bytes to `out` for "-".
+// failure), or writes its 198 bytes to `out` for "-". A save whose bytes
+// landed but whose flush failed is true, with a message that says so.
 bool writeTableFile(FileChannel& files, const std::string& path, const MarketTable& table, std::ostream& out,
                     std::string& message);
 
@@ -36,6 +38,18 @@ std::string unreadableReason(const std::string& path);
 // input for "-".
 bool readTextFile(const std::string& path, std::istream& in, std::size_t limit, std::string& text,
                   std::string& message);
+
+// An output a command is to write: its option and its path.
+struct OutputTarget {
+    const char* option;
+    std::string path;
+};
+
+// Why these outputs may not be written, or empty when they may: an output is
+// never one of `tables` (by identity, through links too), never a file that
+// holds a pbond table (198 bytes), and never the same file as another
+// output. Standard output ("-") is no file.
+std::string outputTargetsRefusal(const std::vector<OutputTarget>& outputs, const std::vector<std::string>& tables);
 
 // `name` in the folder as the user gave it: "reports/holt1.txt".
 std::string inFolder(const std::string& folder, const std::string& name);

@@ -78,6 +78,15 @@ public:
         }
         return slice(i, length_ - i);
     }
+    // Removes blanks at both ends.
+    constexpr TextLine trimmed() const
+    {
+        std::size_t end = length_;
+        while (end > 0 && bytes_[end - 1] == ' ') {
+            --end;
+        }
+        return slice(0, end).trimmedLeft();
+    }
     constexpr bool contains(std::string_view needle) const { return view().find(needle) != std::string_view::npos; }
 
     friend constexpr bool operator==(const TextLine& a, const TextLine& b) { return a.view() == b.view(); }

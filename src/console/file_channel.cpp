@@ -160,13 +160,6 @@ void openPathForReading(FileChannel& c, const char* path)
     openPath(c, path);
 }
 
-void createForWriting(FileChannel& c, const TextLine& name)
-{
-    char path[TextLine::capacity + 1];
-    nameToPath(name, path);
-    createPathForWriting(c, path);
-}
-
 void createPathForWriting(FileChannel& c, const char* path)
 {
     setStatus(c, fileStatus::ok);
@@ -239,22 +232,6 @@ void writeBytes(FileChannel& c, const void* source, std::size_t count)
         if (c.writeFailure == 0) {
             c.writeFailure = *c.errorStatus;
         }
-    }
-}
-
-void readCharacter(FileChannel& c, TextLine& destination)
-{
-    destination.clear();
-    if (!startRead(c)) {
-        return;
-    }
-    c.afterCarriageReturn = false;
-    unsigned char byte = 0;
-    const long got = readSome(c, &byte, 1);
-    if (got == 0) {
-        setStatus(c, fileStatus::endOfFile);
-    } else if (got == 1) {
-        destination.push(static_cast<char>(byte));
     }
 }
 

@@ -95,8 +95,8 @@ void openForReading(FileChannel& channel, const TextLine& name);
 // Opens a file by a path of any length (documents found outside the current
 // directory); otherwise exactly like openForReading.
 void openPathForReading(FileChannel& channel, const char* path);
-// Writes to a temporary file beside `name`, whose name nobody can guess;
-// closeFile flushes it to disk and renames it over `name`, with the old
+// Writes to a temporary file beside `path`, whose name nobody can guess;
+// closeFile flushes it to disk and renames it over `path`, with the old
 // file's owner, group and mode. A failure anywhere leaves the old file as it
 // was and no temporary file; those that dead processes left go at the next
 // save. A symbolic link is followed only as the kernel lets this user open
@@ -105,14 +105,12 @@ void openPathForReading(FileChannel& channel, const char* path);
 // may not set: from a complete copy, in one write, the old bytes put back if
 // it comes short. Only regular files are written. A target without any
 // write permission bit is read-only for every user, root included: the
-// create fails with 5, as permission denied (EACCES in saveError).
-void createForWriting(FileChannel& channel, const TextLine& name);
-// createForWriting for a path of any length, through other directories too
-// (the command line's table file): the temporary file goes beside it.
+// create fails with 5, as permission denied (EACCES in saveError). The path
+// may be of any length and lead through other directories (the command
+// line's table file).
 void createPathForWriting(FileChannel& channel, const char* path);
 void readBytes(FileChannel& channel, void* destination, std::size_t count);
 void writeBytes(FileChannel& channel, const void* source, std::size_t count);
-void readCharacter(FileChannel& channel, TextLine& destination);
 // The bytes read ahead and not yet taken, refilled by one read(2) when none
 // are left. Empty at the end of the file (status 99) or when the read failed
 // or was stopped (its code; readError says why). Valid until the next read.

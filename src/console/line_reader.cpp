@@ -6,7 +6,8 @@ namespace {
 
 bool overLimit(const FileChannel& channel, const LineReader& reader)
 {
-    return reader.sizeLimit != 0 && (channel.reader.openedBytes > reader.sizeLimit || reader.bytesRead > reader.sizeLimit);
+    return reader.sizeLimit != 0 &&
+           (channel.reader.openedBytes > reader.sizeLimit || reader.bytesRead > reader.sizeLimit);
 }
 
 } // namespace
@@ -42,37 +43,4 @@ LinePiece nextLinePiece(FileChannel& channel, LineReader& reader)
     }
     skipBytes(channel, reader, piece.bytes.size());
     return piece;
-}
-
-LineStop readLine(FileChannel& channel, LineReader& reader, TextLine& line, bool& cut)
-{
-    line.clear();
-    cut = false;
-    std::uint64_t length = 0; // the line's bytes so far, its line feed not counted
-    bool endsWithReturn = false;
-    for (;;) {
-        const LinePiece piece = nextLinePiece(channel, reader);
-        std::string_view bytes = piece.bytes;
-        if (piece.stop == LineStop::lineFeed) {
-            bytes.remove_suffix(1);
-        }
-        if (!bytes.empty()) {
-            for (std::size_t i = 0; i < bytes.size() && line.size() < TextLine::capacity; ++i) {
-                line.push(bytes[i]);
-            }
-            length += bytes.size();
-            endsWithReturn = bytes.back() == '\r';
-        }
-        if (piece.stop == LineStop::more) {
-            continue;
-        }
-        if (piece.stop == LineStop::lineFeed && endsWithReturn) {
-            --length;
-            if (line.size() > length) {
-                line = line.slice(0, static_cast<std::size_t>(length));
-            }
-        }
-        cut = length > TextLine::capacity;
-        return piece.stop;
-    }
 }

@@ -13,20 +13,17 @@
 //
 //     openForReading(files, name);               // the channel's open
 //     LineReader reader{16u << 20};              // the bound; 0 for none
-//     TextLine line;
-//     bool cut = false;
 //     for (;;) {
-//         const LineStop stop = readLine(files, reader, line, cut);
-//         if (stop != LineStop::lineFeed && (stop != LineStop::endOfFile || line.empty())) {
+//         const LinePiece piece = nextLinePiece(files, reader);
+//         ... piece.bytes: the line, or as much of it as the block holds
+//         if (piece.stop != LineStop::lineFeed && piece.stop != LineStop::more) {
 //             break; // endOfFile, or failed (errorStatus, readError) or tooLarge
 //         }
-//         ... line, without its line end; cut: it had more than 80 bytes
 //     }
 //     closeFile(files);
 //
-// A reader that wants every byte of long lines takes them in pieces
-// (nextLinePiece); one that looks for a word may scan the whole block first
-// (peekBlock, skipBytes) and take lines only where the word is.
+// A reader that looks for a word may scan the whole block first (peekBlock,
+// skipBytes) and take lines only where the word is.
 
 #include <cstddef>
 #include <cstdint>
@@ -66,9 +63,3 @@ void skipBytes(FileChannel& channel, LineReader& reader, std::size_t count);
 // The rest of the current line as far as the block holds it, taken: up to
 // and including its line feed (stop lineFeed), or the whole block (more).
 LinePiece nextLinePiece(FileChannel& channel, LineReader& reader);
-
-// The next whole line into `line` without its line feed and a carriage return
-// just before it, cut to its first 80 bytes (`cut` says whether it had more).
-// Returns lineFeed, or endOfFile for a last line without one (`line` may
-// then be empty: no line at all), or failed or tooLarge.
-LineStop readLine(FileChannel& channel, LineReader& reader, TextLine& line, bool& cut);

@@ -57,15 +57,6 @@ Quotient decimalQuotient(Decimal a, Decimal b)
     return Quotient{divideTowardZero(static_cast<Wide>(a.stored) * scale, b.stored), false};
 }
 
-Decimal decimalDivide(Decimal a, Decimal b, std::uint8_t& errorStatus)
-{
-    const Quotient q = decimalQuotient(a, b);
-    if (q.byZero) {
-        errorStatus = 1;
-    }
-    return q.value;
-}
-
 Decimal decimalFromInteger(std::int32_t value)
 {
     return Decimal{static_cast<std::int64_t>(value) * scale};

@@ -30,9 +30,6 @@ struct Quotient {
     bool byZero = false;
 };
 Quotient decimalQuotient(Decimal a, Decimal b);
-// The quotient for code that keeps the program's status byte: a zero divisor
-// gives 0 and sets errorStatus to 1; nothing else touches it.
-Decimal decimalDivide(Decimal a, Decimal b, std::uint8_t& errorStatus);
 Decimal decimalFromInteger(std::int32_t value);
 std::int16_t decimalIntegerPart(Decimal a);
 

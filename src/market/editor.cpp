@@ -1,5 +1,6 @@
 #include "market/editor.h"
 
+#include <string>
 #include <string_view>
 
 #include "market/table_rows.h"

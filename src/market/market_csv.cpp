@@ -8,13 +8,6 @@
 
 namespace {
 
-std::string trimmedTitle(const MarketTable& table, std::size_t series)
-{
-    const std::string_view title = table.seriesTitles[series].view();
-    const std::size_t last = title.find_last_not_of(' ');
-    return std::string(title.substr(0, last == std::string_view::npos ? 0 : last + 1));
-}
-
 std::string figureText(Decimal value)
 {
     return std::string(decimalToText(value).trimmedLeft().view());
@@ -125,8 +118,8 @@ std::string headerProblem(const std::vector<std::string>& fields)
 
 std::string seriesProblem(const std::vector<std::string>& fields, std::size_t series, MarketTable& work)
 {
-    if (fields[0] != trimmedTitle(work, series)) {
-        return "\"" + fields[0] + "\" is not \"" + trimmedTitle(work, series) + "\"";
+    if (fields[0] != seriesTitle(static_cast<int>(series))) {
+        return "\"" + fields[0] + "\" is not \"" + seriesTitle(static_cast<int>(series)) + "\"";
     }
     for (int column = presentMonth; column <= columnCount; ++column) {
         std::string problem;
@@ -164,7 +157,7 @@ std::string marketTableCsv(const MarketTable& table)
 {
     std::string out = std::string(csvHeader) + "\n";
     for (std::size_t i = 1; i <= seriesCount; ++i) {
-        out += csvField(trimmedTitle(table, i)) + ',' + figureText(table.presentColumn[i]) + ',' +
+        out += csvField(seriesTitle(static_cast<int>(i))) + ',' + figureText(table.presentColumn[i]) + ',' +
                figureText(table.oneMonthBackColumn[i]) + ',' + figureText(table.twoMonthsBackColumn[i]) + '\n';
     }
     out += "as_of," + std::to_string(table.asOfDay) + ',' + std::to_string(table.asOfMonth) + ',' +

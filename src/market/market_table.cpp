@@ -16,6 +16,11 @@ void setSeriesTitles(MarketTable& table)
     }
 }
 
+std::string seriesTitle(int series)
+{
+    return series >= 1 && series <= seriesCount ? titles[series - 1] : "";
+}
+
 void wrapAsOfMonth(MarketTable& table)
 {
     if (table.asOfMonth < 1) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "common/text_line.h"
 #include "decimal/decimal.h"
@@ -50,6 +51,9 @@ inline constexpr std::array<const char*, seriesCount + 1> seriesKeys{"",    "bon
 
 // The fixed series titles, each 22 characters.
 void setSeriesTitles(MarketTable& table);
+// A series' title (1 to 8) without the blanks that pad it to 22 characters,
+// as messages, CSV files and other programs name it.
+std::string seriesTitle(int series);
 
 // An as-of month below 1 becomes December of the year before, one above 12
 // January of the year after: in the table itself, so a later save keeps the

@@ -145,7 +145,7 @@ ReportFigure parseReportValue(const TextLine& field, std::uint8_t& errorStatus, 
 ReportFigure readReportFigure(const SeriesRule& rule, const TextLine& line, std::uint8_t& errorStatus)
 {
     const Span field = fieldSpan(rule, line);
-    const TextLine text = line.slice(field.begin, field.end - field.begin);
+    const TextLine text = extractReportField(rule, line);
     const FigureWord word = rule.endOfLine ? FigureWord::last : FigureWord::first;
     const Span at = figureSpan(text, word);
 
@@ -169,7 +169,7 @@ ReportFigure readReportFigure(const SeriesRule& rule, const TextLine& line, std:
         figure.fault = whole.begin < inLine.begin ? FigureFault::startsBefore : FigureFault::runsPast;
         figure.text = line.slice(whole.begin, whole.end - whole.begin);
     } else {
-        figure = readFigureAt(text, at, errorStatus);
+        figure = parseReportValue(text, errorStatus, word);
     }
     if (rule.endOfLine) {
         figure.firstColumn = static_cast<std::int16_t>(field.begin + 1);

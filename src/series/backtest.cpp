@@ -89,7 +89,8 @@ StrategyOutcome strategyOutcome(const std::string& label, const std::vector<Deci
     return s;
 }
 
-std::optional<LossTest> lossTest(const std::vector<double>& errors, const std::vector<double>& noChange, Loss loss)
+std::optional<LossTest> lossTest(const std::vector<std::int64_t>& errors, const std::vector<std::int64_t>& noChange,
+                                 Loss loss)
 {
     const std::optional<DieboldMariano> dm = dieboldMariano(errors, noChange, loss);
     if (!dm) {
@@ -186,7 +187,7 @@ BacktestResult judgeBacktest(const BacktestMonths& collected, const std::vector<
     std::vector<std::vector<Decimal>> history(strategies);
     std::vector<int> switches(models, 0);
     // Forecast errors F - A: each forecaster's, then "no change"'s.
-    std::vector<std::vector<double>> errors(models + 1);
+    std::vector<std::vector<std::int64_t>> errors(models + 1); // stored integers
     std::vector<Decimal> errorSums(models + 1);
     std::vector<int> hits(models, 0);
     int moved = 0;
@@ -241,7 +242,7 @@ BacktestResult judgeBacktest(const BacktestMonths& collected, const std::vector<
             const Decimal forecast = k < models ? month.forecasts[k] : month.bondYield;
             const Decimal error = decimalSubtract(forecast, month.actual);
             errorSums[k] = decimalAdd(errorSums[k], absolute(error));
-            errors[k].push_back(toDouble(error));
+            errors[k].push_back(error.stored);
             if (k < models && direction != 0 && sign(decimalSubtract(forecast, month.bondYield)) == direction) {
                 ++hits[k];
             }
@@ -261,10 +262,10 @@ BacktestResult judgeBacktest(const BacktestMonths& collected, const std::vector<
         if (held > 0) {
             q.meanAbsoluteError = decimalQuotient(errorSums[k], decimalFromInteger(held)).value;
             double squares = 0;
-            for (const double e : errors[k]) {
-                squares += e * e;
+            for (const std::int64_t e : errors[k]) {
+                squares += static_cast<double>(e) * static_cast<double>(e);
             }
-            q.rootMeanSquaredError = std::sqrt(squares / static_cast<double>(held));
+            q.rootMeanSquaredError = std::sqrt(squares / static_cast<double>(held)) / 100000.0;
         }
         if (k < models) {
             q.absoluteLoss = lossTest(errors[k], errors[models], Loss::absolute);

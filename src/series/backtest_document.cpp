@@ -45,9 +45,9 @@ std::vector<std::string> backtestDocument(const BacktestResult& r)
 
     lines.emplace_back();
     wrapInto(lines,
-             "Each row: the 30-year yield one month after the table of day " + std::to_string(r.settings.period.day) +
-                 ", both models' forecasts of it, and the money pots of 100 that follow each model's choice "
-                 "of bonds or bills.",
+             "Each row: the 30-year yield a month after the table of day " + std::to_string(r.settings.period.day) +
+                 " (a shorter month's last), dated when it was taken, both models' forecasts of it, and the "
+                 "money pots of 100 that follow each model's choice of bonds or bills.",
              0);
     lines.emplace_back();
     for (std::string& line : backtestSummary(r)) {

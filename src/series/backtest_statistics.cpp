@@ -29,9 +29,10 @@ double sampleVariance(std::span<const double> xs, double centre)
     return sum / static_cast<double>(xs.size() - 1);
 }
 
-double lossOf(double error, Loss loss)
+// Exact: an error of a few hundred points squared is far inside 64 bits.
+std::int64_t lossOf(std::int64_t error, Loss loss)
 {
-    return loss == Loss::absolute ? std::fabs(error) : error * error;
+    return loss == Loss::absolute ? (error < 0 ? -error : error) : error * error;
 }
 
 } // namespace
@@ -72,22 +73,23 @@ double normalTwoSidedPValue(double statistic)
     return std::min(1.0, 2 * boost::math::cdf(boost::math::complement(standard, std::fabs(statistic))));
 }
 
-std::optional<DieboldMariano> dieboldMariano(std::span<const double> errors, std::span<const double> benchmarkErrors,
-                                             Loss loss)
+std::optional<DieboldMariano> dieboldMariano(std::span<const std::int64_t> errors,
+                                             std::span<const std::int64_t> benchmarkErrors, Loss loss)
 {
     const std::size_t n = std::min(errors.size(), benchmarkErrors.size());
     if (n < 2) {
         return std::nullopt;
     }
-    std::vector<double> d(n);
+    std::vector<std::int64_t> exact(n);
     for (std::size_t i = 0; i < n; ++i) {
-        d[i] = lossOf(errors[i], loss) - lossOf(benchmarkErrors[i], loss);
+        exact[i] = lossOf(errors[i], loss) - lossOf(benchmarkErrors[i], loss);
     }
-    const double m = mean(d);
-    const double variance = sampleVariance(d, m);
-    if (!(variance > 0)) {
+    if (std::all_of(exact.begin(), exact.end(), [&](std::int64_t x) { return x == exact[0]; })) {
         return std::nullopt;
     }
+    const std::vector<double> d(exact.begin(), exact.end());
+    const double m = mean(d);
+    const double variance = sampleVariance(d, m);
     DieboldMariano test;
     test.statistic = m / std::sqrt(variance / static_cast<double>(n));
     test.pValue = normalTwoSidedPValue(test.statistic);

@@ -4,6 +4,7 @@
 // Decimal arithmetic of the values themselves; the distributions are
 // Boost.Math's.
 
+#include <cstdint>
 #include <optional>
 #include <span>
 
@@ -27,10 +28,11 @@ struct DieboldMariano {
 };
 
 // One-step forecasts, so no lag terms: d = L(e) - L(benchmark e), DM = mean d
-// / sqrt(sample var d / n). None for fewer than two months or a d that never
-// varies.
-std::optional<DieboldMariano> dieboldMariano(std::span<const double> errors, std::span<const double> benchmarkErrors,
-                                             Loss loss);
+// / sqrt(sample var d / n). The errors are the Decimals' stored integers, so
+// every d is exact and one that never varies is told for certain: then, and
+// for fewer than two months, there is no test.
+std::optional<DieboldMariano> dieboldMariano(std::span<const std::int64_t> errors,
+                                             std::span<const std::int64_t> benchmarkErrors, Loss loss);
 
 // The two-sided exact binomial p-value of `hits` in `trials` against one
 // half: twice the smaller tail, at most 1. 1 for no trials.

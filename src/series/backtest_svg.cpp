@@ -139,20 +139,32 @@ void plot(Svg& svg, const std::vector<Line>& lines, const Panel& panel, int top,
     int legend = left + 10;
     const int spacing = std::min(190, (right - left) / std::max(1, static_cast<int>(lines.size())));
     for (const Line& line : lines) {
+        const std::string colour = pc[static_cast<std::size_t>(line.colour)];
         std::string points;
+        int count = 0;
         int previous = -2;
+        // A piece of one month alone, between gaps or in a backtest of one
+        // month, has no length to draw: it is a point.
+        int lastX = 0;
+        int lastY = 0;
         const auto flush = [&] {
-            if (!points.empty()) {
-                svg.add("<polyline fill=\"none\" stroke=\"" + std::string(pc[static_cast<std::size_t>(line.colour)]) +
-                        "\" stroke-width=\"2\" points=\"" + points + "\"/>");
+            if (count == 1) {
+                svg.add("<circle cx=\"" + n(lastX) + "\" cy=\"" + n(lastY) + "\" r=\"3\" fill=\"" + colour + "\"/>");
+            } else if (count > 1) {
+                svg.add("<polyline fill=\"none\" stroke=\"" + colour + "\" stroke-width=\"2\" points=\"" + points +
+                        "\"/>");
             }
             points.clear();
+            count = 0;
         };
         for (const auto& [i, v] : line.points) {
             if (i != previous + 1) {
                 flush();
             }
-            points += (points.empty() ? "" : " ") + n(x(i)) + "," + n(panel.y(v));
+            lastX = x(i);
+            lastY = panel.y(v);
+            points += (points.empty() ? "" : " ") + n(lastX) + "," + n(lastY);
+            ++count;
             previous = i;
         }
         flush();

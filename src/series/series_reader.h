@@ -2,7 +2,9 @@
 // Reading series files: one file into its observations, and a folder's eight
 // series, each from the file named for it or the one series.txt names.
 
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/civil_date.h"
@@ -16,6 +18,22 @@ inline constexpr long long maxSeriesFileBytes = 64LL * 1024 * 1024;
 
 // The folder's own map from series to files, for names pbond does not know.
 inline constexpr const char* seriesMapName = "series.txt";
+
+// The series a name stands for: pbond's own, the service's identifier or a
+// market-data symbol, in any case ("bond30", "dgs30", "^GSPC"); 0 for none.
+int seriesNamed(std::string_view name);
+
+// The files a folder has for each series, by their names and by the lines of
+// series.txt, before any is read.
+struct SeriesFolderFiles {
+    std::array<std::vector<std::string>, seriesCount + 1> candidates{};
+    std::vector<std::string> others; // files of no series, for the hints
+    SlashOrder order = SlashOrder::unknown;
+    std::vector<std::string> problems; // the folder, or series.txt, refused
+    bool listed = false;               // the folder was there and could be listed
+};
+SeriesFolderFiles findSeriesFiles(FileChannel& files, const std::string& folder,
+                                  SlashOrder order = SlashOrder::unknown);
 
 // One series file read: its observations (rising dates) and how it was read,
 // or what stops it ("line 4: ...", "cannot be read: ...") with the fix.
@@ -32,7 +50,7 @@ SeriesFileRead readSeriesFile(FileChannel& files, const std::string& path, const
 // the folder or a file that cannot be read, a series with no file or with
 // two, a line of series.txt. `order` settles the slash dates where the
 // user gave one; series.txt may give it too ("date-order = dmy"). The
-// progress is told three times for each series, once its file is read.
+// progress is told three times for each series, as its file is read.
 std::vector<std::string> readSeriesFolder(FileChannel& files, const std::string& folder, SeriesSet& set,
                                           SlashOrder order = SlashOrder::unknown, ImportProgress* progress = nullptr);
 

@@ -50,11 +50,8 @@ std::string describeSeriesGap(const SeriesSet& set, const SeriesGap& gap)
     if (gap.series == 0) {
         return {};
     }
-    MarketTable titles;
-    setSeriesTitles(titles);
     const auto s = static_cast<std::size_t>(gap.series);
-    std::string title(titles.seriesTitles[s].view());
-    title.erase(title.find_last_not_of(' ') + 1);
+    const std::string title = seriesTitle(gap.series);
     const CivilDate from = dateOfDayNumber(dayNumberOf(gap.wanted) - freshDays);
     std::string text = title + " (" + set.fileNames[s] + "): nothing from " + std::string(isoDateText(from).view()) +
                        " to " + std::string(isoDateText(gap.wanted).view());

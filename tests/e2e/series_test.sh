@@ -40,7 +40,7 @@ e2e_expect_eq "$(e2e_wait_exit)" 0 "status of the program"
 
 # The chart with the backtest's strategies, then the terminal back.
 e2e_start backtest --series series --from 2020-04 --to 2024-11 --chart
-e2e_wait_for "Backtest Covers 51 Months, 2020-04-01 to 2024-12-01"
+e2e_wait_for "Backtest: 51 Months Held, 2020-04-01 to 2024-12-01"
 e2e_expect_eq "$(e2e_row 18 | sed 's/ *$//')" "                         Model 1     Model 2    100% Bonds  100% Bills" "chart labels"
 e2e_keys x
 e2e_expect_eq "$(e2e_wait_exit)" 0 "status of backtest --chart"

@@ -10,6 +10,12 @@
 # closing the window ends the run without saving.
 # Skipped (77) where Xvfb, xdotool or ImageMagick's import is missing, or the
 # binary was built without the window.
+#
+# Every wait here is bounded and ends in a message: each X client runs under
+# a timeout (import asks for a click where its window has gone, xdotool's
+# --sync waits for a window manager that may not come), each poll has a
+# deadline, and a poll that waits on the window gives up at once, with the
+# window program's status and words, when that program has ended.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$1"
 
 for tool in Xvfb xdotool xwininfo xprop import python3; do
@@ -37,16 +43,34 @@ done
 [[ $(env -u DISPLAY -u WAYLAND_DISPLAY "$E2E_BIN" --window 2>&1 </dev/null) == *"no display"* ]] ||
     e2e_fail "DISPLAY unset: the message does not say there is no display"
 
+# An X client of the test's, ended if it outlasts its limit.
+bounded() { timeout -k 2 10 "$@"; }
+
+# Polls the command until it succeeds or the seconds have passed (status 1).
+poll_until()
+{
+    local end=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        ((SECONDS < end)) || return 1
+        sleep 0.05
+    done
+}
+
 xvfb_pids=()
 pbond_pid=
 window_cleanup()
 {
-    [[ -n "$pbond_pid" ]] && kill "$pbond_pid" 2>/dev/null || true
-    local pid
-    for pid in "${xvfb_pids[@]}"; do
-        kill "$pid" 2>/dev/null || true # openbox may have ended with its display
+    local pids=("${xvfb_pids[@]}") end=$((SECONDS + 5))
+    [[ -n "$pbond_pid" ]] && pids+=("$pbond_pid")
+    kill "${pids[@]}" 2>/dev/null || true # openbox may have ended with its display
+    # Nothing left writing into the test's folder, and no wait without end.
+    while [[ -n "$(jobs -pr)" ]] && ((SECONDS < end)); do
+        sleep 0.05
     done
-    wait 2>/dev/null || true # nothing left writing into the test's folder
+    # shellcheck disable=SC2046 # one word per job
+    kill -9 $(jobs -pr) 2>/dev/null || true
+    wait 2>/dev/null || true
     e2e_cleanup
 }
 trap window_cleanup EXIT
@@ -57,21 +81,29 @@ trap window_cleanup EXIT
 # lock file here, so Xvfb's own choice (-displayfd) could give a display
 # whose clients reach another server. The display must then answer, at the
 # size asked for; else another number is tried.
+#
+# -noreset: by default an X server starts afresh each time its last client
+# leaves, and drops every client that connects while it does. Here the
+# test's own tools are often the only clients between two windows, so the
+# window program, or openbox, connecting just as one of them left was cut
+# off: at its start ("x11 not available"), or after it had made its window,
+# which then vanished under the test's screenshot. (Measured: of 1000
+# XOpenDisplay calls in a row, each closing before the next, about 1 in 100
+# fails without -noreset, none of 3000 with it.)
+display_size() { [[ $(bounded xdotool getdisplaygeometry 2>/dev/null) == "${1/x/ }" ]]; }
 start_xvfb()
 {
-    local size=$1 number _ try
+    local size=$1 number try
     for try in $(seq 10); do
         number=$((200 + RANDOM % 800))
         [[ -e /tmp/.X$number-lock ]] && continue
         grep -q "/tmp/.X11-unix/X$number\$" /proc/net/unix 2>/dev/null && continue
-        Xvfb ":$number" -screen 0 "${size}x24" -nolisten tcp -ardelay 60000 >"$E2E_DIR/xvfb.log" 2>&1 &
+        Xvfb ":$number" -screen 0 "${size}x24" -nolisten tcp -noreset -ardelay 60000 >"$E2E_DIR/xvfb.log" 2>&1 &
         xvfb_pids+=($!)
         export DISPLAY=":$number"
-        for _ in $(seq 200); do
-            kill -0 "${xvfb_pids[-1]}" 2>/dev/null || break
-            if [[ $(xdotool getdisplaygeometry 2>/dev/null) == "${size/x/ }" ]]; then
-                return
-            fi
+        local end=$((SECONDS + 10))
+        while kill -0 "${xvfb_pids[-1]}" 2>/dev/null && ((SECONDS < end)); do
+            display_size "$size" && return
             sleep 0.05
         done
         kill "${xvfb_pids[-1]}" 2>/dev/null || true
@@ -83,6 +115,26 @@ start_xvfb()
 # and $frame.off, whenever the picture changes (not on a blink alone).
 frame="$E2E_DIR/frame.ppm"
 scale=
+window=
+
+# Whether the window program has ended (its status written), and what it
+# said, for a wait that can give up at once.
+window_ended() { [[ -s "$E2E_DIR/status" ]]; }
+window_end_words() { echo "the window program ended with status $(cat "$E2E_DIR/status"): $(cat "$E2E_DIR/out")"; }
+
+# The one window titled pbond, once the window program has drawn its first
+# picture: a file to poll, so that no X client comes and goes while the
+# program connects.
+window_found()
+{
+    window_ended && return 0
+    [[ -s "$frame.off" ]] || return 1
+    local found
+    found=$(bounded xdotool search --name '^pbond - ' 2>/dev/null) || return 1
+    [[ $(wc -l <<<"$found") == 1 ]] || e2e_fail "more than one window titled pbond: $found"
+    window=$found
+}
+
 start_window()
 {
     rm -f "$frame".* "$E2E_DIR/status" "$E2E_DIR/pid"
@@ -101,16 +153,23 @@ start_window()
     scale=
     [[ " $* " == *" --scale=integer "* ]] && scale=--scale=integer
     window=
-    for _ in $(seq 400); do
-        [[ -z "$pbond_pid" && -s "$E2E_DIR/pid" ]] && pbond_pid=$(cat "$E2E_DIR/pid")
-        window=$(xdotool search --name '^pbond - ' 2>/dev/null | head -1) && [[ -n "$window" && -s "$frame.off" ]] && break
-        sleep 0.05
-    done
-    pbond_pid=$(cat "$E2E_DIR/pid" 2>/dev/null || true)
-    [[ -n "$window" && -s "$frame.off" ]] ||
-        e2e_fail "no window titled pbond (started with: $*): $(cat "$E2E_DIR/out"); the display $DISPLAY now:" \
-            "$(xdotool getdisplaygeometry 2>&1); Xvfb: $(cat "$E2E_DIR/xvfb.log")"
-    xdotool windowfocus "$window"
+    poll_until 10 test -s "$E2E_DIR/pid" || e2e_fail "the window program did not start (started with: $*)"
+    pbond_pid=$(cat "$E2E_DIR/pid")
+    poll_until 30 window_found || true
+    window_ended && e2e_fail "no window (started with: $*): $(window_end_words)"
+    [[ -n "$window" ]] ||
+        e2e_fail "no window titled pbond within 30 s (started with: $*): $(cat "$E2E_DIR/out"); the display $DISPLAY now:" \
+            "$(bounded xdotool getdisplaygeometry 2>&1); Xvfb: $(cat "$E2E_DIR/xvfb.log")"
+    bounded xdotool windowfocus "$window" || e2e_fail "the window could not take the focus"
+}
+
+wait_status()
+{
+    if poll_until 20 window_ended; then
+        cat "$E2E_DIR/status"
+    else
+        echo "still running"
+    fi
 }
 
 # Ends the window the test no longer needs (its timeout passes the signal on),
@@ -125,34 +184,32 @@ stop_window()
 frame_sum() { cat "$frame.on" "$frame.off" 2>/dev/null | md5sum; }
 
 # A key, then the wait until the window has drawn a new picture for it.
+frame_changed() { window_ended || [[ $(frame_sum) != "$1" ]]; }
 press_and_wait()
 {
     local key=$1 before
     before=$(frame_sum)
-    xdotool key "$key"
-    for _ in $(seq 400); do
-        [[ $(frame_sum) != "$before" ]] && return
-        sleep 0.025
-    done
-    e2e_fail "$key drew nothing new"
+    bounded xdotool key "$key" || e2e_fail "xdotool could not type $key"
+    poll_until 20 frame_changed "$before" || e2e_fail "$key drew nothing new"
+    window_ended && e2e_fail "after $key: $(window_end_words)"
+    return 0
 }
 
 # The window's geometry as WIDTHxHEIGHT+X+Y, X and Y on the screen (inside
 # a window manager's frame, where there is one).
 geometry()
 {
-    xwininfo -id "$window" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+    bounded xwininfo -id "$window" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
         /^  Width/ {w = $NF} /^  Height/ {h = $NF} END {print w "x" h "+" x "+" y}'
 }
 
+geometry_is() { window_ended || [[ $(geometry) == "$1" ]]; }
 wait_geometry()
 {
-    local want=$1 _
-    for _ in $(seq 100); do
-        [[ $(geometry) == "$want" ]] && return
-        sleep 0.05
-    done
-    e2e_fail "the window is $(geometry), not $want"
+    local want=$1
+    poll_until 10 geometry_is "$want" || e2e_fail "the window is $(geometry), not $want"
+    window_ended && e2e_fail "waiting for the window to be $want: $(window_end_words)"
+    return 0
 }
 
 # The screenshot against the picture the window shows now, in either phase
@@ -160,33 +217,24 @@ wait_geometry()
 # once the window has presented it the comparison holds whenever the
 # screenshot is taken; the tries only wait for that present (or for a new
 # size to be drawn).
+frame_shown()
+{
+    window_ended && return 0
+    # cat, not cp: the window may rename a new file into place meanwhile
+    # (a window event redraws), which cp takes for a failure; the file
+    # once opened is whole either way.
+    cat "$frame.on" >"$E2E_DIR/expected.on.ppm"
+    cat "$frame.off" >"$E2E_DIR/expected.off.ppm"
+    bounded import -window "$window" -depth 8 "$E2E_DIR/shot.ppm" 2>"$E2E_DIR/compare" &&
+        bounded python3 "$E2E_HERE/window_compare.py" $scale "$E2E_DIR/shot.ppm" \
+            "$E2E_DIR/expected.on.ppm" "$E2E_DIR/expected.off.ppm" >"$E2E_DIR/compare"
+}
 expect_frame_shown()
 {
-    local what=$1 _
-    for _ in $(seq 50); do
-        # cat, not cp: the window may rename a new file into place meanwhile
-        # (a window event redraws), which cp takes for a failure; the file
-        # once opened is whole either way.
-        cat "$frame.on" >"$E2E_DIR/expected.on.ppm"
-        cat "$frame.off" >"$E2E_DIR/expected.off.ppm"
-        import -window "$window" -depth 8 "$E2E_DIR/shot.ppm"
-        if python3 "$E2E_HERE/window_compare.py" $scale "$E2E_DIR/shot.ppm" \
-            "$E2E_DIR/expected.on.ppm" "$E2E_DIR/expected.off.ppm" >"$E2E_DIR/compare"; then
-            return
-        fi
-        sleep 0.1
-    done
-    e2e_fail "$what: the window is not the renderer's frame: $(cat "$E2E_DIR/compare")"
-}
-
-wait_status()
-{
-    local _
-    for _ in $(seq 400); do
-        [[ -s "$E2E_DIR/status" ]] && cat "$E2E_DIR/status" && return
-        sleep 0.05
-    done
-    echo "still running"
+    local what=$1
+    poll_until 20 frame_shown || e2e_fail "$what: the window is not the renderer's frame: $(cat "$E2E_DIR/compare")"
+    window_ended && e2e_fail "$what: $(window_end_words)"
+    return 0
 }
 
 start_xvfb 1280x1024
@@ -205,10 +253,10 @@ expect_frame_shown "the chart"
 cat "$frame.off" >"$E2E_DIR/menu-chart.ppm"
 press_and_wait x
 # Smaller than the frame: every letter still there, as the scaler has it.
-xdotool windowsize "$window" 600 350
+bounded xdotool windowsize "$window" 600 350
 wait_geometry 600x350+106+112
 expect_frame_shown "a window of 600x350"
-xdotool key Escape
+bounded xdotool key Escape
 status=$(wait_status)
 [[ $status == 0 ]] || {
     expect_frame_shown "still running after Esc" # which screen it shows, if any other
@@ -228,7 +276,7 @@ cp -r "$E2E_HERE/../../examples/series" "$E2E_WORK/series"
 start_window backtest --series series --from 2020-04 --to 2024-11 --chart --window
 expect_frame_shown "the backtest's chart"
 cmp -s "$frame.off" "$E2E_DIR/menu-chart.ppm" && e2e_fail "the backtest's chart shows the menu's figures"
-xdotool key x
+bounded xdotool key x
 e2e_expect_eq "$(wait_status)" 0 "status of backtest --chart --window"
 pbond_pid=
 
@@ -239,10 +287,10 @@ rm -rf "$E2E_WORK"/*
 start_window
 wait_geometry 1024x768+171+0
 expect_frame_shown "the title page on 1366x768"
-xdotool key alt+Return
+bounded xdotool key alt+Return
 wait_geometry 1366x768+0+0
 expect_frame_shown "full screen on 1366x768" # the picture 1024x768 in the middle
-xdotool key alt+Return
+bounded xdotool key alt+Return
 wait_geometry 1024x768+171+0
 expect_frame_shown "back from full screen on 1366x768"
 
@@ -254,39 +302,36 @@ if command -v openbox >/dev/null 2>&1; then
     start_xvfb 1366x768
     openbox >"$E2E_DIR/openbox.log" 2>&1 &
     xvfb_pids+=($!)
-    for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-        sleep 0.05
-    done
+    wm_ready() { bounded xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+    poll_until 10 wm_ready || e2e_fail "openbox did not start: $(cat "$E2E_DIR/openbox.log")"
     rm -rf "$E2E_WORK"/*
     start_window
-    xdotool windowactivate --sync "$window" 2>/dev/null || true
+    bounded xdotool windowactivate --sync "$window" 2>/dev/null || true
     framed=
-    for _ in $(seq 100); do
-        framed=$(xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p')
-        [[ -n "$framed" ]] && break
-        sleep 0.05
-    done
+    frame_known()
+    {
+        framed=$(bounded xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p')
+        [[ -n "$framed" ]]
+    }
+    poll_until 5 frame_known || true
     # The window is made smaller to its frame, where it was too tall, once
     # the frame is known: wait for that, not for a time.
     IFS=', ' read -r left right top bottom <<<"${framed:-0, 0, 0, 0}"
-    on_screen=
-    for _ in $(seq 200); do
+    windowed=
+    frame_on_screen()
+    {
+        window_ended && return 0
         windowed=$(geometry)
         IFS='x+' read -r width height x y <<<"$windowed"
-        if ((y - top >= 0 && y + height + bottom <= 768 && x - left >= 0 && x + width + right <= 1366)); then
-            on_screen=1
-            break
-        fi
-        sleep 0.05
-    done
-    [[ -n "$on_screen" ]] ||
+        ((y - top >= 0 && y + height + bottom <= 768 && x - left >= 0 && x + width + right <= 1366))
+    }
+    poll_until 10 frame_on_screen && ! window_ended ||
         e2e_fail "under openbox the window ($windowed, frame $framed) runs off the 1366x768 screen"
     expect_frame_shown "the title page under openbox"
-    xdotool key alt+Return
+    bounded xdotool key alt+Return
     wait_geometry 1366x768+0+0
     expect_frame_shown "full screen under openbox"
-    xdotool key alt+Return
+    bounded xdotool key alt+Return
     wait_geometry "$windowed"
     expect_frame_shown "back from full screen under openbox"
     stop_window
@@ -295,7 +340,7 @@ fi
 # Closing the window: a hang-up, so nothing is saved.
 rm -rf "$E2E_WORK"/*
 start_window
-python3 "$E2E_HERE/window_close.py" "$window"
+bounded python3 "$E2E_HERE/window_close.py" "$window" || e2e_fail "the window could not be asked to close"
 e2e_expect_eq "$(wait_status)" 0 "exit status after the window was closed"
 pbond_pid=
 [[ -z "$(ls -A "$E2E_WORK")" ]] || e2e_fail "closing the window left files: $(ls -A "$E2E_WORK")"

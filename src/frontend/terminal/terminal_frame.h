@@ -1,36 +1,19 @@
 #pragma once
-// The PC screen as the 80x25 cells sent to the terminal, and whether a new
-// frame goes out cheaper after clearing the screen to its commonest blank.
-// Plain data, free of the terminal library, so it can be checked without a
-// terminal; colour pairs come from the part that talks to the terminal.
+// The PC screen as the 80x25 cells sent to the terminal. Plain data, free of
+// the terminal library, so it can be checked without a terminal.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
+#include "frontend/screen_cells.h"
+#include "frontend/terminal/screen_writer.h"
 #include "pc/pc_model.h"
 
-// One cell as it goes to the terminal: the glyph sent, its colour pair and
-// its bold and reverse flags.
-struct FrameCell {
-    static constexpr std::uint8_t bold = 1;
-    static constexpr std::uint8_t reverse = 2;
-
-    wchar_t glyph = 0;
-    short pair = 0;
-    std::uint8_t flags = 0;
-    bool operator==(const FrameCell&) const = default;
-};
-
-// The terminal's colour pair for a foreground and background (ANSI 0-15, or
-// fixed colours 16-255), made on first use.
-class ColourPairs {
-public:
-    virtual short pairFor(int foreground, int background) = 0;
-
-protected:
-    ~ColourPairs() = default;
-};
+// One cell as it goes to the terminal: the glyph sent and its look, the PC
+// attribute as this terminal shows it (attributes that it shows alike are
+// one look, so a frame compares by what shows).
+using FrameCell = ScreenCell;
 
 // What the terminal can show.
 struct TerminalLook {
@@ -38,22 +21,26 @@ struct TerminalLook {
     int colourCount = 0;  // 256 (the PC's own), 16 (the theme's) or 8; 0 for none, with bold and reverse instead
 };
 
+// How a look shows: its colours (on a terminal with colours) and flags.
+struct LookColours {
+    bool coloured = false;
+    TerminalColours colours; // with bold for a bright foreground on 8 colours
+    bool reverse = false;
+};
+LookColours lookColours(std::uint8_t look, const TerminalLook& terminal);
+
 class TerminalFrame {
 public:
     static constexpr std::size_t cellCount = static_cast<std::size_t>(PcModel::rows * PcModel::columns);
     using Cells = std::array<FrameCell, cellCount>;
 
     // Draws the machine's screen as it stands, text or graphics.
-    void draw(const PcModel& pc, const TerminalLook& look, ColourPairs& pairs);
-    // Whether the frame goes out cheaper after a screen of its commonest
-    // blank, which it then names. Never before a frame has been shown, as
-    // what the terminal shows is not known.
-    bool clearingPays(FrameCell& background) const;
+    void draw(const PcModel& pc, const TerminalLook& look);
     // Whether every cell of the row is the same, so a terminal one row short
     // loses nothing when it leaves the row out.
     bool rowIsUniform(int row) const;
-    // The terminal now shows the frame.
-    void markShown();
+    // The look of the black around the screen on a larger terminal.
+    std::uint16_t marginLook() const { return lookOf_[0x07]; }
 
     const Cells& cells() const { return frame_; }
     const FrameCell& at(int row, int column) const
@@ -62,8 +49,9 @@ public:
     }
 
 private:
-    // The frame being drawn and the one the terminal shows.
     Cells frame_{};
-    Cells shown_{};
-    bool shownKnown_ = false;
+    // Each attribute's look on the terminal last drawn for.
+    std::array<std::uint8_t, 256> lookOf_{};
+    TerminalLook tableLook_{};
+    bool tableMade_ = false;
 };

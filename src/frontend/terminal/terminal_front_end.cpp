@@ -12,11 +12,13 @@
 #include <langinfo.h>
 #include <ncursesw/curses.h>
 #include <poll.h>
+#include <string_view>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include "frontend/screen_cells.h"
+#include "frontend/terminal/terminal_controls.h"
 #include "frontend/terminal/terminal_keys.h"
 #include "frontend/terminal/terminal_signals.h"
 
@@ -29,12 +31,6 @@ constexpr wint_t ctrlZ = 26;
 // set ESCDELAY. ncurses waits a whole second by default, which makes Esc
 // feel broken. Under the keyboard protocol no Esc waits at all.
 constexpr int defaultEscapeDelayMs = 25;
-
-// The white on blue of every text screen, in terminal colours, becomes
-// ncurses' pair 0, the "normal" look that ncurses returns the terminal to
-// after every update: then an update in white on blue, a typed character
-// say, needs no colour change before it nor a reset after it.
-constexpr std::uint8_t screenAttribute = 31;
 
 void appendCapability(char* out, std::size_t size, const char* name)
 {
@@ -75,9 +71,10 @@ sigset_t wakingSignals()
 }
 
 // Straight to the terminal, between ncurses' updates (ncurses has flushed).
-void writeAll(const char* text)
+void writeAll(std::string_view bytes)
 {
-    std::size_t left = std::strlen(text);
+    const char* text = bytes.data();
+    std::size_t left = bytes.size();
     while (left > 0) {
         const ssize_t written = write(STDOUT_FILENO, text, left);
         if (written <= 0) {
@@ -88,39 +85,11 @@ void writeAll(const char* text)
     }
 }
 
-// ncurses goes back to its normal look (pair 0, the screens' white on blue)
-// by the attribute reset, then the terminal's original colours ("op", as
-// 39;49), then the two colours: the middle step is spent, as the reset
-// before it has already restored the original colours where the terminal
-// follows ECMA-48 (xterm and those that copy it). With the fixed colours'
-// longer sequences it alone tipped a highlight's move over its byte budget.
-// The terminal description's text is ncurses' own copy for this run.
-bool dropRedundantColourReset()
+cchar_t cursesCell(wchar_t glyph, attr_t flags, short pair)
 {
-    const char* reset = tigetstr("sgr0");
-    char* original = tigetstr("op");
-    if (reset == nullptr || reset == reinterpret_cast<char*>(-1) || original == nullptr ||
-        original == reinterpret_cast<char*>(-1)) {
-        return false;
-    }
-    // Only where the reset is the ECMA-48 one and the colours the usual.
-    if (std::strstr(reset, "\033[m") == nullptr && std::strstr(reset, "\033[0m") == nullptr) {
-        return false;
-    }
-    if (std::strcmp(original, "\033[39;49m") != 0) {
-        return false;
-    }
-    original[0] = '\0';
-    return true;
-}
-
-cchar_t cursesCell(const FrameCell& cell)
-{
-    const wchar_t text[2] = {cell.glyph, L'\0'};
-    const attr_t look = ((cell.flags & FrameCell::bold) != 0 ? A_BOLD : A_NORMAL) |
-                        ((cell.flags & FrameCell::reverse) != 0 ? A_REVERSE : A_NORMAL);
+    const wchar_t text[2] = {glyph, L'\0'};
     cchar_t out;
-    setcchar(&out, text, look, cell.pair, nullptr);
+    setcchar(&out, text, flags, pair, nullptr);
     return out;
 }
 
@@ -213,21 +182,24 @@ bool TerminalFrontEnd::start(const TerminalCapabilities& terminal)
     // it in its running state at the first update, which takes the terminal
     // over again; from then on an update is one write.
     endwin();
-    // Colours only once the screen is back: ncurses resets the user's whole
-    // palette (xterm's OSC 104) when it takes a screen with colours back,
-    // though pbond never changes the palette.
     doupdate();
-    if (has_colors() && start_color() == OK) {
-        look_.colourCount = COLORS >= 256 && !themeColours_ ? 256 : COLORS >= 16 ? 16 : 8;
-        const TerminalColours screenColours = terminalColours(screenAttribute, look_.colourCount);
-        screenForeground_ = static_cast<short>(screenColours.foreground);
-        screenBackground_ = static_cast<short>(screenColours.background);
-        normalIsScreenColour_ =
-            look_.colourCount >= 16 && assume_default_colors(screenForeground_, screenBackground_) == OK;
-        // ncurses' endwin() then leaves the screens' colours set, so stop()
-        // resets them itself.
-        resetColoursAtEnd_ = normalIsScreenColour_ && dropRedundantColourReset();
+    // ncurses' colours are started only when ncurses itself draws in them
+    // (pairFor): until then it sends no colour of its own, not even at the
+    // end, nor resets the palette (xterm's OSC 104) when it takes a screen
+    // with colours back.
+    if (const int colours = tigetnum("colors"); has_colors() && colours > 0) {
+        look_.colourCount = colours >= 256 && !themeColours_ ? 256 : colours >= 16 ? 16 : 8;
     }
+    // pbond's own writer sends the frames, where the description speaks
+    // its forms; a line feed moves down alone where output adds no CR.
+    termios output{};
+    const bool lineFeedKept =
+        tcgetattr(STDOUT_FILENO, &output) == 0 && ((output.c_oflag & OPOST) == 0 || (output.c_oflag & ONLCR) == 0);
+    if (std::optional<WriterSetup> setup = writerSetup(look_, lineFeedKept, insideTmux_)) {
+        writer_.emplace(setup->controls, setup->styles);
+    }
+    leaveok(stdscr, TRUE);
+    cursesDrewLast_ = true;
     sendHello();
     redrawAll_ = true;
     return true;
@@ -257,13 +229,11 @@ void TerminalFrontEnd::sendHello()
 // at the start turned off.
 void TerminalFrontEnd::giveTerminalBack()
 {
+    releasePen();
     if (keyboardProtocol_) {
         writeAll(keyboardProtocolOff);
     }
     endwin();
-    if (resetColoursAtEnd_) {
-        writeAll("\033[m");
-    }
     if (bracketedPaste_) {
         writeAll(bracketedPasteOff);
     }
@@ -282,6 +252,7 @@ void TerminalFrontEnd::stop()
     }
     // Without an alternate screen the program's screen would stay behind.
     if (!hasAlternateScreen_) {
+        releasePen();
         werase(stdscr);
         wattrset(stdscr, A_NORMAL);
         clearok(curscr, TRUE);
@@ -473,9 +444,11 @@ void TerminalFrontEnd::suspend()
     kill(0, SIGTSTP);
     sigaction(SIGTSTP, &previous, nullptr);
     // The screen taken again (the alternate one first, whose stack the
-    // keyboard protocol's mode goes on), then drawn whole.
+    // keyboard protocol's mode goes on) by ncurses, which clears it; then
+    // drawn whole.
     clearok(curscr, TRUE);
     doupdate();
+    cursesDrewLast_ = true;
     sendHello();
     redrawAll_ = true;
 }
@@ -488,7 +461,7 @@ void TerminalFrontEnd::present(const PcModel& pc)
     int height = 0;
     int width = 0;
     getmaxyx(stdscr, height, width);
-    frame_.draw(pc, look_, *this);
+    frame_.draw(pc, look_);
     // One row short (80x24, or tmux's status line on 80x25): the top row
     // goes, where it holds nothing but one cell repeated (as on every screen
     // in use).
@@ -507,46 +480,104 @@ void TerminalFrontEnd::present(const PcModel& pc)
     topRow_ = topRow;
     rowOffset_ = rowOffset;
     columnOffset_ = columnOffset;
-    // A new screen whose cells nearly all change goes out faster as a blank
-    // screen and then its other cells.
-    FrameCell background;
-    const bool blankFirst = !redrawAll_ && !tooSmall && frame_.clearingPays(background);
-    if (redrawAll_) {
+    const bool cursorShown = !tooSmall && pc.mode != VideoMode::graphics640x350 && !pc.cursorHidden() &&
+                             pc.cursorRow >= topRow && pc.cursorColumn >= 0 && pc.cursorColumn < PcModel::columns;
+    const int cursorRow = cursorShown ? rowOffset_ + pc.cursorRow - topRow : -1;
+    const int cursorColumn = cursorShown ? columnOffset_ + pc.cursorColumn : -1;
+    if (tooSmall || !writer_) {
+        drawWithCurses(height, width, tooSmall, cursorRow, cursorColumn);
+    } else {
+        writeFrame(height, width, cursorRow, cursorColumn);
+    }
+    shownRevision_ = pc.revision;
+    redrawAll_ = false;
+}
+
+// ncurses keeps the terminal's modes and reads the keys, but does not draw:
+// its own copy of the screen stays blank and untouched, so that reading a
+// key never makes it send its copy (after a resize, ncurses marks it all
+// touched). Whenever ncurses does draw (the notice, a return from a
+// suspend), the writer forgets what the terminal shows and starts afresh.
+void TerminalFrontEnd::writeFrame(int height, int width, int cursorRow, int cursorColumn)
+{
+    if (redrawAll_ || writer_->rows() != height || writer_->columns() != width) {
         // What lies beyond the 80x25 screen is black, and stays untouched
-        // until the size changes; ncurses still sends only the cells that
-        // end up different.
-        FrameCell margin;
-        margin.glyph = L' ';
-        if (look_.colourCount != 0) {
-            const TerminalColours black = terminalColours(0x07, look_.colourCount);
-            margin.pair = pairFor(black.foreground, black.background);
-        }
-        const cchar_t blank = cursesCell(margin);
+        // until the size changes.
+        canvas_.assign(static_cast<std::size_t>(height * width), ScreenCell{U' ', frame_.marginLook()});
+        writer_->resize(height, width);
+        werase(stdscr);
+        wnoutrefresh(stdscr);
+    }
+    if (cursesDrewLast_) {
+        writer_->forget();
+        cursesDrewLast_ = false;
+    }
+    for (int row = topRow_; row < PcModel::rows; ++row) {
+        const FrameCell* from = &frame_.at(row, 0);
+        std::copy(from, from + PcModel::columns,
+                  canvas_.begin() + (rowOffset_ + row - topRow_) * width + columnOffset_);
+    }
+    // The cursor hidden before the frame goes out, and shown after it.
+    if (cursorRow < 0) {
+        curs_set(0);
+    }
+    writeAll(writer_->update(canvas_, cursorRow, cursorColumn));
+    if (cursorRow >= 0) {
+        curs_set(1);
+    }
+}
+
+void TerminalFrontEnd::drawWithCurses(int height, int width, bool tooSmall, int cursorRow, int cursorColumn)
+{
+    if (!cursesDrewLast_) {
+        // What the writer sent is not in ncurses' copy: it draws all anew.
+        releasePen();
+        clearok(curscr, TRUE);
+        redrawAll_ = true;
+    }
+    if (redrawAll_) {
+        const short pair = pairFor(frame_.marginLook());
+        const cchar_t blank = cursesCell(L' ', A_NORMAL, pair);
         for (int row = 0; row < height; ++row) {
             for (int column = 0; column < width; ++column) {
                 mvwadd_wchnstr(stdscr, row, column, &blank, 1);
             }
         }
     }
-    sendFrame(blankFirst, background);
+    // Cells beyond a smaller terminal's edge are refused, and so left out.
+    for (int row = topRow_; row < PcModel::rows; ++row) {
+        for (int column = 0; column < PcModel::columns; ++column) {
+            const FrameCell& cell = frame_.at(row, column);
+            const LookColours colours = lookColours(static_cast<std::uint8_t>(cell.look), look_);
+            const attr_t flags = (colours.colours.bold ? A_BOLD : A_NORMAL) | (colours.reverse ? A_REVERSE : A_NORMAL);
+            const cchar_t out = cursesCell(static_cast<wchar_t>(cell.glyph), flags, pairFor(cell.look));
+            // A cell write that does not move the cursor, so the bottom right
+            // corner of an exactly 80x25 terminal is written like any other.
+            mvwadd_wchnstr(stdscr, rowOffset_ + row - topRow_, columnOffset_ + column, &out, 1);
+        }
+    }
     if (tooSmall) {
         // As much of the screen as fits, and over it how to go on.
         drawTooSmallNotice(height, width);
     }
-    const bool cursorShown = !tooSmall && pc.mode != VideoMode::graphics640x350 && !pc.cursorHidden() &&
-                             pc.cursorRow >= topRow && pc.cursorColumn >= 0 && pc.cursorColumn < PcModel::columns;
-    if (cursorShown) {
-        wmove(stdscr, rowOffset_ + pc.cursorRow - topRow, columnOffset_ + pc.cursorColumn);
+    if (cursorRow >= 0) {
+        wmove(stdscr, cursorRow, cursorColumn);
     }
     // A hidden cursor may stay wherever the update leaves it, which spares
     // a move to it after every update.
-    leaveok(stdscr, cursorShown ? FALSE : TRUE);
-    curs_set(cursorShown ? 1 : 0);
+    leaveok(stdscr, cursorRow >= 0 ? FALSE : TRUE);
+    curs_set(cursorRow >= 0 ? 1 : 0);
     wnoutrefresh(stdscr);
     doupdate();
-    frame_.markShown();
-    shownRevision_ = pc.revision;
-    redrawAll_ = false;
+    leaveok(stdscr, TRUE);
+    cursesDrewLast_ = true;
+}
+
+void TerminalFrontEnd::releasePen()
+{
+    if (writer_) {
+        writeAll(writer_->releasePen());
+    }
 }
 
 void TerminalFrontEnd::drawTooSmallNotice(int height, int width)
@@ -627,48 +658,18 @@ void TerminalFrontEnd::drawTooSmallNotice(int height, int width)
     }
 }
 
-short TerminalFrontEnd::pairFor(int foreground, int background)
+short TerminalFrontEnd::pairFor(std::uint16_t look)
 {
-    if (normalIsScreenColour_ && foreground == screenForeground_ && background == screenBackground_) {
+    const LookColours colours = lookColours(static_cast<std::uint8_t>(look), look_);
+    if (!colours.coloured || (!coloursStarted_ && start_color() != OK)) {
         return 0;
     }
-    for (int i = 0; i < pairCount_; ++i) {
-        if (pairs_[i].foreground == foreground && pairs_[i].background == background) {
-            return pairs_[i].pair;
-        }
+    coloursStarted_ = true;
+    short& pair = lookPairs_[look & 0xFF];
+    if (pair == 0 && nextPair_ < COLOR_PAIRS &&
+        init_pair(nextPair_, static_cast<short>(colours.colours.foreground),
+                  static_cast<short>(colours.colours.background)) == OK) {
+        pair = nextPair_++;
     }
-    if (pairCount_ >= static_cast<int>(std::size(pairs_)) || nextPair_ >= COLOR_PAIRS ||
-        init_pair(nextPair_, static_cast<short>(foreground), static_cast<short>(background)) == ERR) {
-        return 0;
-    }
-    pairs_[pairCount_++] = MadePair{static_cast<short>(foreground), static_cast<short>(background), nextPair_};
-    return nextPair_++;
-}
-
-void TerminalFrontEnd::sendFrame(bool blankFirst, const FrameCell& background)
-{
-    if (blankFirst) {
-        // A screen of nothing but the blank goes out as one erase; then the
-        // frame itself needs only its other cells. (A clearok() update would
-        // do the same in one go, but leaves ncurses unable to see the next
-        // scroll as one.)
-        const cchar_t blank = cursesCell(background);
-        for (int row = topRow_; row < PcModel::rows; ++row) {
-            for (int column = 0; column < PcModel::columns; ++column) {
-                mvwadd_wchnstr(stdscr, rowOffset_ + row - topRow_, columnOffset_ + column, &blank, 1);
-            }
-        }
-        leaveok(stdscr, TRUE);
-        wnoutrefresh(stdscr);
-        doupdate();
-    }
-    // Cells beyond a smaller terminal's edge are refused, and so left out.
-    for (int row = topRow_; row < PcModel::rows; ++row) {
-        for (int column = 0; column < PcModel::columns; ++column) {
-            const cchar_t cell = cursesCell(frame_.at(row, column));
-            // A cell write that does not move the cursor, so the bottom right
-            // corner of an exactly 80x25 terminal is written like any other.
-            mvwadd_wchnstr(stdscr, rowOffset_ + row - topRow_, columnOffset_ + column, &cell, 1);
-        }
-    }
+    return pair;
 }

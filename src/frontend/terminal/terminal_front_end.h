@@ -2,20 +2,27 @@
 // The front end for a person at a terminal, on ncursesw: the display. It
 // shows the PC screen in the middle of the terminal, turns the terminal's
 // keys into PC keystrokes, and gives the terminal back as it found it on
-// every way out. This is the part that talks to ncurses: what the terminal
-// can do is found out before it (terminal_probe.h), and what a frame holds,
-// what a key means and what a paste types are worked out without it
-// (terminal_frame.h, terminal_keys.h, key_sequences.h, paste_filter.h).
+// every way out. This is the part that talks to ncurses, which keeps the
+// terminal's modes and reads its keys; the frames themselves go out through
+// pbond's own screen writer (screen_writer.h), ncurses drawing only the
+// too-small notice. What the terminal can do is found out before it
+// (terminal_probe.h), and what a frame holds, what a key means and what a
+// paste types are worked out without it (terminal_frame.h, terminal_keys.h,
+// key_sequences.h, paste_filter.h).
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "frontend/front_end.h"
 #include "frontend/terminal/key_sequences.h"
 #include "frontend/terminal/paste_filter.h"
+#include "frontend/terminal/screen_writer.h"
 #include "frontend/terminal/terminal_frame.h"
 #include "frontend/terminal/terminal_probe.h"
 
-class TerminalFrontEnd : public FrontEnd, private ColourPairs {
+class TerminalFrontEnd : public FrontEnd {
 public:
     TerminalFrontEnd() = default;
     ~TerminalFrontEnd() override;
@@ -43,9 +50,18 @@ public:
 
 private:
     void present(const PcModel& pc);
+    // The frame through pbond's own writer, at the screen's place on the
+    // terminal; the cursor at (row, column) of the terminal, or hidden.
+    void writeFrame(int height, int width, int cursorRow, int cursorColumn);
+    // The frame through ncurses: the notice of a terminal too small, or a
+    // terminal the writer cannot drive.
+    void drawWithCurses(int height, int width, bool tooSmall, int cursorRow, int cursorColumn);
     void drawTooSmallNotice(int height, int width);
-    void sendFrame(bool blankFirst, const FrameCell& background);
-    short pairFor(int foreground, int background) override;
+    // The pen back to the terminal's own, which ncurses takes it for,
+    // before ncurses writes.
+    void releasePen();
+    // ncurses' colour pair for a look, made on first use.
+    short pairFor(std::uint16_t look);
     bool inputEnded() const;
     // The next character or key code, sleeping until there is one; ERR where
     // a stop signal came, the input ended, or (`paused`) nothing came within
@@ -63,7 +79,6 @@ private:
 
     bool started_ = false;
     TerminalLook look_;
-    bool normalIsScreenColour_ = false; // pair 0 is the screens' white on blue
     bool tooSmall_ = false;
     int topRow_ = 0; // the first PC row shown: 1 on a terminal one row short
     // Where the screen's top left stands on a larger terminal.
@@ -76,23 +91,20 @@ private:
     TerminalFrame frame_;
     KeySequenceReader sequences_;
     PasteFilter paste_;
-    // Colour pairs made so far; a screen uses a few dozen at most.
-    struct MadePair {
-        short foreground;
-        short background;
-        short pair;
-    };
-    MadePair pairs_[256]{};
-    int pairCount_ = 0;
+    // pbond's own writer and the terminal's cells it writes (the screen at
+    // its place, black around it); none where ncurses draws every frame.
+    std::optional<ScreenWriter> writer_;
+    std::vector<ScreenCell> canvas_;
+    bool cursesDrewLast_ = true; // ncurses' own copy of the screen is what shows
+    // Each look's colour pair, for what ncurses draws; 0 where none is made yet.
+    short lookPairs_[256]{};
     short nextPair_ = 1;
-    short screenForeground_ = 0; // the white on blue that pair 0 stands for
-    short screenBackground_ = 0;
+    bool coloursStarted_ = false;
     bool themeColours_ = false;
     bool coloursChosen_ = false;
     bool title_ = false;
     bool cursorShape_ = false;
     bool hasAlternateScreen_ = false; // else the screen is cleared at the end
     bool bracketedPaste_ = false;
-    bool keyboardProtocol_ = false;  // its "disambiguate" level pushed
-    bool resetColoursAtEnd_ = false; // endwin() no longer resets them
+    bool keyboardProtocol_ = false; // its "disambiguate" level pushed
 };

@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "market/market_test_support.h"
+#include "market/outside_text.h"
+#include "models/forecast_models.h"
 #include "series/series_file.h"
 #include "series/series_files.h"
 #include "support/command_run.h"
@@ -76,7 +79,8 @@ TEST(SeriesImportCommand, SavesTheTableForTheDateOrLeavesTheFileAsItWas)
     dir.write("cad.csv", "DATE,X\n2024-01-01,1.3\n2024-01-02,1.2.3\n");
     const Outcome bad = run({"import", "--series", dir.path, "--as-of", "2024-03-31", "--table", table});
     EXPECT_EQ(bad.status, 1);
-    EXPECT_EQ(bad.err, "pbond: " + dir.path + "/cad.csv: line 3: \"1.2.3\" is not a number with a decimal point (4779.21, or "
+    EXPECT_EQ(bad.err, "pbond: " + dir.path +
+                           "/cad.csv: line 3: \"1.2.3\" is not a number with a decimal point (4779.21, or "
                            "\"4,779.21\" in quotes)\n");
     EXPECT_EQ(dir.read("t.dat"), marketFileImage(expected));
 }
@@ -148,7 +152,13 @@ TEST(SeriesCommands, UsageErrorsSayWhatIsWrong)
         {{"backtest", "--series", "d", "--from", "2024-01", "--to", "2024-01", "--day", "32"},
          "pbond: backtest: --day: \"32\" is not a day from 1 to 31"},
         {{"backtest", "--series", "d", "--from", "2024-01", "--to", "2024-01", "--json", "--csv"},
-         "pbond: backtest: --json and --csv go one at a time"},
+         "pbond: backtest: --json, --csv and --wide go one at a time"},
+        {{"backtest", "--series", "d", "--from", "2024-01", "--to", "2024-01", "--returns", "perpetuity"},
+         "pbond: backtest: --returns must be bond or linear, not \"perpetuity\""},
+        {{"backtest", "--series", "d", "--from", "2024-01", "--to", "2024-01", "--cost", "-0.25"},
+         "pbond: backtest: --cost \"-0.25\" is not a percentage from 0 to 100"},
+        {{"backtest", "--series", "d", "--from", "2024-01", "--to", "2024-01", "--cost", "101"},
+         "pbond: backtest: --cost \"101\" is not a percentage from 0 to 100"},
         {{"backtest", "--series", "d", "--from", "2024-01", "--to", "2024-01", "--document", "-", "--svg", "-"},
          "pbond: backtest: one output at a time on standard output: --document -, --svg -, --json, --csv or --chart"},
     };
@@ -188,6 +198,63 @@ TEST(BacktestCommand, WritesARowPerMonthAndListsTheSkipped)
               std::string::npos);
 }
 
+// The value after `"key": ` in `json`, from `from` on: a number, a quoted
+// text without its quotes, or empty where the key is not there.
+std::string jsonField(const std::string& json, const std::string& key, std::size_t from = 0)
+{
+    const std::string name = "\"" + key + "\": ";
+    const std::size_t at = json.find(name, from);
+    if (at == std::string::npos) {
+        return {};
+    }
+    const std::size_t start = at + name.size();
+    if (json[start] == '"') {
+        return json.substr(start + 1, json.find('"', start + 1) - start - 1);
+    }
+    return json.substr(start, json.find_first_of(",}", start) - start);
+}
+
+// One month of --json, each field against what it means, on figures the
+// folder makes easy: March's table has a 30-year yield of 3.5 and a bill
+// rate of 203.5, April's yield is 4.5. With the linear bond leg a bonds month
+// earns B/12 + 100 (B - A)/B = -28.27933 (the quotient cut, then the twelfth),
+// a bills month R/12 = 16.95833, and each value starts at 100.
+TEST(BacktestCommand, EachFieldOfAJsonMonthHoldsWhatItsNameSays)
+{
+    ScratchDirectory dir;
+    writeFolder(dir);
+    const Outcome json = run(
+        {"backtest", "--series", dir.path, "--from", "2024-03", "--to", "2024-03", "--returns", "linear", "--json"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    const std::size_t month = json.out.find("\"months\": [{");
+    ASSERT_NE(month, std::string::npos) << json.out;
+    const std::string m = json.out.substr(month, json.out.find("}}", json.out.find("\"values\"", month)) - month);
+    const struct {
+        const char* key;
+        const char* value;
+    } fields[] = {
+        {"date", "2024-03-01"},     {"actualDate", "2024-04-01"}, {"bondYield", "3.50000"},
+        {"billRate", "203.50000"},  {"actual", "4.50000"},        {"bondReturn", "-28.27933"},
+        {"billReturn", "16.95833"}, {"100% Bonds", "71.72067"},   {"100% Bills", "116.95833"},
+    };
+    for (const auto& f : fields) {
+        EXPECT_EQ(jsonField(m, f.key), f.value) << f.key << " in " << m;
+    }
+    // Each model holds bonds only where its forecast gives the bond the
+    // higher month, and its value moved by what it held.
+    for (const char* model : {"Model 1", "Model 2"}) {
+        const std::size_t at = m.find(std::string("\"") + model + "\": {");
+        ASSERT_NE(at, std::string::npos) << model;
+        Decimal forecast;
+        std::string ignored;
+        ASSERT_TRUE(readFigure(jsonField(m, "forecast", at), forecast, ignored)) << m;
+        const HoldingComparison h = compareHoldings(fromStored(350000), fromStored(20350000), forecast);
+        const bool bonds = decimalCompare(h.bondReturn, h.billReturn) == Order::greater;
+        EXPECT_EQ(jsonField(m, "position", at), bonds ? "bonds" : "bills") << model;
+        EXPECT_EQ(jsonField(m, model, m.find("\"values\"")), bonds ? "71.72067" : "116.95833") << model;
+    }
+}
+
 TEST(BacktestCommand, WritesTheDocumentAndHandsTheChartToTheScreen)
 {
     ScratchDirectory dir;
@@ -197,7 +264,7 @@ TEST(BacktestCommand, WritesTheDocumentAndHandsTheChartToTheScreen)
     EXPECT_EQ(chart.status, -1) << chart.err; // main shows the chart
     ASSERT_TRUE(chart.settings.chart.has_value());
     EXPECT_TRUE(chart.settings.window);
-    EXPECT_EQ(chart.settings.chart->periodNote, "Backtest Covers 3 Months, 2024-03-01 to 2024-06-01");
+    EXPECT_EQ(chart.settings.chart->periodNote, "Backtest: 3 Months Held, 2024-03-01 to 2024-06-01");
     EXPECT_STREQ(chart.settings.chart->strategies[3].label, "100% Bills");
     EXPECT_EQ(chart.out, "");
     const std::string document = dir.read("table.dat");
@@ -229,6 +296,61 @@ TEST(BacktestCommand, WritesTheDocumentAndHandsTheChartToTheScreen)
     EXPECT_EQ(dir.read("real.svg"), picture.out);
     EXPECT_GT(picture.out.size(), 4096U);
     EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.svg")));
+}
+
+TEST(BacktestCommand, TextWithinEightyColumnsJsonLabelledAndNoPictureOfNoMonth)
+{
+    const std::string folder = (std::filesystem::path(PBOND_SOURCE_DATA_DIR) / ".." / "examples" / "series").string();
+    const auto lines = [](const std::string& text) {
+        std::vector<std::string> all;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) {
+            all.push_back(line);
+        }
+        return all;
+    };
+    const std::vector<std::string> period{"backtest", "--series", folder, "--from", "2020-04", "--to", "2024-11"};
+    const auto with = [&period](std::vector<std::string> more) {
+        std::vector<std::string> words = period;
+        words.insert(words.end(), more.begin(), more.end());
+        return words;
+    };
+    const Outcome text = run(period);
+    ASSERT_EQ(text.status, 0) << text.err;
+    for (const std::string& line : lines(text.out)) {
+        EXPECT_LE(line.size(), 80U) << line;
+    }
+    EXPECT_EQ(text.out.find("2020-05-01 "), std::string::npos); // no month rows
+    EXPECT_NE(text.out.find("Compound annual return: "), std::string::npos);
+    EXPECT_NE(text.out.find("\nNo forecast beat \"no change\" by a significant margin (p < 0.05).\n"),
+              std::string::npos);
+    EXPECT_NE(text.out.find("Strategy       Compound annual %  Volatility %  Drawdown %  Switches"), std::string::npos);
+
+    const Outcome wide = run(with({"--wide"}));
+    ASSERT_EQ(wide.status, 0) << wide.err;
+    const std::vector<std::string> wideLines = lines(wide.out);
+    EXPECT_EQ(std::count_if(wideLines.begin(), wideLines.end(),
+                            [](const std::string& l) { return l.starts_with("20") && l.size() > 80; }),
+              51); // a row for each month held
+    EXPECT_TRUE(wide.out.starts_with(text.out.substr(0, text.out.find("\nThe month rows"))));
+
+    const Outcome json = run(with({"--json"}));
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_NE(json.out.find("\"forecasts\": {\"Model 1\": {\"forecast\": "), std::string::npos);
+    EXPECT_NE(json.out.find("\"values\": {\"Model 1\": "), std::string::npos);
+    EXPECT_NE(json.out.find(", \"100% Bonds\": "), std::string::npos);
+    EXPECT_NE(json.out.find("\"returns\": \"bond\", \"cost\": 0.00000,"), std::string::npos);
+    EXPECT_NE(json.out.find("{\"label\": \"No change\", "), std::string::npos);
+    EXPECT_EQ(json.out.find("nan"), std::string::npos);
+
+    // July and August 2022 have no 30-year yield: nothing to draw.
+    ScratchDirectory dir;
+    const Outcome none = run({"backtest", "--series", folder, "--from", "2022-07", "--to", "2022-08", "--svg",
+                              dir.file("b.svg"), "--document", dir.file("t.dat")});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.err, "pbond: " + dir.file("b.svg") + " not written: no month of the period could be judged\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("b.svg")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("t.dat")));
 }
 
 TEST(BacktestCommand, RunsOnTheShippedExampleFolder)

@@ -13,23 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "robustness/system_faults.h"
 #include "support/scratch_directory.h"
-
-namespace {
-// The error fsync gives while a test makes the disk fail; 0 for the real one.
-int fsyncFailure = 0;
-} // namespace
-
-// fsync as the program sees it in this test binary, which defines it: the
-// system's own, unless a test makes it fail as a failing disk would.
-extern "C" int fsync(int fd)
-{
-    if (fsyncFailure != 0) {
-        errno = fsyncFailure;
-        return -1;
-    }
-    return static_cast<int>(syscall(SYS_fsync, fd));
-}
 
 namespace {
 
@@ -87,10 +72,6 @@ TEST_F(FileChannelTest, WrongModeAndSecondOpen)
     readTextLine(channel, line);
     EXPECT_EQ(status, 98);
     EXPECT_TRUE(line.empty());
-    line = "x";
-    readCharacter(channel, line);
-    EXPECT_EQ(status, 98);
-    EXPECT_TRUE(line.empty());
     writeBytes(channel, &byte, 1);
     EXPECT_EQ(status, 97);
 
@@ -101,7 +82,7 @@ TEST_F(FileChannelTest, WrongModeAndSecondOpen)
     EXPECT_EQ(status, 97);
     openForReading(channel, name("a.txt"));
     EXPECT_EQ(status, 254);
-    createForWriting(channel, name("b.txt"));
+    createPathForWriting(channel, dir.file("b.txt").c_str());
     EXPECT_EQ(status, 254);
     EXPECT_EQ(channel.fileMode, FileMode::reading);
     closeFile(channel);
@@ -119,23 +100,6 @@ TEST_F(FileChannelTest, ShortReadKeepsTheRestOfTheDestination)
     EXPECT_EQ(status, 99);
     const unsigned char expected[8] = {1, 2, 3, 9, 9, 9, 9, 9};
     EXPECT_EQ(0, std::memcmp(destination, expected, 8));
-    closeFile(channel);
-}
-
-TEST_F(FileChannelTest, ReadCharacterThenEndOfFile)
-{
-    dir.write("c.txt", std::string("a\0", 2));
-    openForReading(channel, name("c.txt"));
-    TextLine got;
-    readCharacter(channel, got);
-    EXPECT_EQ(got, "a");
-    EXPECT_EQ(status, 0);
-    readCharacter(channel, got);
-    EXPECT_EQ(got.size(), 1u);
-    EXPECT_EQ(got.at(0), 0);
-    readCharacter(channel, got);
-    EXPECT_TRUE(got.empty());
-    EXPECT_EQ(status, 99);
     closeFile(channel);
 }
 
@@ -211,7 +175,7 @@ TEST_F(FileChannelTest, LongPathForReading)
 TEST_F(FileChannelTest, SaveReplacesTheFileOnlyAtClose)
 {
     dir.write("pbond.dat", "old contents");
-    createForWriting(channel, name("pbond.dat"));
+    createPathForWriting(channel, dir.file("pbond.dat").c_str());
     ASSERT_EQ(status, 0);
     EXPECT_EQ(channel.fileMode, FileMode::writing);
     writeBytes(channel, "new", 3);
@@ -226,7 +190,7 @@ TEST_F(FileChannelTest, SaveReplacesTheFileOnlyAtClose)
 
     // A new file, and a save through a symbolic link, which stays a link.
     ASSERT_EQ(0, symlink("pbond.dat", dir.file("link.dat").c_str()));
-    createForWriting(channel, name("link.dat"));
+    createPathForWriting(channel, dir.file("link.dat").c_str());
     writeBytes(channel, "linked", 6);
     closeFile(channel);
     EXPECT_EQ(status, 0);
@@ -240,7 +204,7 @@ TEST_F(FileChannelTest, ReadOnlyTargetRefusedForEveryUser)
 {
     dir.write("pbond.dat", "kept");
     ASSERT_EQ(0, chmod(dir.file("pbond.dat").c_str(), 0444));
-    createForWriting(channel, name("pbond.dat"));
+    createPathForWriting(channel, dir.file("pbond.dat").c_str());
     EXPECT_EQ(status, 5);
     EXPECT_EQ(channel.fileMode, FileMode::closed);
     writeBytes(channel, "x", 1);
@@ -254,7 +218,7 @@ TEST_F(FileChannelTest, ReadOnlyTargetRefusedForEveryUser)
 
 TEST_F(FileChannelTest, SaveIntoMissingDirectory)
 {
-    createForWriting(channel, name("nowhere/pbond.dat"));
+    createPathForWriting(channel, dir.file("nowhere/pbond.dat").c_str());
     EXPECT_EQ(status, 3);
     EXPECT_EQ(channel.saveError, ENOENT);
     EXPECT_EQ(channel.fileMode, FileMode::closed);
@@ -266,7 +230,7 @@ TEST_F(FileChannelTest, SaveIntoMissingDirectory)
 TEST_F(FileChannelTest, FailedRenameLeavesTheTargetAndNoTemporary)
 {
     dir.write("pbond.dat", "old");
-    createForWriting(channel, name("pbond.dat"));
+    createPathForWriting(channel, dir.file("pbond.dat").c_str());
     ASSERT_EQ(status, 0);
     writeBytes(channel, "new", 3);
     ASSERT_EQ(status, 0);
@@ -280,7 +244,7 @@ TEST_F(FileChannelTest, FailedRenameLeavesTheTargetAndNoTemporary)
     EXPECT_EQ(dir.names(), (std::set<std::string>{"pbond.dat"}));
     EXPECT_EQ(dir.read("pbond.dat/inside"), "kept");
 
-    createForWriting(channel, name("other.dat"));
+    createPathForWriting(channel, dir.file("other.dat").c_str());
     writeBytes(channel, "new", 3);
     closeFile(channel);
     EXPECT_EQ(status, 0);
@@ -293,13 +257,14 @@ TEST_F(FileChannelTest, FailedRenameLeavesTheTargetAndNoTemporary)
 TEST_F(FileChannelTest, FailedFlushLeavesOldFileAndNoTemporary)
 {
     dir.write("pbond.dat", "old");
-    createForWriting(channel, name("pbond.dat"));
+    createPathForWriting(channel, dir.file("pbond.dat").c_str());
     ASSERT_EQ(status, 0);
     writeBytes(channel, "new", 3);
     ASSERT_EQ(status, 0);
-    fsyncFailure = EIO;
-    closeFile(channel);
-    fsyncFailure = 0;
+    {
+        const ArmedFaults failingDisk{{SystemCall::fsync, 1, EIO}};
+        closeFile(channel);
+    }
     EXPECT_NE(status, 0);
     EXPECT_EQ(channel.saveError, EIO);
     EXPECT_EQ(channelStatus(channel).systemError, EIO);
@@ -330,7 +295,7 @@ TEST_F(FileChannelTest, FailedWriteLeavesOldFileAndNoTemporary)
         signal(SIGXFSZ, SIG_IGN);
         rlimit limit{100, 100};
         setrlimit(RLIMIT_FSIZE, &limit);
-        createForWriting(channel, name("pbond.dat"));
+        createPathForWriting(channel, dir.file("pbond.dat").c_str());
         const std::string fresh(198, 'n');
         writeBytes(channel, fresh.data(), fresh.size());
         const std::uint8_t writeStatus = status;
@@ -352,7 +317,7 @@ TEST_F(FileChannelTest, SaveKilledInTheMiddleLeavesOldFileWhole)
 
     // Dies between its writes and the close.
     inChild([&] {
-        createForWriting(channel, name("pbond.dat"));
+        createPathForWriting(channel, dir.file("pbond.dat").c_str());
         writeBytes(channel, "partial", 7);
         _exit(0);
     });
@@ -363,7 +328,7 @@ TEST_F(FileChannelTest, SaveKilledInTheMiddleLeavesOldFileWhole)
     ASSERT_EQ(0, pipe(ready));
     const pid_t pid = fork();
     if (pid == 0) {
-        createForWriting(channel, name("pbond.dat"));
+        createPathForWriting(channel, dir.file("pbond.dat").c_str());
         static char block[1 << 16] = {};
         for (int i = 0; i < 1 << 12; ++i) {
             writeBytes(channel, block, sizeof block);
@@ -385,7 +350,7 @@ TEST_F(FileChannelTest, SaveKilledInTheMiddleLeavesOldFileWhole)
     EXPECT_EQ(dir.read("pbond.dat"), old);
 
     // The next save still goes through.
-    createForWriting(channel, name("pbond.dat"));
+    createPathForWriting(channel, dir.file("pbond.dat").c_str());
     writeBytes(channel, "after", 5);
     closeFile(channel);
     EXPECT_EQ(status, 0);

@@ -9,6 +9,43 @@
 
 namespace {
 
+// The next whole line into `line` without its line feed and a carriage return
+// just before it, cut to its first 80 bytes (`cut` says whether it had more):
+// lineFeed, or endOfFile for a last line without one (`line` may then be
+// empty: no line at all), or failed or tooLarge.
+LineStop readLine(FileChannel& channel, LineReader& reader, TextLine& line, bool& cut)
+{
+    line.clear();
+    cut = false;
+    std::uint64_t length = 0; // the line's bytes so far, its line feed not counted
+    bool endsWithReturn = false;
+    for (;;) {
+        const LinePiece piece = nextLinePiece(channel, reader);
+        std::string_view bytes = piece.bytes;
+        if (piece.stop == LineStop::lineFeed) {
+            bytes.remove_suffix(1);
+        }
+        if (!bytes.empty()) {
+            for (std::size_t i = 0; i < bytes.size() && line.size() < TextLine::capacity; ++i) {
+                line.push(bytes[i]);
+            }
+            length += bytes.size();
+            endsWithReturn = bytes.back() == '\r';
+        }
+        if (piece.stop == LineStop::more) {
+            continue;
+        }
+        if (piece.stop == LineStop::lineFeed && endsWithReturn) {
+            --length;
+            if (line.size() > length) {
+                line = line.slice(0, static_cast<std::size_t>(length));
+            }
+        }
+        cut = length > TextLine::capacity;
+        return piece.stop;
+    }
+}
+
 class LineReaderTest : public ::testing::Test {
 protected:
     LineReaderTest() { channel.errorStatus = &status; }

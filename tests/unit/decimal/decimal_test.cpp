@@ -27,15 +27,14 @@ struct ArithmeticCase {
 
 TEST(DecimalArithmetic, ProductsAndQuotientsAreCutTowardZero)
 {
-    std::uint8_t status = 0;
     const ArithmeticCase cases[] = {
         {"8.13 x 100", decimalMultiply(d(813000), decimalFromInteger(100)), 81300000},
-        {"10.75 / 100", decimalDivide(d(1075000), decimalFromInteger(100), status), 10750},
-        {"1 / 3", decimalDivide(decimalFromInteger(1), decimalFromInteger(3), status), 33333},
-        {"2 / 3", decimalDivide(decimalFromInteger(2), decimalFromInteger(3), status), 66666},
-        {"-2 / 3", decimalDivide(decimalFromInteger(-2), decimalFromInteger(3), status), -66666},
-        {"2 / -3", decimalDivide(decimalFromInteger(2), decimalFromInteger(-3), status), -66666},
-        {"67 / 368", decimalDivide(decimalFromInteger(67), decimalFromInteger(368), status), 18206},
+        {"10.75 / 100", decimalQuotient(d(1075000), decimalFromInteger(100)).value, 10750},
+        {"1 / 3", decimalQuotient(decimalFromInteger(1), decimalFromInteger(3)).value, 33333},
+        {"2 / 3", decimalQuotient(decimalFromInteger(2), decimalFromInteger(3)).value, 66666},
+        {"-2 / 3", decimalQuotient(decimalFromInteger(-2), decimalFromInteger(3)).value, -66666},
+        {"2 / -3", decimalQuotient(decimalFromInteger(2), decimalFromInteger(-3)).value, -66666},
+        {"67 / 368", decimalQuotient(decimalFromInteger(67), decimalFromInteger(368)).value, 18206},
         {"1.5 x 0.00001", decimalMultiply(d(150000), d(1)), 1},
         {"-1.5 x 0.00001", decimalMultiply(d(-150000), d(1)), -1},
         {"-1.5 x -0.00001", decimalMultiply(d(-150000), d(-1)), 1},
@@ -52,22 +51,10 @@ TEST(DecimalArithmetic, ProductsAndQuotientsAreCutTowardZero)
     for (const auto& c : cases) {
         EXPECT_EQ(c.result.stored, c.expected) << c.what;
     }
-    EXPECT_EQ(status, 0) << "a successful quotient leaves the status alone";
 }
 
-TEST(DecimalArithmetic, QuotientByZeroGivesZeroAndSetsTheStatus)
+TEST(DecimalArithmetic, QuotientByZeroGivesZeroAndSaysSo)
 {
-    std::uint8_t status = 0;
-    EXPECT_EQ(decimalDivide(decimalFromInteger(5), Decimal{}, status).stored, 0);
-    EXPECT_EQ(status, 1);
-    status = 0;
-    EXPECT_EQ(decimalDivide(Decimal{}, Decimal{}, status).stored, 0);
-    EXPECT_EQ(status, 1);
-    status = 7;
-    EXPECT_EQ(decimalDivide(Decimal{}, decimalFromInteger(5), status).stored, 0);
-    EXPECT_EQ(status, 7) << "a zero dividend leaves the status untouched";
-
-    // The value form carries the fault itself.
     for (const auto& [a, b, stored, byZero] :
          {std::tuple{5, 0, 0, true}, {0, 0, 0, true}, {0, 5, 0, false}, {-2, 3, -66666, false}}) {
         const Quotient q = decimalQuotient(decimalFromInteger(a), decimalFromInteger(b));
@@ -78,13 +65,12 @@ TEST(DecimalArithmetic, QuotientByZeroGivesZeroAndSetsTheStatus)
 
 TEST(DecimalArithmetic, ResultMayOverwriteAnOperand)
 {
-    std::uint8_t status = 0;
     Decimal x = d(813000);
     const Decimal y = d(300000);
     x = decimalMultiply(x, y);
     EXPECT_EQ(x, decimalMultiply(d(813000), y));
     Decimal z = d(300000);
-    z = decimalDivide(y, z, status);
+    z = decimalQuotient(y, z).value;
     EXPECT_EQ(z.stored, 100000);
 }
 

@@ -225,8 +225,9 @@ std::string garbage(std::size_t size, unsigned seed)
 
 // Binary garbage in every file the program reads, through a whole run: the
 // editor with both imports, the results, both documents and the exit. The
-// garbage holds no keyword, so both imports stop; the saved pbond.dat is the
-// garbage's own first 198 bytes, read and written back unchanged.
+// garbage holds no keyword, so both imports stop; a pbond.dat of 198 bytes
+// is read and written back unchanged, and one of any other size is no table,
+// kept as it is.
 TEST_F(HostileFiles, BinaryGarbageInEveryFileThroughAWholeRun)
 {
     for (unsigned seed = 1; seed <= 4; ++seed) {

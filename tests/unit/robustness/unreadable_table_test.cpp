@@ -149,6 +149,39 @@ TEST(UnreadableTableNotice, KeepsToItsRowWhateverTheReason)
     EXPECT_FALSE(run.p().editor.unsavedChanges);
 }
 
+// A pbond.dat that is not 198 bytes (a backtest's document written over it,
+// a file cut short) is no table: the editor says so as for one it cannot
+// read, and leaves it as it is unless the table was changed and the user
+// said y.
+TEST(WrongSizeTable, TheEditorSaysSoAndKeepsItUnlessAChangeIsConfirmed)
+{
+    struct Case {
+        std::size_t bytes;
+        const char* keys;
+        bool saved;
+    };
+    const Case cases[] = {
+        {0, "2\x1b\x1b", false},    {100, "2\x1b\x1b", false}, {197, "2\x1b\x1b", false},
+        {199, "2\x1b\x1b", false},  {4926, "2\x1b\x1b", false}, {4926, "2d15\r\x1bn\x1b\x1b", false},
+        {4926, "2d15\r\x1by\x1b", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.bytes) + " bytes, keys " + c.keys);
+        InScratchDirectory here;
+        const std::string old(c.bytes, 'x');
+        here.dir.write("pbond.dat", old);
+        ScriptedProgram run;
+        run.keys.type(c.keys);
+        startUp(run.p());
+        const std::string notice = "pbond.dat cannot be read: " + std::to_string(c.bytes) + " bytes, not 198";
+        EXPECT_NE(rowsAtWaits(run, 16).find(notice), std::string::npos) << rowsAtWaits(run, 16);
+        EXPECT_EQ(fileBytes("pbond.dat").size(), c.saved ? 198u : c.bytes);
+        if (!c.saved) {
+            EXPECT_EQ(fileBytes("pbond.dat"), old);
+        }
+    }
+}
+
 // The command line's own run, as pbond would be called.
 int runPbond(std::initializer_list<const char*> words, std::ostream& out, std::ostream& err)
 {
@@ -202,6 +235,42 @@ TEST_F(UnreadableTable, CommandsThatWriteTheTableRefuseWithTheReason)
         EXPECT_NE(seen.find("permission denied"), std::string::npos) << seen;
         EXPECT_EQ(table(), old) << import;
     }
+}
+
+// In a folder the user may write but not read, the lock cannot be taken
+// (said, status 1, unless --no-lock) and the leftovers of cut-off saves
+// cannot be looked for: a note names the folder.
+TEST_F(UnreadableTable, AWriteOnlyFolderIsSaidForTheLockAndTheCleanup)
+{
+    std::ostringstream csv;
+    {
+        std::ostringstream err;
+        std::ofstream("sample.dat", std::ios::binary) << old;
+        runPbond({"table", "--csv", "--table", "sample.dat"}, csv, err);
+    }
+    std::ofstream("table.csv") << csv.str();
+    ASSERT_EQ(mkdir("writeOnly", 0333), 0);
+    ASSERT_EQ(chmod("writeOnly", 0333), 0);
+    const std::string seen = asReaderWhoCannot([&] {
+        std::string text;
+        for (const bool told : {false, true}) {
+            std::ostringstream out;
+            std::ostringstream err;
+            const int status = told ? runPbond({"table", "--load-csv", "table.csv", "--table", "writeOnly/t.dat",
+                                                "--no-lock"},
+                                               out, err)
+                                    : runPbond({"table", "--load-csv", "table.csv", "--table", "writeOnly/t.dat"},
+                                               out, err);
+            text += std::to_string(status) + " " + err.str();
+        }
+        return text;
+    });
+    EXPECT_EQ(seen, "1 pbond: writeOnly/t.dat cannot be locked against another pbond: permission denied (--no-lock "
+                    "goes on without the lock)\n"
+                    "0 pbond: note: writeOnly cannot be listed (permission denied), so temporary files that cut-off "
+                    "saves left there are not removed\n");
+    chmod("writeOnly", 0700);
+    EXPECT_EQ(fileBytes("writeOnly/t.dat").size(), 198u);
 }
 
 } // namespace

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "series/backtest_chart.h"
+
+#include "series/backtest_results.h"
 
 namespace {
 
@@ -26,11 +30,7 @@ BacktestResult twoMonths()
     r.skipped.push_back({{2024, 3, 1},
                          "actual: 30 YEAR T-BOND YIELD (DGS30.csv): nothing from 2024-03-25 to "
                          "2024-04-01, the last before is 2024-03-09"});
-    for (const char* label : {"Model 1", "Model 2", "100% Bonds", "100% Bills"}) {
-        StrategyOutcome s;
-        s.label = label;
-        r.strategies.push_back(s);
-    }
+    addFixedStrategies(r);
     r.strategies[1].endingValue = fromStored(12345678901);
     r.strategies[1].totalReturn = fromStored(12335678901);
     r.strategies[1].simpleAnnual = fromStored(1);
@@ -62,14 +62,45 @@ TEST(BacktestDocument, PutsEachFigureUnderItsHeadingWithinTheTextArea)
     EXPECT_EQ(lines[skipped + 2], "           2024-03-25 to 2024-04-01, the last before is 2024-03-09");
 }
 
-TEST(BacktestChart, TakesTheStrategiesAndNamesThePeriod)
+TEST(BacktestChart, TakesTheStrategiesRoundedAsShownScaledToTheirOwnFigures)
 {
-    const ChartFigures f = backtestChartFigures(twoMonths());
-    EXPECT_STREQ(f.strategies[2].label, "100% Bonds");
-    EXPECT_EQ(f.strategies[1].endingValue, fromStored(12345678901));
-    EXPECT_EQ(f.strategies[1].annualYield, fromStored(1));
-    EXPECT_EQ(f.periodNote, "Backtest Covers 2 Months, 2024-01-01 to 2024-03-01");
-    EXPECT_EQ(backtestChartFigures(BacktestResult{}).periodNote, "Backtest Covers 0 Months");
+    BacktestResult r = twoMonths();
+    // Ending values and simple annual figures as the backtest gives them,
+    // and as the chart shows them: two places and one, rounded.
+    struct Figure {
+        std::int64_t endingValue, simpleAnnual, shownValue, shownAnnual;
+    };
+    const std::array<Figure, 4> figures{{
+        {10012345, 34000, 10012000, 30000},   // 100.12345 and 0.34: 100.12 and 0.3
+        {10012500, -25000, 10013000, -30000}, // halves away from zero
+        {9999500, 123456, 10000000, 120000},  //
+        {10001000, 4999, 10001000, 0},        //
+    }};
+    for (std::size_t k = 0; k < 4; ++k) {
+        r.strategies[k].endingValue = fromStored(figures[k].endingValue);
+        r.strategies[k].simpleAnnual = fromStored(figures[k].simpleAnnual);
+    }
+    const ChartFigures f = backtestChartFigures(r);
+    for (std::size_t k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_STREQ(f.strategies[k].label, accuracyFigures[k].label);
+        EXPECT_EQ(f.strategies[k].endingValue.stored, figures[k].shownValue);
+        EXPECT_EQ(f.strategies[k].annualYield.stored, figures[k].shownAnnual);
+    }
+    // The tallest, 1.2, in 12 steps of 0.1: each under 1 % still a bar.
+    EXPECT_EQ(f.percentPerStep.stored, 10000);
+    EXPECT_EQ(f.periodNote, "Backtest: 2 Months Held, 2024-01-01 to 2024-03-01");
+
+    // Beside the menu's own figures a step is a whole percent, as there.
+    for (std::size_t k = 0; k < 4; ++k) {
+        r.strategies[k].simpleAnnual = accuracyFigures[k].annualYield;
+    }
+    r.strategies[2].simpleAnnual = fromStored(-1800000);
+    EXPECT_EQ(backtestChartFigures(r).percentPerStep.stored, 100000);
+
+    r.months.pop_back();
+    EXPECT_EQ(backtestChartFigures(r).periodNote, "Backtest: 1 Month Held, 2024-01-01 to 2024-02-01");
+    EXPECT_EQ(backtestChartFigures(BacktestResult{}).periodNote, "Backtest: 0 Months Held");
 }
 
 } // namespace

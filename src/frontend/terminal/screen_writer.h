@@ -1,0 +1,138 @@
+#pragma once
+// What pbond sends to the terminal for a frame, worked out by pbond itself:
+// it keeps what the terminal shows, and writes once only the cells that
+// changed, in the fewest bytes it finds: the shortest cursor move to each run
+// of changes, one SGR where the look changes, an erase where that is shorter,
+// a repeat (REP) for a run of one character, UTF-8 included, and a scroll
+// where rows only moved. Plain data and strings, free of the terminal
+// library: the description's facts come in as TerminalControls, and what
+// goes out is a string for one write.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One cell of the terminal: its character and its look (the PC attribute, as
+// the terminal shows it).
+struct ScreenCell {
+    char32_t glyph = U' ';
+    std::uint16_t look = 0;
+    bool operator==(const ScreenCell&) const = default;
+};
+
+// How a look goes out: the SGR parameters of its colours ("38;5;231", "97";
+// empty for the terminal's own) and its flags.
+struct LookStyle {
+    std::string foreground;
+    std::string background;
+    bool bold = false;
+    bool reverse = false;
+    bool operator==(const LookStyle&) const = default;
+};
+
+// What the terminal's description offers, each in its ECMA-48 form (the
+// front end checks the description's strings against these forms, and
+// leaves out what differs). Cursor addressing (CUP) and the SGR are always
+// there.
+struct TerminalControls {
+    bool columnAddress = false;   // hpa: CSI n G
+    bool rowAddress = false;      // vpa: CSI n d
+    bool relativeMoves = false;   // cuf, cub, cud, cuu: CSI n C, D, B, A
+    bool lineFeedDown = false;    // cud1 is a line feed, which output leaves as it is
+    bool backspace = false;       // cub1 is BS
+    bool eraseLine = false;       // el: CSI K
+    bool eraseBelow = false;      // ed: CSI J
+    bool eraseCharacters = false; // ech: CSI n X
+    bool clearScreen = false;     // clear: CSI H and CSI J (or 2J)
+    bool repeat = false;          // rep: the character, then CSI n b
+    bool repeatWide = false;      // and the repeat takes characters beyond ASCII too
+    bool scrollRegion = false;    // csr: CSI top ; bottom r
+    bool scrollUp = false;        // indn: CSI n S
+    bool scrollDown = false;      // rin: CSI n T
+    bool indexDown = false;       // ind: a line feed, which scrolls at the region's foot
+    bool reverseIndex = false;    // ri: ESC M, which scrolls at the region's head
+    bool deleteLines = false;     // dl: CSI n M
+    bool insertLines = false;     // il: CSI n L
+    bool backgroundErase = false; // bce: an erase leaves the pen's background
+    bool pendingWrap = false;     // xenl: a write into the last column waits there
+    bool autoWrap = true;         // am
+};
+
+class ScreenWriter {
+public:
+    static constexpr std::uint16_t lookCount = 256;
+    // The look sgr0 leaves: the terminal's own colours, no flags.
+    static constexpr std::uint16_t plainLook = lookCount;
+
+    // `styles` holds the 256 looks'.
+    ScreenWriter(const TerminalControls& controls, const std::array<LookStyle, lookCount>& styles);
+
+    // The terminal's size. What it shows is then unknown.
+    void resize(int rows, int columns);
+    // What the terminal shows, its pen and its cursor are unknown (another
+    // writer had it: ncurses, or the shell during a suspend).
+    void forget();
+    // The bytes that take the terminal from what it shows to `next` (rows x
+    // columns, row by row), the cursor left at (row, column), or anywhere
+    // for a negative row. The terminal shows `next` from then on.
+    const std::string& update(const std::vector<ScreenCell>& next, int cursorRow, int cursorColumn);
+    // The pen back to the terminal's own (an SGR reset, where it is
+    // anything else), before another writer takes over.
+    std::string_view releasePen();
+
+    int rows() const { return rows_; }
+    int columns() const { return columns_; }
+
+    // The cursor as the terminal holds it: a column equal to the width is a
+    // write into the last column waiting to wrap.
+    struct Cursor {
+        int row = 0;
+        int column = 0;
+        bool known = false;
+    };
+
+private:
+    // One way of sending a frame, worked out in full so that the shortest
+    // of several can go out.
+    struct Pass {
+        std::string out;
+        int pen = -1;
+        Cursor cursor;
+        bool cornerLeft = false; // the bottom right cell, which would scroll, not written
+    };
+    // The facts of a row of the next frame that the erases need: where its
+    // closing run of one blank starts, that blank's look (or -1), and
+    // whether every row below is that blank too.
+    struct RowShape {
+        int tail = 0;
+        int tailLook = -1;
+        bool blankBelow = false;
+    };
+    void shape(const std::vector<ScreenCell>& to) const;
+    void diff(Pass& pass, const std::vector<ScreenCell>& from, const std::vector<ScreenCell>& to) const;
+    bool clearFirst(Pass& pass, const std::vector<ScreenCell>& to) const;
+    // A scroll of the rows that moved, by a scrolling region or (`byLines`)
+    // by deleting or inserting lines, then the rest; false where none fits.
+    bool scrollFirst(Pass& pass, const std::vector<ScreenCell>& to, bool byLines) const;
+
+    TerminalControls controls_;
+    // Each look's style, and for each look the first look of the same style,
+    // so that looks the terminal shows alike count as one.
+    std::array<LookStyle, lookCount + 1> styles_{};
+    std::array<std::uint16_t, lookCount + 1> styleOf_{};
+    int rows_ = 0;
+    int columns_ = 0;
+    std::vector<ScreenCell> shown_;
+    bool shownKnown_ = false;
+    int pen_ = -1; // a look, or -1 where unknown
+    Cursor cursor_;
+    std::string out_;
+    // Room kept from one update to the next, so that none allocates.
+    std::array<Pass, 5> passes_;
+    mutable std::vector<ScreenCell> from_;
+    mutable std::vector<RowShape> shapes_;
+    mutable std::vector<std::uint64_t> before_;
+    mutable std::vector<std::uint64_t> after_;
+};
