@@ -191,21 +191,13 @@ int runPbond(std::initializer_list<const char*> words, std::ostream& out, std::o
     return runCommandLine(args, settings, in, out, err);
 }
 
-// A pbond.dat that is not 198 bytes is no table: the editor and the command
-// line take it as they take one that cannot be read, and neither cuts it to
-// a table's size.
-TEST(WrongSizeTable, IsReadByNoneAndKeptByAll)
+// A pbond.dat that is not 198 bytes is no table for the command line either,
+// which says so and never cuts it to a table's size.
+TEST(WrongSizeTable, TheCommandLineRefusesItAndKeepsIt)
 {
     InScratchDirectory here;
     const std::string bytes = marketFileImage(sampleTable()).substr(0, 100);
     here.dir.write("pbond.dat", bytes);
-    ScriptedProgram run;
-    run.keys.type("2\x1b\x1b");
-    startUp(run.p());
-    EXPECT_NE(rowsAtWaits(run, 16).find(
-                  fullRow("pbond.dat cannot be read: 100 bytes, not 198 - kept unless you change the table")),
-              std::string::npos)
-        << rowsAtWaits(run, 16);
     std::ostringstream out;
     std::ostringstream err;
     EXPECT_EQ(runPbond({"import", "--left"}, out, err), 1);
