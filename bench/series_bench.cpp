@@ -2,7 +2,8 @@
 // to run. Writes eight files of daily observations (made up, as a random
 // walk with weekends left out and a '.' now and then) into a scratch folder,
 // then times, as medians of several runs, the reading of the folder and
-// backtests of 150, 300 and 600 months over it. --keep leaves the folder
+// backtests of 150, 300 and 600 months over it, with the fixed models alone
+// and with both refit expanding beside them. --keep leaves the folder
 // for a look at it with other tools, and names it.
 #include <stdlib.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 
 #include "console/file_channel.h"
 #include "series/backtest.h"
+#include "series/backtest_refit.h"
 #include "series/series_reader.h"
 
 namespace {
@@ -76,6 +78,14 @@ std::uintmax_t writeFolder(const std::string& folder)
     return bytes;
 }
 
+// Day 1 of `months` months from January 1967 on.
+BacktestPeriod monthsFrom1967(int months)
+{
+    const int endCount = 1967 * 12 + months - 1;
+    return BacktestPeriod{1967, 1, static_cast<std::int16_t>(endCount / 12),
+                          static_cast<std::int16_t>(endCount % 12 + 1), 1};
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -105,9 +115,7 @@ int main(int argc, char** argv)
 
     double last = 0;
     for (const int months : {150, 300, 600}) {
-        const int endCount = 1967 * 12 + months - 1;
-        const BacktestPeriod period{1967, 1, static_cast<std::int16_t>(endCount / 12),
-                                    static_cast<std::int16_t>(endCount % 12 + 1), 1};
+        const BacktestPeriod period = monthsFrom1967(months);
         std::vector<double> times;
         std::size_t held = 0;
         for (int r = 0; r < runs; ++r) {
@@ -117,7 +125,39 @@ int main(int argc, char** argv)
         std::printf("backtest %3d months:   %8.3f ms (%zu held), %.2f us a month\n", months, last, held,
                     1000.0 * last / months);
     }
+    {
+        // The same 600 months with the results screen's linear bond leg: what
+        // pricing a bond each month costs.
+        const int endCount = 1967 * 12 + 600 - 1;
+        const BacktestSettings linear{
+            {1967, 1, static_cast<std::int16_t>(endCount / 12), static_cast<std::int16_t>(endCount % 12 + 1), 1},
+            BondLeg::linear};
+        std::vector<double> times;
+        for (int r = 0; r < runs; ++r) {
+            times.push_back(timeMs([&] { (void)runBacktest(set, linear).months.size(); }));
+        }
+        std::printf("600 months, linear:    %8.3f ms, %.2f us a month\n", median(times), 1000.0 * median(times) / 600);
+    }
     std::printf("read and 600 months:   %8.2f ms\n", median(readTimes) + last);
+    // Both models re-estimated every month on all the months before it, as
+    // backtest --refit expanding judges them beside the fixed ones.
+    for (const int months : {150, 300, 600}) {
+        const BacktestPeriod period = monthsFrom1967(months);
+        std::vector<double> times;
+        std::size_t held = 0;
+        for (int r = 0; r < runs; ++r) {
+            times.push_back(timeMs([&] {
+                const BacktestMonths collected = collectBacktestMonths(set, BacktestSettings{period});
+                std::vector<Forecaster> forecasters = fixedForecasters(collected);
+                forecasters.push_back(refitForecaster("Model 1 refit", model1, collected, RefitSettings{}));
+                forecasters.push_back(refitForecaster("Model 2 refit", model2, collected, RefitSettings{}));
+                held = judgeBacktest(collected, forecasters).months.size();
+            }));
+        }
+        const double refit = median(times);
+        std::printf("refit expanding %3d:   %8.3f ms (%zu held), %.2f us a month\n", months, refit, held,
+                    1000.0 * refit / months);
+    }
     if (keep) {
         std::printf("the series files are in %s\n", folder.c_str());
     } else {

@@ -38,9 +38,12 @@ def full_screen(argv):
     start = time.perf_counter()
     pid, fd = pty.fork()
     if pid == 0:
-        os.chdir(folder)
-        os.environ["TERM"] = "xterm-256color"
-        os.execvp(argv[0], argv)
+        try:
+            os.chdir(folder)
+            os.environ["TERM"] = "xterm-256color"
+            os.execvp(argv[0], argv)
+        finally:
+            os._exit(127)  # only where the exec failed: the parent says so
     fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
     last = None
     seen = b""
@@ -62,6 +65,10 @@ def full_screen(argv):
         if b"\x1b[c" in seen:
             os.write(fd, b"\x1b[?62;22c")
             seen = b""
+    if last is None or os.waitpid(pid, os.WNOHANG) != (0, 0):
+        os.close(fd)
+        subprocess.run(["rm", "-rf", folder])
+        sys.exit(f"start_compare: {shlex.join(argv)} showed no screen (cannot be run, or ended at once)")
     rss = 0
     with open(f"/proc/{pid}/status") as status:
         for line in status:
@@ -84,8 +91,20 @@ def full_screen(argv):
 
 def subcommand(argv):
     start = time.perf_counter()
-    subprocess.run(argv + PRICE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
-    return (time.perf_counter() - start) * 1000
+    done = subprocess.run(argv + PRICE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+    elapsed = (time.perf_counter() - start) * 1000
+    if done.returncode != 0:
+        sys.exit(f"start_compare: {shlex.join(argv + PRICE)} failed with status {done.returncode}")
+    return elapsed
+
+
+def command(text):
+    """The command's words, a program named by a path made absolute: each
+    full-screen run starts in a folder of its own."""
+    argv = shlex.split(text)
+    if "/" in argv[0]:
+        argv[0] = os.path.abspath(argv[0])
+    return argv
 
 
 def main():
@@ -93,7 +112,7 @@ def main():
     runs = 21
     if args[:1] == ["--runs"]:
         runs, args = int(args[1]), args[2:]
-    builds = [(a.split("=", 1)[0], shlex.split(a.split("=", 1)[1])) for a in args]
+    builds = [(a.split("=", 1)[0], command(a.split("=", 1)[1])) for a in args]
     results = {name: {"start": [], "rss": [], "objects": [], "price": []} for name, _ in builds}
     for _ in range(runs):
         for name, argv in builds:

@@ -74,8 +74,11 @@ prices a bond from its yield. The table can be typed in or filled from
 market report files.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The window draws with the VGA console fonts of this package.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS console-setup-linux)
+# The window draws with the VGA console fonts of this package; the key
+# clicks play through ALSA's library, which pbond loads when the first one
+# plays (so dpkg-shlibdeps does not see it), silent without it; pbond fetch
+# loads libcurl when it runs, and without it says what to install.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "console-setup-linux, libasound2, libcurl4 (>= 7.85.0)")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_STRIP_FILES ON)

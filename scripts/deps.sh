@@ -19,6 +19,9 @@ needs=(
   "file:/usr/include/zlib.h:zlib1g-dev"
   "file:/usr/include/SDL2/SDL.h:libsdl2-dev"
   "file:/usr/include/boost/math/distributions/binomial.hpp:libboost-math-dev"
+  "file:/usr/include/eigen3/Eigen/Dense:libeigen3-dev"
+  # pbond fetch: libcurl's header to build, its library (dlopen) to run.
+  "pkg:libcurl4-openssl-dev:libcurl4-openssl-dev"
 )
 case "${1:-test}" in
 run) ;;
@@ -36,6 +39,8 @@ test)
     "file:/usr/bin/time:time"
     "file:/usr/include/gtest/gtest.h:libgtest-dev"
     "file:/usr/include/vterm.h:libvterm-dev"
+    "file:/usr/include/X11/extensions/Xdamage.h:libxdamage-dev"
+    "file:/usr/include/X11/extensions/XTest.h:libxtst-dev"
     "cmd:scdoc:scdoc"
     "cmd:man:man-db"
     "cmd:appstreamcli:appstream"
@@ -65,6 +70,8 @@ for need in "${needs[@]}"; do
     found=$(clang++ -print-file-name="$what" 2>/dev/null || true)
     [[ "$found" == /* && -e "$found" ]] || missing+=("$package")
     ;;
+  # A package by its name, where its files' place depends on the machine.
+  pkg) dpkg-query -W -f='${Status}' "$what" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package") ;;
   *) [[ -e "$what" ]] || missing+=("$package") ;;
   esac
 done

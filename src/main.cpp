@@ -51,6 +51,9 @@ using ProgramRun = std::function<int(Program&)>;
     if (!settings.folder.empty()) {
         words.push_back("--folder=" + settings.folder);
     }
+    if (settings.noLock) {
+        words.emplace_back("--no-lock");
+    }
     if (settings.chart) {
         words.emplace_back("--chart");
         for (const AccuracyFigure& figure : settings.chart->strategies) {
@@ -115,7 +118,7 @@ int runOnScreen(bool quiet, int themeColours, const ProgramRun& run)
     if (themeColours >= 0) {
         frontEnd.useThemeColours(themeColours == 1);
     }
-    if (!frontEnd.start(probe.capabilities)) {
+    if (!frontEnd.start(probe)) {
         std::fprintf(stderr, "%s\n", terminalFaultText(TerminalFault::noDescription, probe.capabilities.type).c_str());
         return 1;
     }
@@ -144,6 +147,11 @@ int runOnScreen(bool quiet, int themeColours, const ProgramRun& run)
 
 int main(int argc, char** argv)
 {
+    // A closed output and a file size limit are failed writes that pbond
+    // reports (a pipe's reader gone, "file too large"), never a death in the
+    // middle of a save that leaves its temporary file behind.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     // Every word of the command line goes through the one parser: a
     // subcommand, the help or the version end here.
     ScreenSettings settings;
@@ -165,8 +173,8 @@ int main(int argc, char** argv)
     }
     // One writer at a time: a second pbond in this folder touches nothing.
     TableLock lock;
-    if (const TextLine refused = lockRefusal(lock, marketFileName); !refused.empty()) {
-        std::fprintf(stderr, "pbond: %.*s\n", static_cast<int>(refused.size()), refused.data());
+    if (const std::string refused = lockRefusal(lock, marketFileName, settings.noLock); !refused.empty()) {
+        std::fprintf(stderr, "pbond: %s\n", refused.c_str());
         return 1;
     }
     return runOnScreen(settings.quiet, settings.themeColours, startUp);

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,7 +28,7 @@
 
 namespace {
 
-constexpr const char* usageLine = "usage: pbond --window [--quiet] [--scale=sharp|integer] [--folder=DIR]\n";
+constexpr const char* usageLine = "usage: pbond --window [--quiet] [--scale=sharp|integer] [--folder=DIR] [--no-lock]\n";
 
 // A stored Decimal's integer, whole and in range; false otherwise.
 bool storedValue(const char* text, std::int64_t& value)
@@ -92,7 +93,11 @@ std::string windowTitle()
 
 int main(int argc, char** argv)
 {
+    // As pbond's own: a size limit is a failed save, not a death in one.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     bool quiet = false;
+    bool noLock = false;
     ScaleMode scale = ScaleMode::sharpBilinear;
     std::string folder;
     std::optional<ChartFigures> chart;
@@ -101,6 +106,8 @@ int main(int argc, char** argv)
         const std::string argument = argv[i];
         if (argument == "--quiet") {
             quiet = true;
+        } else if (argument == "--no-lock") {
+            noLock = true;
         } else if (argument == "--scale=integer" || argument == "--scale=sharp") {
             scale = argument == "--scale=integer" ? ScaleMode::integer : ScaleMode::sharpBilinear;
         } else if (argument.rfind("--folder=", 0) == 0 && argument.size() > 9) {
@@ -143,8 +150,9 @@ int main(int argc, char** argv)
     // One writer at a time, in the folder the window works in (a command's
     // chart writes nothing).
     TableLock lock;
-    if (const TextLine refused = chart ? TextLine() : lockRefusal(lock, marketFileName); !refused.empty()) {
-        std::fprintf(stderr, "pbond: %.*s\n", static_cast<int>(refused.size()), refused.data());
+    if (const std::string refused = chart ? std::string() : lockRefusal(lock, marketFileName, noLock);
+        !refused.empty()) {
+        std::fprintf(stderr, "pbond: %s\n", refused.c_str());
         return 1;
     }
     WindowFrontEnd frontEnd(scale);

@@ -15,31 +15,9 @@ std::string date(CivilDate d)
     return std::string(isoDateText(d).view());
 }
 
-std::string right(const std::string& text, std::size_t width)
-{
-    return text.size() >= width ? " " + text : std::string(width - text.size(), ' ') + text;
-}
-
-std::string left(const std::string& text, std::size_t width)
-{
-    return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
-}
-
 const char* holdingWord(Holding h)
 {
     return h == Holding::bonds ? "bonds" : "bills";
-}
-
-// A floating-point figure in JSON: enough digits to read it back, null where
-// there is none.
-std::string jsonNumber(std::optional<double> value)
-{
-    if (!value || !std::isfinite(*value)) {
-        return "null";
-    }
-    char text[64];
-    std::snprintf(text, sizeof text, "%.10g", *value);
-    return text;
 }
 
 // A CSV column's name from a label: "Model 1" model1, "Model 1 refit"

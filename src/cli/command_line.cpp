@@ -16,6 +16,7 @@
 #include "cli/backtest_output.h"
 #include "cli/command_table.h"
 #include "cli/commands.h"
+#include "cli/fit_output.h"
 #include "cli/json_text.h"
 #include "cli/table_file.h"
 #include "common/date_text.h"
@@ -33,7 +34,9 @@
 #include "series/backtest.h"
 #include "series/backtest_chart.h"
 #include "series/backtest_document.h"
+#include "series/backtest_refit.h"
 #include "series/backtest_svg.h"
+#include "series/coefficients_file.h"
 #include "series/output_file.h"
 #include "series/series_reader.h"
 
@@ -95,6 +98,17 @@ bool loadTableOrSay(Workspace& work, const std::string& path, CommandIo& io)
     return true;
 }
 
+// A folder a save could not list, so the temporary files that saves cut off
+// there left cannot be looked for: said once.
+void noteUnlistedFolder(const FileChannel& files, CommandIo& io)
+{
+    if (files.save.listError != 0) {
+        io.err << "pbond: note: " << folderOf(files.save.target) << " cannot be listed ("
+               << systemErrorText(files.save.listError)
+               << "), so temporary files that cut-off saves left there are not removed\n";
+    }
+}
+
 // A note of a command that did its work: a table saved, but perhaps not on
 // disk yet.
 void noteIfSaid(const std::string& note, CommandIo& io)
@@ -151,14 +165,15 @@ void printTableCsv(const MarketTable& table, CommandIo& io)
 constexpr std::size_t csvByteLimit = 64 * 1024;
 
 // A command that writes the table holds its folder's lock while it runs;
-// false (and said) when another pbond holds it.
-bool lockTableOrSay(TableLock& lock, const std::string& path, std::ostream& err)
+// false (and said) when another pbond holds it, or when the folder cannot be
+// locked and --no-lock was not given.
+bool lockTableOrSay(TableLock& lock, const std::string& path, const ParsedOptions& options, std::ostream& err)
 {
     if (isStandardStream(path)) {
         return true;
     }
-    if (const TextLine refused = lockRefusal(lock, path.c_str()); !refused.empty()) {
-        failure(err, std::string(refused.view()));
+    if (const std::string refused = lockRefusal(lock, path.c_str(), options.has("--no-lock")); !refused.empty()) {
+        failure(err, refused);
         return false;
     }
     return true;
@@ -167,9 +182,10 @@ bool lockTableOrSay(TableLock& lock, const std::string& path, std::ostream& err)
 // The start of a command that replaces the table: its folder's lock taken,
 // and the file there a table or none (then `table`, when not null, holds
 // the one there is). False when it may not go on, and said.
-bool startReplacing(Workspace& work, const std::string& path, MarketTable* table, TableLock& lock, CommandIo& io)
+bool startReplacing(Workspace& work, const std::string& path, MarketTable* table, TableLock& lock,
+                    const ParsedOptions& options, CommandIo& io)
 {
-    if (!lockTableOrSay(lock, path, io.err)) {
+    if (!lockTableOrSay(lock, path, options, io.err)) {
         return false;
     }
     // A file that is not a table is never replaced.
@@ -190,6 +206,7 @@ int saveReplacement(Workspace& work, const std::string& path, const MarketTable&
         return failure(io.err, message);
     }
     noteIfSaid(message, io);
+    noteUnlistedFolder(work.files, io);
     if (isStandardStream(path)) {
         return 0; // the table itself is the output
     }
@@ -200,10 +217,11 @@ int saveReplacement(Workspace& work, const std::string& path, const MarketTable&
     return 0;
 }
 
-int loadCsv(Workspace& work, const std::string& csvPath, const std::string& path, CommandIo& io)
+int loadCsv(Workspace& work, const std::string& csvPath, const std::string& path, const ParsedOptions& options,
+            CommandIo& io)
 {
     TableLock lock;
-    if (!startReplacing(work, path, nullptr, lock, io)) {
+    if (!startReplacing(work, path, nullptr, lock, options, io)) {
         return 1;
     }
     std::string text;
@@ -221,6 +239,22 @@ int loadCsv(Workspace& work, const std::string& csvPath, const std::string& path
 }
 
 // ---- forecast ----
+
+// With --coefficients, both models' coefficients from that file; false when
+// it gives none (and says why).
+bool readCoefficientsOrSay(Workspace& work, const ParsedOptions& options, ModelCoefficients& coefficients,
+                           CommandIo& io)
+{
+    const std::string* path = options.value("--coefficients");
+    if (path == nullptr) {
+        return true;
+    }
+    if (const std::string problem = readCoefficientsFile(work.files, *path, coefficients); !problem.empty()) {
+        failure(io.err, problem);
+        return false;
+    }
+    return true;
+}
 
 // A warning for each column the models read that is all zero.
 std::vector<std::string> forecastWarnings(const MarketTable& table)
@@ -362,7 +396,7 @@ int runSeriesImport(const ParsedOptions& options, CommandIo& io)
     Workspace work;
     const std::string path = tablePath(options);
     TableLock lock;
-    if (!startReplacing(work, path, nullptr, lock, io)) {
+    if (!startReplacing(work, path, nullptr, lock, options, io)) {
         return 1;
     }
     SeriesSet set;
@@ -397,7 +431,7 @@ int runTable(const ParsedOptions& options, CommandIo& io)
 {
     Workspace work;
     if (const std::string* csv = options.value("--load-csv")) {
-        return loadCsv(work, *csv, tablePath(options), io);
+        return loadCsv(work, *csv, tablePath(options), options, io);
     }
     if (!loadTableOrSay(work, tablePath(options), io)) {
         return 1;
@@ -415,10 +449,14 @@ int runTable(const ParsedOptions& options, CommandIo& io)
 int runForecast(const ParsedOptions& options, CommandIo& io)
 {
     Workspace work;
-    if (!loadTableOrSay(work, tablePath(options), io)) {
+    ModelCoefficients coefficients{};
+    if (!readCoefficientsOrSay(work, options, coefficients, io) || !loadTableOrSay(work, tablePath(options), io)) {
         return 1;
     }
-    const ForecastReport report = forecastReport(work.table);
+    const ForecastReport report =
+        options.has("--coefficients")
+            ? forecastReport(work.table, ModelPair{coefficients[0].model(), coefficients[1].model()})
+            : forecastReport(work.table);
     const std::vector<std::string> warnings = forecastWarnings(work.table);
     for (const std::string& warning : warnings) {
         io.err << "pbond: warning: " << warning << '\n';
@@ -464,7 +502,7 @@ int runImport(const ParsedOptions& options, CommandIo& io)
     const std::string path = tablePath(options);
     // As the editor: the table starts from the file, where there is one.
     TableLock lock;
-    if (!startReplacing(work, path, &work.table, lock, io)) {
+    if (!startReplacing(work, path, &work.table, lock, options, io)) {
         return 1;
     }
     const std::string* from = options.value("--from");
@@ -478,26 +516,86 @@ int runImport(const ParsedOptions& options, CommandIo& io)
     return saveReplacement(work, path, outcome.table, true, io);
 }
 
-int runBacktest(const ParsedOptions& options, CommandIo& io)
+// The series of --series (with --date-order); false when they cannot be
+// read, and the reasons said.
+bool readSeriesOrSay(Workspace& work, const ParsedOptions& options, SeriesSet& set, CommandIo& io)
 {
-    const CommandDeclaration* c = findCommand("backtest");
-    if (options.has("--window") && !options.has("--chart")) {
-        return usageError(io.err, c, "--window goes with --chart");
+    const std::vector<std::string> problems =
+        readSeriesFolder(work.files, *options.value("--series"), set, slashOrderOption(options));
+    if (!problems.empty()) {
+        seriesFailure(io.err, problems);
+        return false;
     }
-    // The parser has checked the months and the day.
-    BacktestSettings settings;
-    BacktestPeriod& period = settings.period;
+    return true;
+}
+
+// --from, --to and --day, which the parser has checked as months and a day;
+// false when --to comes before --from.
+bool readBacktestPeriod(const ParsedOptions& options, BacktestPeriod& period)
+{
     const CivilDate from = readYearMonth(*options.value("--from")).date;
     const CivilDate to = readYearMonth(*options.value("--to")).date;
     period.fromYear = from.year;
     period.fromMonth = from.month;
     period.toYear = to.year;
     period.toMonth = to.month;
-    if (monthsInPeriod(period) == 0) {
-        return usageError(io.err, c, "--to comes before --from");
-    }
     if (const std::string* day = options.value("--day")) {
         period.day = static_cast<std::int16_t>(std::stoi(*day));
+    }
+    return monthsInPeriod(period) > 0;
+}
+
+// --refit expanding | rolling=N and --min-months M; the problem, empty when
+// they are right. A refit needs more months than Model 2 has terms.
+std::string readRefitSettings(const ParsedOptions& options, RefitSettings& refit)
+{
+    const std::string* kind = options.value("--refit");
+    const std::string* least = options.value("--min-months");
+    if (kind == nullptr) {
+        return least != nullptr ? "--min-months goes with --refit" : "";
+    }
+    const long fewest = static_cast<long>(model2.terms.size()) + 1;
+    std::string problem;
+    long value = 0;
+    if (least != nullptr) {
+        if (!readWholeNumber(*least, fewest, 100000, value, problem)) {
+            return "--min-months " + problem;
+        }
+        refit.minMonths = static_cast<int>(value);
+    }
+    constexpr std::string_view rolling = "rolling=";
+    if (*kind == "expanding") {
+        refit.window = RefitWindow::expanding;
+    } else if (kind->starts_with(rolling)) {
+        const std::string n = kind->substr(rolling.size());
+        if (!readWholeNumber(n, fewest, 100000, value, problem)) {
+            return "--refit rolling=N: " + problem;
+        }
+        refit.window = RefitWindow::rolling;
+        refit.rollingMonths = static_cast<int>(value);
+        if (refit.rollingMonths < refit.minMonths) {
+            return "--refit rolling=" + n + " learns from fewer months than --min-months (" +
+                   std::to_string(refit.minMonths) + ") asks for";
+        }
+    } else {
+        return "--refit must be expanding or rolling=N, not \"" + *kind + "\"";
+    }
+    return {};
+}
+
+int runBacktest(const ParsedOptions& options, CommandIo& io)
+{
+    const CommandDeclaration* c = findCommand("backtest");
+    if (options.has("--window") && !options.has("--chart")) {
+        return usageError(io.err, c, "--window goes with --chart");
+    }
+    BacktestSettings settings;
+    if (!readBacktestPeriod(options, settings.period)) {
+        return usageError(io.err, c, "--to comes before --from");
+    }
+    RefitSettings refit;
+    if (const std::string problem = readRefitSettings(options, refit); !problem.empty()) {
+        return usageError(io.err, c, problem);
     }
     if (const std::string* returns = options.value("--returns")) {
         if (*returns != "bond" && *returns != "linear") {
@@ -539,12 +637,26 @@ int runBacktest(const ParsedOptions& options, CommandIo& io)
     }
     Workspace work;
     SeriesSet set;
-    if (const std::vector<std::string> problems =
-            readSeriesFolder(work.files, *options.value("--series"), set, slashOrderOption(options));
-        !problems.empty()) {
-        return seriesFailure(io.err, problems);
+    if (!readSeriesOrSay(work, options, set, io)) {
+        return 1;
     }
-    const BacktestResult result = runBacktest(set, settings);
+    ModelCoefficients coefficients{};
+    if (!readCoefficientsOrSay(work, options, coefficients, io)) {
+        return 1;
+    }
+    const BacktestMonths months = collectBacktestMonths(set, settings);
+    std::vector<Forecaster> forecasters;
+    if (options.has("--coefficients")) {
+        forecasters = {fixedForecaster("Model 1 (file)", coefficients[0].model(), months),
+                       fixedForecaster("Model 2 (file)", coefficients[1].model(), months)};
+    } else {
+        forecasters = fixedForecasters(months);
+    }
+    if (options.has("--refit")) {
+        forecasters.push_back(refitForecaster("Model 1 refit", model1, months, refit));
+        forecasters.push_back(refitForecaster("Model 2 refit", model2, months, refit));
+    }
+    const BacktestResult result = judgeBacktest(months, forecasters);
     // A picture of no month would be empty axes: refused before anything
     // is written.
     if (const std::string* picture = options.value("--svg"); picture != nullptr && result.months.empty()) {
@@ -562,6 +674,7 @@ int runBacktest(const ParsedOptions& options, CommandIo& io)
             return failure(io.err, *document + " not written: " + reason);
         } else {
             noteIfNotOnDisk(work.files, *document, io);
+            noteUnlistedFolder(work.files, io);
         }
     }
     if (const std::string* picture = options.value("--svg")) {
@@ -573,6 +686,7 @@ int runBacktest(const ParsedOptions& options, CommandIo& io)
             return failure(io.err, *picture + " not written: " + reason);
         } else {
             noteIfNotOnDisk(work.files, *picture, io);
+            noteUnlistedFolder(work.files, io);
         }
     }
     if (toStandardOutput) {
@@ -589,6 +703,46 @@ int runBacktest(const ParsedOptions& options, CommandIo& io)
         printBacktestCsv(result, io.out);
     } else {
         printBacktestText(result, io.out, options.has("--wide"));
+    }
+    return 0;
+}
+
+int runFit(const ParsedOptions& options, CommandIo& io)
+{
+    BacktestSettings settings;
+    if (!readBacktestPeriod(options, settings.period)) {
+        return usageError(io.err, findCommand("fit"), "--to comes before --from");
+    }
+    if (const std::string* path = options.value("--save")) {
+        if (const std::string refused = outputTargetsRefusal({{"--save", *path}}, {marketFileName}); !refused.empty()) {
+            return failure(io.err, refused);
+        }
+    }
+    Workspace work;
+    SeriesSet set;
+    if (!readSeriesOrSay(work, options, set, io)) {
+        return 1;
+    }
+    const BacktestMonths months = collectBacktestMonths(set, settings);
+    const ModelsFit fit = fitModels(months);
+    if (const std::string* path = options.value("--save")) {
+        const BacktestPeriod& p = settings.period;
+        std::string text;
+        std::string problem;
+        const std::string madeBy = "made by pbond fit over " + std::to_string(months.months.size()) +
+                                   " months, --from " + *options.value("--from") + " --to " + *options.value("--to") +
+                                   " --day " + std::to_string(p.day) + ",\n--series " + *options.value("--series");
+        if (!fitCoefficientsText(fit, madeBy, text, problem)) {
+            return failure(io.err, *path + " not written: " + problem);
+        }
+        if (const std::string reason = writeOutputFile(work.files, *path, text); !reason.empty()) {
+            return failure(io.err, *path + " not written: " + reason);
+        }
+    }
+    if (options.has("--json")) {
+        printFitJson(months, fit, io.out);
+    } else {
+        printFitText(months, fit, io.out);
     }
     return 0;
 }
@@ -670,6 +824,7 @@ int runWords(std::span<const char* const> arguments, ScreenSettings& settings, C
         }
         const char* quiet = std::getenv("PBOND_QUIET");
         settings.quiet = own.has("--quiet") || (quiet != nullptr && std::strcmp(quiet, "1") == 0);
+        settings.noLock = own.has("--no-lock");
         if (const std::string* colours = own.value("--colours")) {
             settings.themeColours = *colours == "terminal" ? 1 : 0;
         }

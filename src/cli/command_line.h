@@ -21,6 +21,7 @@ struct ScreenSettings {
     int themeColours = -1;     // --colours: 1 terminal, 0 pc, -1 as PBOND_COLOURS says
     bool integerScale = false; // the window's --scale=integer
     std::string folder;        // the window's --folder, empty for the current one
+    bool noLock = false;       // --no-lock: go on where the table's folder cannot be locked
     // pbond backtest --chart: the accuracy chart with these figures, shown
     // instead of the program (window set by its --window).
     std::optional<ChartFigures> chart;

@@ -162,7 +162,11 @@ template <class Render> std::vector<std::string> renderForms(const CommandDeclar
         }
         for (const std::string_view word : words(form)) {
             const FormWord w = splitWord(word);
-            line += " " + w.before + render(w.core, findOption(command, w.core)) + w.after;
+            const OptionDeclaration* option = findOption(command, w.core);
+            line += " " + w.before + render(w.core, option) + w.after;
+            if (option != nullptr && option->repeats) {
+                line += "...";
+            }
         }
         lines.push_back(line);
     }
@@ -191,6 +195,17 @@ const std::string* ParsedOptions::value(std::string_view name) const
     return nullptr;
 }
 
+std::vector<std::string> ParsedOptions::values(std::string_view name) const
+{
+    std::vector<std::string> found;
+    for (const auto& [option, text] : given) {
+        if (option->name == name) {
+            found.push_back(text);
+        }
+    }
+    return found;
+}
+
 std::string optionWithArgument(const OptionDeclaration& option)
 {
     if (option.kind == ValueKind::choice) {
@@ -199,93 +214,68 @@ std::string optionWithArgument(const OptionDeclaration& option)
     return std::string(option.name) + (option.argument.empty() ? "" : " " + std::string(option.argument));
 }
 
-bool parseOptions(const CommandDeclaration& command, std::span<const char* const> arguments, bool stopAtOperand,
-                  ParsedOptions& parsed, std::string& problem)
-{
-    parsed = ParsedOptions{};
-    parsed.command = &command;
-    // getopt_long permutes its words and keeps its place in globals: it gets
-    // a copy, and starts afresh (optind 0) every time.
-    std::vector<std::string> copies{"pbond"};
-    copies.insert(copies.end(), arguments.begin(), arguments.end());
+namespace {
+
+// The words as getopt_long takes them: writable copies after a program
+// name, and the declaration's options as its table.
+struct GetoptInput {
+    std::vector<std::string> copies;
     std::vector<char*> argv;
-    for (std::string& word : copies) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
     std::vector<std::string> longNames;
-    longNames.reserve(command.options.size() + 1);
     std::vector<option> table;
+};
+
+void prepareGetopt(const CommandDeclaration& command, std::span<const char* const> arguments, GetoptInput& in)
+{
+    in.copies = {"pbond"};
+    in.copies.insert(in.copies.end(), arguments.begin(), arguments.end());
+    for (std::string& word : in.copies) {
+        in.argv.push_back(word.data());
+    }
+    in.argv.push_back(nullptr);
+    in.longNames.reserve(command.options.size() + 1);
     for (std::size_t k = 0; k < command.options.size(); ++k) {
         const OptionDeclaration& declared = command.options[k];
-        longNames.emplace_back(declared.name.substr(2));
-        table.push_back({longNames.back().c_str(), declared.kind == ValueKind::none ? no_argument : required_argument,
-                         nullptr, firstOptionCode + static_cast<int>(k)});
+        in.longNames.emplace_back(declared.name.substr(2));
+        in.table.push_back({in.longNames.back().c_str(),
+                            declared.kind == ValueKind::none ? no_argument : required_argument, nullptr,
+                            firstOptionCode + static_cast<int>(k)});
     }
-    table.push_back({"help", no_argument, nullptr, 'h'});
-    table.push_back({nullptr, 0, nullptr, 0});
+    in.table.push_back({"help", no_argument, nullptr, 'h'});
+    in.table.push_back({nullptr, 0, nullptr, 0});
+}
 
-    // '+': stop at the first operand; '-': hand operands back in place, so
-    // options may come anywhere (whatever POSIXLY_CORRECT says). ':': report a
-    // missing value apart from an unknown option.
-    const char* shortOptions = stopAtOperand ? "+:h" : "-:h";
-    const int argc = static_cast<int>(copies.size());
-    opterr = 0;
-    optind = 0;
-    problem.clear();
-    for (;;) {
-        const int previous = optind == 0 ? 1 : optind;
-        const int code = getopt_long(argc, argv.data(), shortOptions, table.data(), nullptr);
-        if (code == -1) {
-            break;
-        }
-        if (code == 'h') {
-            parsed.help = true;
-        } else if (code == 1) {
-            parsed.operands.emplace_back(optarg);
-        } else if (code == ':') {
-            const OptionDeclaration& option = command.options[static_cast<std::size_t>(optopt - firstOptionCode)];
-            problem = std::string(option.name) + " needs a value (" +
-                      (option.kind == ValueKind::choice ? joined(option.choices, ", ", " or ")
-                                                        : std::string(option.argument)) +
-                      ")";
-            return false;
-        } else if (code == '?') {
-            if (optopt >= firstOptionCode) {
-                problem = std::string(command.options[static_cast<std::size_t>(optopt - firstOptionCode)].name) +
-                          " takes no value";
-            } else if (optopt == 'h') {
-                problem = "--help takes no value";
-            } else if (optopt != 0) {
-                problem = "unknown option \"-" + std::string(1, static_cast<char>(optopt)) +
-                          "\" (the options: " + optionNames(command) + ")";
-            } else {
-                problem = unknownOption(command, argv[static_cast<std::size_t>(std::max(previous, optind - 1))]);
-            }
-            return false;
-        } else {
-            const OptionDeclaration& option = command.options[static_cast<std::size_t>(code - firstOptionCode)];
-            if (parsed.has(option.name)) {
-                problem = std::string(option.name) + " given twice";
-                return false;
-            }
-            const std::string value = option.kind == ValueKind::none ? std::string() : std::string(optarg);
-            if (problem = valueProblem(option, value); !problem.empty()) {
-                return false;
-            }
-            parsed.given.emplace_back(&option, value);
-        }
+// getopt_long's complaint (':' or '?') in words; `word` is the one it was at.
+std::string getoptComplaint(const CommandDeclaration& command, int code, const char* word)
+{
+    if (code == ':') {
+        const OptionDeclaration& option = command.options[static_cast<std::size_t>(optopt - firstOptionCode)];
+        return std::string(option.name) + " needs a value (" +
+               (option.kind == ValueKind::choice ? joined(option.choices, ", ", " or ")
+                                                 : std::string(option.argument)) +
+               ")";
     }
-    for (int k = optind; k < argc; ++k) {
-        parsed.operands.emplace_back(copies[static_cast<std::size_t>(k)]);
+    if (optopt >= firstOptionCode) {
+        return std::string(command.options[static_cast<std::size_t>(optopt - firstOptionCode)].name) +
+               " takes no value";
     }
-    if (parsed.help) {
-        return true; // asked for help: the rest need not fit
+    if (optopt == 'h') {
+        return "--help takes no value";
     }
+    if (optopt != 0) {
+        return "unknown option \"-" + std::string(1, static_cast<char>(optopt)) +
+               "\" (the options: " + optionNames(command) + ")";
+    }
+    return unknownOption(command, word);
+}
+
+// What the options given break of the declaration as a whole: one required
+// and missing, two of a group, an operand too many.
+std::string declarationProblem(const CommandDeclaration& command, const ParsedOptions& parsed, bool stopAtOperand)
+{
     for (const OptionDeclaration& option : command.options) {
         if (option.required && !parsed.has(option.name)) {
-            problem = std::string(option.name) + " is missing";
-            return false;
+            return std::string(option.name) + " is missing";
         }
     }
     for (const auto& [a, valueA] : parsed.given) {
@@ -297,20 +287,71 @@ bool parseOptions(const CommandDeclaration& command, std::span<const char* const
                         names.push_back(option.name);
                     }
                 }
-                problem = joined(names, ", ", " and ") + " go one at a time";
-                return false;
+                return joined(names, ", ", " and ") + " go one at a time";
             }
         }
     }
-    if (stopAtOperand) {
-        return true;
-    }
     const std::size_t allowed = command.operand.empty() ? 0 : 1;
-    if (parsed.operands.size() > allowed) {
-        problem = "unexpected argument " + quoted(parsed.operands[allowed]);
-        return false;
+    if (!stopAtOperand && parsed.operands.size() > allowed) {
+        return "unexpected argument " + quoted(parsed.operands[allowed]);
     }
-    return true;
+    return {};
+}
+
+} // namespace
+
+bool parseOptions(const CommandDeclaration& command, std::span<const char* const> arguments, bool stopAtOperand,
+                  ParsedOptions& parsed, std::string& problem)
+{
+    parsed = ParsedOptions{};
+    parsed.command = &command;
+    // getopt_long permutes its words and keeps its place in globals: it gets
+    // a copy, and starts afresh (optind 0) every time.
+    GetoptInput in;
+    prepareGetopt(command, arguments, in);
+
+    // '+': stop at the first operand; '-': hand operands back in place, so
+    // options may come anywhere (whatever POSIXLY_CORRECT says). ':': report a
+    // missing value apart from an unknown option.
+    const char* shortOptions = stopAtOperand ? "+:h" : "-:h";
+    const int argc = static_cast<int>(in.copies.size());
+    opterr = 0;
+    optind = 0;
+    problem.clear();
+    for (;;) {
+        const int previous = optind == 0 ? 1 : optind;
+        const int code = getopt_long(argc, in.argv.data(), shortOptions, in.table.data(), nullptr);
+        if (code == -1) {
+            break;
+        }
+        if (code == 'h') {
+            parsed.help = true;
+        } else if (code == 1) {
+            parsed.operands.emplace_back(optarg);
+        } else if (code == ':' || code == '?') {
+            problem = getoptComplaint(command, code, in.argv[static_cast<std::size_t>(std::max(previous, optind - 1))]);
+            return false;
+        } else {
+            const OptionDeclaration& option = command.options[static_cast<std::size_t>(code - firstOptionCode)];
+            if (parsed.has(option.name) && !option.repeats) {
+                problem = std::string(option.name) + " given twice";
+                return false;
+            }
+            const std::string value = option.kind == ValueKind::none ? std::string() : std::string(optarg);
+            if (problem = valueProblem(option, value); !problem.empty()) {
+                return false;
+            }
+            parsed.given.emplace_back(&option, value);
+        }
+    }
+    for (int k = optind; k < argc; ++k) {
+        parsed.operands.emplace_back(in.copies[static_cast<std::size_t>(k)]);
+    }
+    if (parsed.help) {
+        return true; // asked for help: the rest need not fit
+    }
+    problem = declarationProblem(command, parsed, stopAtOperand);
+    return problem.empty();
 }
 
 std::vector<std::string> usageLines(const CommandDeclaration& command)

@@ -32,6 +32,8 @@ struct OptionDeclaration {
     bool required = false;
     // Options of the same nonzero group go one at a time.
     int group = 0;
+    // May be given more than once (--source NAME=URL for each series).
+    bool repeats = false;
 };
 
 struct ParsedOptions;
@@ -75,6 +77,8 @@ struct ParsedOptions {
     bool has(std::string_view name) const;
     // The value given, or null.
     const std::string* value(std::string_view name) const;
+    // Every value given, in order (an option that repeats).
+    std::vector<std::string> values(std::string_view name) const;
 };
 
 // Parses `arguments` (the words after the command's name) against the

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
@@ -9,6 +10,8 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+
+#include "files/system_error.h"
 
 namespace {
 
@@ -54,10 +57,16 @@ long flockHolder(int descriptor)
 LockResult takeTableLock(TableLock& lock, const char* tablePath)
 {
     releaseTableLock(lock);
-    const std::string folder = folderOf(tablePath);
+    // The folder of the file the name leads to, so every name of one table
+    // takes the one lock.
+    std::string folder = folderOf(tablePath);
+    if (char* real = ::realpath(tablePath, nullptr); real != nullptr) {
+        folder = folderOf(real);
+        std::free(real);
+    }
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        return {LockOutcome::unavailable, 0};
+        return {LockOutcome::unavailable, 0, errno};
     }
     int result = 0;
     do {
@@ -65,12 +74,13 @@ LockResult takeTableLock(TableLock& lock, const char* tablePath)
     } while (result != 0 && errno == EINTR);
     if (result == 0) {
         lock.descriptor = fd;
-        return {LockOutcome::taken, 0};
+        return {LockOutcome::taken, 0, 0};
     }
-    const bool held = errno == EWOULDBLOCK;
+    const int error = errno;
+    const bool held = error == EWOULDBLOCK;
     const long holder = held ? flockHolder(fd) : 0;
     ::close(fd);
-    return {held ? LockOutcome::heldByOther : LockOutcome::unavailable, holder};
+    return {held ? LockOutcome::heldByOther : LockOutcome::unavailable, holder, held ? 0 : error};
 }
 
 TableLock::~TableLock()
@@ -86,20 +96,29 @@ void releaseTableLock(TableLock& lock)
     }
 }
 
-TextLine tableInUseMessage(const char* tablePath, long holder)
+std::string tableInUseMessage(const char* tablePath, long holder)
 {
-    TextLine message(tablePath);
-    message.append(" is in use by another pbond");
+    std::string message = std::string(tablePath) + " is in use by another pbond";
     if (holder > 0) {
-        message.append(" (process ").append(std::to_string(holder)).append(")");
+        message += " (process " + std::to_string(holder) + ")";
     }
     return message;
 }
 
-TextLine lockRefusal(TableLock& lock, const char* tablePath)
+std::string lockRefusal(TableLock& lock, const char* tablePath, bool unlockedAllowed)
 {
     const LockResult taken = takeTableLock(lock, tablePath);
-    return taken.outcome == LockOutcome::heldByOther ? tableInUseMessage(tablePath, taken.holder) : TextLine();
+    if (taken.outcome == LockOutcome::heldByOther) {
+        return tableInUseMessage(tablePath, taken.holder);
+    }
+    // A folder that is not there holds no table to guard: the read or the
+    // save says what is wrong with the path.
+    const bool noFolder = taken.error == ENOENT || taken.error == ENOTDIR;
+    if (taken.outcome == LockOutcome::unavailable && !unlockedAllowed && !noFolder) {
+        return std::string(tablePath) + " cannot be locked against another pbond: " + systemErrorText(taken.error) +
+               " (--no-lock goes on without the lock)";
+    }
+    return {};
 }
 
 std::string folderOf(const std::string& path)

@@ -1,5 +1,7 @@
 #include "models/forecast_models.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr CellRef at(std::uint8_t column, std::uint8_t series)
@@ -62,6 +64,40 @@ Decimal cell(const MarketTable& table, CellRef ref)
 
 const ForecastModel model1{model1Terms};
 const ForecastModel model2{model2Terms};
+
+ModelWithCoefficients withCoefficients(const ForecastModel& base, std::span<const std::int64_t> stored)
+{
+    ModelWithCoefficients out;
+    out.termCount = std::min({base.terms.size(), stored.size(), maxModelTerms});
+    for (std::size_t i = 0; i < out.termCount; ++i) {
+        out.terms[i] = base.terms[i];
+        out.terms[i].coefficientStored = stored[i];
+    }
+    return out;
+}
+
+std::string termDescription(const ModelTerm& term)
+{
+    const auto name = [](CellRef ref) {
+        std::string text = seriesKeys[ref.series];
+        if (ref.column == oneMonthBack) {
+            text += "[-1]";
+        } else if (ref.column == twoMonthsBack) {
+            text += "[-2]";
+        }
+        return text;
+    };
+    switch (term.kind) {
+    case InputKind::cell:
+        return name(term.first);
+    case InputKind::difference:
+        return name(term.first) + " - " + name(term.second);
+    case InputKind::relativeChange:
+        return "(" + name(term.first) + " - " + name(term.second) + ") / " +
+               name(term.base == RelativeBase::first ? term.first : term.second);
+    }
+    return {};
+}
 
 Quotient termInput(const ModelTerm& term, const MarketTable& table)
 {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "decimal/decimal.h"
 #include "market/market_table.h"
@@ -39,6 +40,22 @@ extern const ForecastModel model1;
 extern const ForecastModel model2;
 
 constexpr std::size_t maxModelTerms = 10;
+
+// A model's terms with coefficients of their own (re-estimated ones, or read
+// from a file), each kept to five places as the fixed ones are: the same
+// inputs, order and cuts, so its forecast is the fixed model's arithmetic.
+struct ModelWithCoefficients {
+    std::array<ModelTerm, maxModelTerms> terms{};
+    std::size_t termCount = 0;
+
+    ForecastModel model() const { return ForecastModel{std::span<const ModelTerm>(terms.data(), termCount)}; }
+};
+// `stored` holds one coefficient per term of `base`, in term order.
+ModelWithCoefficients withCoefficients(const ForecastModel& base, std::span<const std::int64_t> stored);
+
+// A term's input in words of the series' keys: "bond30", "bond30[-1]",
+// "bond30 - bond30[-1]", "(sp500 - sp500[-1]) / sp500[-1]".
+std::string termDescription(const ModelTerm& term);
 
 // Every step of one evaluation, so that the inputs and the cut products can
 // be looked at one by one.

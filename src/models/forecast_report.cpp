@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr std::array<const ForecastModel*, 2> models{&model1, &model2};
-
 TextLine asOfLabel(MarketTable& work)
 {
     wrapAsOfMonth(work);
@@ -33,11 +31,16 @@ TextLine holdingRow(const char* title, Decimal yield, Decimal oneMonth)
 // table: forward a month for Predict, back one for Present, each wrapped.
 ForecastReport forecastReport(const MarketTable& table)
 {
+    return forecastReport(table, ModelPair{model1, model2});
+}
+
+ForecastReport forecastReport(const MarketTable& table, const ModelPair& models)
+{
     ForecastReport report;
     MarketTable work = table;
     for (std::size_t m = 0; m < models.size(); ++m) {
         ModelForecast& out = report.models[m];
-        const ForecastWorking working = workOutForecast(*models[m], work);
+        const ForecastWorking working = workOutForecast(models[m], work);
         out.forecast = working.forecast;
         work.asOfMonth = static_cast<std::int16_t>(work.asOfMonth + 1);
         out.predictLabel = asOfLabel(work);

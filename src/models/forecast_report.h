@@ -33,7 +33,10 @@ struct ForecastReport {
     std::int16_t keptYear = 0;
 };
 
-// Works on a copy: the table is left as it is.
+// Works on a copy: the table is left as it is. `models`: Model 1 and
+// Model 2, the fixed ones unless given others' coefficients.
+using ModelPair = std::array<ForecastModel, 2>;
+ForecastReport forecastReport(const MarketTable& table, const ModelPair& models);
 ForecastReport forecastReport(const MarketTable& table);
 
 // The lasting effect of showing the results: the as-of month wrapped into

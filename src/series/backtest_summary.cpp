@@ -40,7 +40,9 @@ bool significant(double p)
 
 std::string lossVerdict(const LossTest& test, const std::string& loss)
 {
-    const std::string how = test.statistic < 0 ? "beat \"no change\"" : "lost to \"no change\"";
+    const std::string how = test.statistic < 0   ? "beat \"no change\""
+                            : test.statistic > 0 ? "lost to \"no change\""
+                                                 : "tied with \"no change\"";
     return how + " on " + loss + " loss (DM " + fixedFigure(test.statistic, 2) + ", " + pPhrase(test.pValue) +
            (significant(test.pValue) ? ", significant)" : ", not significant)");
 }
@@ -169,6 +171,23 @@ std::vector<std::string> backtestSummary(const BacktestResult& r)
             (k > 0 ? ", " : " ") + fixedFigure(r.strategies[k].compoundAnnual, 2) + "% for " + r.strategies[k].label;
     }
     wrapInto(lines, compound + ".", 2);
+    std::vector<std::string> winners;
+    for (const ForecastQuality& q : r.forecasts) {
+        const auto won = [](const std::optional<LossTest>& t) {
+            return t && t->statistic < 0 && significant(t->pValue);
+        };
+        if (won(q.absoluteLoss) || won(q.squaredLoss)) {
+            winners.push_back(q.label);
+        }
+    }
+    std::string verdict = "By a significant margin (p < 0.05), ";
+    for (std::size_t k = 0; k < winners.size(); ++k) {
+        verdict += (k == 0 ? "" : k + 1 == winners.size() ? " and " : ", ") + winners[k];
+    }
+    wrapInto(lines,
+             winners.empty() ? "No forecast beat \"no change\" by a significant margin (p < 0.05)."
+                             : verdict + " beat \"no change\" on absolute or squared loss.",
+             2);
     for (const ForecastQuality& q : r.forecasts) {
         if (!q.direction) {
             continue; // "no change" itself

@@ -263,9 +263,12 @@ bool SeriesFileParser::readHeader(std::string_view line)
         std::vector<CsvField> found;
         for (std::size_t k = 1; k < names.size(); ++k) {
             for (const char* name : level) {
+                // A column counts once, though both names of a level are its
+                // own (the service's SP500 is pbond's sp500).
                 if (name != nullptr && sameName(names[k].text, name)) {
                     found.push_back(names[k]);
                     layout_.valueIndex = k;
+                    break;
                 }
             }
         }

@@ -88,19 +88,6 @@ std::vector<std::string> namesOf(int series)
     return out;
 }
 
-// The series a name is (pbond's own, an identifier or a symbol), or 0.
-int seriesNamed(std::string_view name)
-{
-    const std::string wanted = lowered(name);
-    for (int s = 1; s <= seriesCount; ++s) {
-        const std::vector<std::string> names = namesOf(s);
-        if (std::find(names.begin(), names.end(), wanted) != names.end()) {
-            return s;
-        }
-    }
-    return 0;
-}
-
 // "bond30.csv or DGS30.csv", the names a series' file may have.
 std::string fileNamesOf(int series)
 {
@@ -133,13 +120,7 @@ int seriesOfFileName(const std::string& name)
     return seriesNamed(std::string_view(name).substr(0, dot));
 }
 
-struct FolderPlan {
-    std::array<std::vector<std::string>, seriesCount + 1> candidates{};
-    std::vector<std::string> others; // files of no series, for the hints
-    SlashOrder order = SlashOrder::unknown;
-};
-
-void addCandidate(FolderPlan& plan, int series, const std::string& name)
+void addCandidate(SeriesFolderFiles& plan, int series, const std::string& name)
 {
     std::vector<std::string>& list = plan.candidates[static_cast<std::size_t>(series)];
     if (std::find(list.begin(), list.end(), name) == list.end()) {
@@ -149,13 +130,12 @@ void addCandidate(FolderPlan& plan, int series, const std::string& name)
 
 // series.txt: "name = file" a line, "date-order = mdy" or "dmy", blank
 // lines and # notes.
-void readSeriesMap(FileChannel& files, const std::string& folder, FolderPlan& plan, SlashOrder given,
-                   std::vector<std::string>& problems)
+void readSeriesMap(FileChannel& files, const std::string& folder, SeriesFolderFiles& plan, SlashOrder given)
 {
     const std::string path = folder + "/" + seriesMapName;
     openPathForReading(files, path.c_str());
     if (files.fileMode != FileMode::reading) {
-        problems.push_back(path + ": cannot be read: " + systemErrorText(files.readError));
+        plan.problems.push_back(path + ": cannot be read: " + systemErrorText(files.readError));
         return;
     }
     std::size_t lineNumber = 0;
@@ -168,7 +148,7 @@ void readSeriesMap(FileChannel& files, const std::string& folder, FolderPlan& pl
         const std::string at = path + " line " + std::to_string(lineNumber) + ": ";
         const std::size_t equals = line.find('=');
         if (equals == std::string_view::npos) {
-            problems.push_back(at + "\"" + std::string(line.substr(0, 60)) +
+            plan.problems.push_back(at + "\"" + std::string(line.substr(0, 60)) +
                                "\" is not name = file; write one series a line, as sp500 = my export.csv");
             return true;
         }
@@ -181,16 +161,16 @@ void readSeriesMap(FileChannel& files, const std::string& folder, FolderPlan& pl
                     plan.order = order == "mdy" ? SlashOrder::monthFirst : SlashOrder::dayFirst;
                 }
             } else {
-                problems.push_back(at + "date-order is mdy or dmy, not \"" + std::string(value.substr(0, 20)) + "\"");
+                plan.problems.push_back(at + "date-order is mdy or dmy, not \"" + std::string(value.substr(0, 20)) + "\"");
             }
             return true;
         }
         const int series = seriesNamed(name);
         if (series == 0) {
-            problems.push_back(at + "\"" + std::string(name.substr(0, 30)) +
+            plan.problems.push_back(at + "\"" + std::string(name.substr(0, 30)) +
                                "\" is no series; name one of bond30, bill3m, sp500, prime, yen, cad, nikkei, tsx");
         } else if (value.empty()) {
-            problems.push_back(at + "no file named for " + std::string(name));
+            plan.problems.push_back(at + "no file named for " + std::string(name));
         } else {
             addCandidate(plan, series, std::string(value));
         }
@@ -198,13 +178,13 @@ void readSeriesMap(FileChannel& files, const std::string& folder, FolderPlan& pl
     });
     closeFile(files);
     if (!failed.empty()) {
-        problems.push_back(path + ": " + failed);
+        plan.problems.push_back(path + ": " + failed);
     }
 }
 
 // Files whose names come close to a series' without being one of them:
 // "sp500.xlsx", "^GSPC (1).csv".
-std::string nearNames(const FolderPlan& plan, int series)
+std::string nearNames(const SeriesFolderFiles& plan, int series)
 {
     std::string found;
     for (const std::string& other : plan.others) {
@@ -221,6 +201,18 @@ std::string nearNames(const FolderPlan& plan, int series)
 }
 
 } // namespace
+
+int seriesNamed(std::string_view name)
+{
+    const std::string wanted = lowered(name);
+    for (int s = 1; s <= seriesCount; ++s) {
+        const std::vector<std::string> names = namesOf(s);
+        if (std::find(names.begin(), names.end(), wanted) != names.end()) {
+            return s;
+        }
+    }
+    return 0;
+}
 
 SeriesFileRead readSeriesFile(FileChannel& files, const std::string& path, const SeriesReadOptions& options)
 {
@@ -243,23 +235,24 @@ SeriesFileRead readSeriesFile(FileChannel& files, const std::string& path, const
     return read;
 }
 
-std::vector<std::string> readSeriesFolder(FileChannel& files, const std::string& folder, SeriesSet& set,
-                                          SlashOrder order)
+SeriesFolderFiles findSeriesFiles(FileChannel& files, const std::string& folder, SlashOrder order)
 {
+    SeriesFolderFiles plan;
+    plan.order = order;
     struct stat st {};
     if (stat(folder.c_str(), &st) != 0) {
-        return {folder + ": " + systemErrorText(errno)};
+        plan.problems.push_back(folder + ": " + systemErrorText(errno));
+        return plan;
     }
     if (!S_ISDIR(st.st_mode)) {
-        return {folder + ": not a folder"};
+        plan.problems.push_back(folder + ": not a folder");
+        return plan;
     }
     DIR* dir = opendir(folder.c_str());
     if (dir == nullptr) {
-        return {folder + ": " + systemErrorText(errno)};
+        plan.problems.push_back(folder + ": " + systemErrorText(errno));
+        return plan;
     }
-    FolderPlan plan;
-    plan.order = order;
-    std::vector<std::string> problems;
     bool haveMap = false;
     std::vector<std::string> entries;
     while (const dirent* entry = readdir(dir)) {
@@ -269,6 +262,7 @@ std::vector<std::string> readSeriesFolder(FileChannel& files, const std::string&
         }
     }
     closedir(dir);
+    plan.listed = true;
     std::sort(entries.begin(), entries.end());
     for (const std::string& name : entries) {
         if (lowered(name) == seriesMapName) {
@@ -280,7 +274,18 @@ std::vector<std::string> readSeriesFolder(FileChannel& files, const std::string&
         }
     }
     if (haveMap) {
-        readSeriesMap(files, folder, plan, order, problems);
+        readSeriesMap(files, folder, plan, order);
+    }
+    return plan;
+}
+
+std::vector<std::string> readSeriesFolder(FileChannel& files, const std::string& folder, SeriesSet& set,
+                                          SlashOrder order)
+{
+    SeriesFolderFiles plan = findSeriesFiles(files, folder, order);
+    std::vector<std::string> problems = std::move(plan.problems);
+    if (!plan.listed) {
+        return problems;
     }
     for (int s = 1; s <= seriesCount; ++s) {
         const std::vector<std::string>& candidates = plan.candidates[static_cast<std::size_t>(s)];

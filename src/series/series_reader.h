@@ -2,7 +2,9 @@
 // Reading series files: one file into its observations, and a folder's eight
 // series, each from the file named for it or the one series.txt names.
 
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/file_channel.h"
@@ -14,6 +16,22 @@ inline constexpr long long maxSeriesFileBytes = 64LL * 1024 * 1024;
 
 // The folder's own map from series to files, for names pbond does not know.
 inline constexpr const char* seriesMapName = "series.txt";
+
+// The series a name stands for: pbond's own, the service's identifier or a
+// market-data symbol, in any case ("bond30", "dgs30", "^GSPC"); 0 for none.
+int seriesNamed(std::string_view name);
+
+// The files a folder has for each series, by their names and by the lines of
+// series.txt, before any is read.
+struct SeriesFolderFiles {
+    std::array<std::vector<std::string>, seriesCount + 1> candidates{};
+    std::vector<std::string> others; // files of no series, for the hints
+    SlashOrder order = SlashOrder::unknown;
+    std::vector<std::string> problems; // the folder, or series.txt, refused
+    bool listed = false;               // the folder was there and could be listed
+};
+SeriesFolderFiles findSeriesFiles(FileChannel& files, const std::string& folder,
+                                  SlashOrder order = SlashOrder::unknown);
 
 // One series file read: its observations (rising dates) and how it was read,
 // or what stops it ("line 4: ...", "cannot be read: ...") with the fix.

@@ -1,6 +1,5 @@
 #include "sound/sound_player.h"
 
-#include <alsa/asoundlib.h>
 #include <pthread.h>
 
 #include <array>
@@ -9,8 +8,10 @@
 #include <csignal>
 #include <cstdarg>
 #include <mutex>
+#include <memory>
 #include <thread>
 
+#include "sound/alsa_library.h"
 #include "sound/tone_wave.h"
 
 namespace {
@@ -30,6 +31,10 @@ void quietAlsaError(const char*, int, const char*, int, const char*, ...) {}
 // What the program's thread and the player's thread share. The player's
 // thread holds it too, so a thread that outlives finish() still finds it.
 struct SoundPlayer::Shared {
+    explicit Shared(const char* libraryName) : library(libraryName) {}
+
+    const char* library;
+    AlsaLibrary alsa;
     std::mutex lock;
     std::condition_variable wake;
     ToneRequest pending{};
@@ -62,10 +67,10 @@ bool SoundPlayer::Shared::playTone(snd_pcm_t* pcm, const ToneShape& shape, unsig
             }
         }
         const std::size_t count = renderTone(shape, frame, block);
-        const snd_pcm_sframes_t written = snd_pcm_writei(pcm, block.data(), count);
+        const snd_pcm_sframes_t written = alsa.write(pcm, block.data(), count);
         if (written < 0) {
             // An underrun between tones is ordinary; anything else ends the sound.
-            if (snd_pcm_recover(pcm, static_cast<int>(written), 1) < 0) {
+            if (alsa.recover(pcm, static_cast<int>(written), 1) < 0) {
                 return false;
             }
             continue;
@@ -77,21 +82,27 @@ bool SoundPlayer::Shared::playTone(snd_pcm_t* pcm, const ToneShape& shape, unsig
 
 void SoundPlayer::Shared::run()
 {
-    snd_lib_error_set_handler(quietAlsaError);
-    snd_pcm_t* pcm = nullptr;
-    if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0) < 0) {
+    // ALSA only now, on this thread: loading it and reading its
+    // configuration cost a start-up that may never click a key.
+    if (!loadAlsaLibrary(library, alsa)) {
         end();
         return;
     }
-    bool working = snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 1, toneSampleRate, 1,
-                                      latencyMicroseconds) >= 0;
+    alsa.setErrorHandler(quietAlsaError);
+    snd_pcm_t* pcm = nullptr;
+    if (alsa.open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0) < 0) {
+        end();
+        return;
+    }
+    bool working = alsa.setParams(pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 1, toneSampleRate, 1,
+                                  latencyMicroseconds) >= 0;
     if (working) {
         // Start with the first samples: a click is shorter than the buffer,
         // and would otherwise wait for the buffer to fill.
-        snd_pcm_sw_params_t* software = nullptr;
-        snd_pcm_sw_params_alloca(&software);
-        working = snd_pcm_sw_params_current(pcm, software) >= 0 &&
-                  snd_pcm_sw_params_set_start_threshold(pcm, software, 1) >= 0 && snd_pcm_sw_params(pcm, software) >= 0;
+        const auto softwareStore = std::make_unique<unsigned char[]>(alsa.softwareParamsSize());
+        auto* software = reinterpret_cast<snd_pcm_sw_params_t*>(softwareStore.get());
+        working = alsa.softwareParamsCurrent(pcm, software) >= 0 &&
+                  alsa.setStartThreshold(pcm, software, 1) >= 0 && alsa.setSoftwareParams(pcm, software) >= 0;
     }
     while (working) {
         ToneRequest request;
@@ -109,13 +120,15 @@ void SoundPlayer::Shared::run()
         working = playTone(pcm, toneShape(request), generationPlayed);
     }
     if (working) {
-        snd_pcm_drain(pcm); // the last tone is heard whole
+        alsa.drain(pcm); // the last tone is heard whole
     }
-    snd_pcm_close(pcm);
+    alsa.close(pcm);
     end();
 }
 
-SoundPlayer::SoundPlayer() : shared_(std::make_shared<Shared>()) {}
+SoundPlayer::SoundPlayer() : SoundPlayer(alsaLibraryName) {}
+
+SoundPlayer::SoundPlayer(const char* library) : shared_(std::make_shared<Shared>(library)) {}
 
 SoundPlayer::~SoundPlayer()
 {
@@ -124,10 +137,12 @@ SoundPlayer::~SoundPlayer()
 
 void SoundPlayer::start()
 {
-    if (started_) {
-        return;
-    }
-    started_ = true;
+    enabled_ = true;
+}
+
+void SoundPlayer::startThread()
+{
+    threadStarted_ = true;
     // The sound thread, and the threads ALSA starts from it, take no signal:
     // every one goes to the main thread, whose key wait it must wake.
     sigset_t all;
@@ -140,8 +155,11 @@ void SoundPlayer::start()
 
 void SoundPlayer::play(const ToneRequest& request)
 {
-    if (!started_) {
+    if (!enabled_) {
         return;
+    }
+    if (!threadStarted_) {
+        startThread();
     }
     std::lock_guard<std::mutex> guard(shared_->lock);
     if (shared_->done || shared_->finishing) {
@@ -155,7 +173,8 @@ void SoundPlayer::play(const ToneRequest& request)
 
 void SoundPlayer::finish()
 {
-    if (!started_) {
+    enabled_ = false;
+    if (!threadStarted_) {
         return;
     }
     std::unique_lock<std::mutex> guard(shared_->lock);

@@ -23,6 +23,9 @@ ASOUND
 # menu. Each key is taken before the next is sent.
 e2e_start
 e2e_wait_for "Predict the Treasury Bond Yield"
+# ALSA waits for the first tone: the title page has neither loaded it nor
+# read its configuration.
+grep -q libasound "/proc/$(e2e_pid)/maps" && e2e_fail "the title page has ALSA's library loaded"
 for key in Down Down Up; do
     e2e_keys "$key"
     sleep 0.1

@@ -7,8 +7,14 @@
 
 namespace {
 
-constexpr int stopSignals[] = {SIGINT, SIGTERM, SIGHUP};
-constexpr int fatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
+// Every signal whose default ends the program gives the terminal back first:
+// those a program is sent to end it unwind as SIGINT does (the key wait
+// wakes, nothing is saved that Esc did not save); those of a fault or a dump
+// cannot unwind. SIGPIPE and SIGXFSZ are ignored from the start (main), so a
+// closed output or a size limit is a failed write, never a death mid-save.
+constexpr int stopSignals[] = {SIGINT,   SIGTERM, SIGHUP, SIGUSR1, SIGUSR2,  SIGALRM,
+                               SIGVTALRM, SIGPROF, SIGIO,  SIGPWR,  SIGSTKFLT};
+constexpr int fatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT, SIGTRAP, SIGSYS, SIGXCPU};
 constexpr int signalSlots = 32;
 
 volatile std::sig_atomic_t stopSignal = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // Signals while the terminal is taken over. A stop signal (SIGINT, SIGTERM,
-// SIGHUP) only sets a flag, which the key wait notices so that the program
+// SIGHUP, and the others whose default ends a program: SIGUSR1, SIGALRM...)
+// only sets a flag, which the key wait notices so that the program
 // unwinds and gives the terminal back the ordinary way. A fatal signal
 // cannot unwind: its handler writes the saved reset sequence, restores the
 // terminal modes and lets the signal take its default course.

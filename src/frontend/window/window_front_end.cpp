@@ -12,6 +12,8 @@
 
 #include "frontend/keystrokes.h"
 #include "frontend/screen_cells.h"
+#include "frontend/window/gpu_canvas.h"
+#include "frontend/window/software_canvas.h"
 #include "frontend/window/window_keys.h"
 
 namespace {
@@ -195,13 +197,14 @@ bool WindowFrontEnd::start(const std::string& title, std::string& error)
         stop();
         return false;
     }
-    if (!startGpu()) {
-        surface_ = window_ != nullptr ? SDL_GetWindowSurface(window_) : nullptr;
-        if (surface_ == nullptr) {
+    canvas_ = startGpu();
+    if (canvas_ == nullptr) {
+        if (window_ == nullptr || SDL_GetWindowSurface(window_) == nullptr) {
             error = std::string("the window has no surface to draw on: ") + SDL_GetError();
             stop();
             return false;
         }
+        canvas_ = std::make_unique<SoftwareCanvas>(window_, scale_);
     }
     SDL_ShowWindow(window_);
     usable_ = {usable.x, usable.y, usable.w, usable.h};
@@ -230,24 +233,28 @@ void WindowFrontEnd::fitFrameOnScreen()
     SDL_SetWindowSize(window_, fit.width, fit.height);
     SDL_SetWindowPosition(window_, usable_.x + left + (usable_.width - left - right - fit.width) / 2,
                           usable_.y + top + (usable_.height - top - bottom - fit.height) / 2);
-    surface_ = nullptr;
+    resized();
+}
+
+void WindowFrontEnd::resized()
+{
+    if (canvas_ != nullptr) {
+        canvas_->resized();
+    }
     needsDraw_ = true;
 }
 
-// The GPU through SDL's renderer, where there is a GPU and its OpenGL is not
-// a software one; false leaves the window to the software path.
-bool WindowFrontEnd::startGpu()
+std::unique_ptr<WindowCanvas> WindowFrontEnd::startGpu()
 {
     if (!gpuDevicePresent()) {
-        return false;
+        return nullptr;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (renderer_ != nullptr && !softwareOpenGl(renderer_)) {
-        return true;
+    SDL_Renderer* renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (renderer != nullptr && !softwareOpenGl(renderer)) {
+        return std::make_unique<GpuCanvas>(renderer, scale_);
     }
-    if (renderer_ != nullptr) {
-        SDL_DestroyRenderer(renderer_);
-        renderer_ = nullptr;
+    if (renderer != nullptr) {
+        SDL_DestroyRenderer(renderer);
     }
     // The renderer made the window an OpenGL one: a fresh window, and the
     // OpenGL library let go, for the software path.
@@ -261,29 +268,15 @@ bool WindowFrontEnd::startGpu()
         window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
     }
-    return false;
+    return nullptr;
 }
 
 void WindowFrontEnd::stop()
 {
-    if (pictureSurface_ != nullptr) {
-        SDL_FreeSurface(pictureSurface_);
-        pictureSurface_ = nullptr;
-    }
-    for (SDL_Texture** texture : {&texture_, &enlarged_}) {
-        if (*texture != nullptr) {
-            SDL_DestroyTexture(*texture);
-            *texture = nullptr;
-        }
-    }
-    if (renderer_ != nullptr) {
-        SDL_DestroyRenderer(renderer_);
-        renderer_ = nullptr;
-    }
+    canvas_.reset(); // its textures and renderer, or its picture, before the window
     if (window_ != nullptr) {
         SDL_DestroyWindow(window_);
         window_ = nullptr;
-        surface_ = nullptr;
     }
     if (sdlStarted_) {
         SDL_Quit();
@@ -298,134 +291,34 @@ bool WindowFrontEnd::cursorPhase() const
 
 void WindowFrontEnd::present(const PcModel& pc)
 {
+    if (canvas_ == nullptr) {
+        return;
+    }
     const bool phase = cursorPhase();
-    const bool blinkOnly = !needsDraw_ && pc.revision == shownRevision_ && pc.mode == VideoMode::text80x25;
-    if (blinkOnly) {
-        renderTextCell(pc, textFont_, phase, pc.cursorRow, pc.cursorColumn, frame_); // the blink alone
-    } else {
+    const bool newPicture = needsDraw_ || pc.revision != shownRevision_;
+    if (needsDraw_ || pc.mode != VideoMode::text80x25 || !shownText_.valid) {
+        // After a resize, an expose or a change of mode (and for the chart,
+        // which is drawn once): the whole frame.
         renderFrame(pc, textFont_, graphicsFont_, phase, frame_);
-    }
-    if (renderer_ != nullptr) {
-        presentGpu(blinkOnly, pc);
+        canvas_->showWhole(frame_);
+        if (pc.mode == VideoMode::text80x25) {
+            noteShownText(pc, phase, shownText_);
+        } else {
+            shownText_.valid = false;
+        }
     } else {
-        presentSoftware(blinkOnly, pc);
+        // A key or a blink: the cells that changed, and only those.
+        const TextChanges changes = drawTextChanges(pc, textFont_, phase, shownText_, frame_);
+        if (changes.count > 0) {
+            canvas_->showChanged(frame_, std::span(changes.rects.data(), static_cast<std::size_t>(changes.count)));
+        }
     }
-    if (!blinkOnly) {
+    if (newPicture) {
         writeFrameFiles(pc);
     }
     shownRevision_ = pc.revision;
     shownPhase_ = phase;
     needsDraw_ = false;
-}
-
-// The cursor's cell in frame pixels.
-namespace {
-SDL_Rect cursorCell(const PcModel& pc)
-{
-    constexpr int width = textFrameWidth / PcModel::columns;
-    constexpr int height = textFrameHeight / PcModel::rows;
-    return {pc.cursorColumn * width, pc.cursorRow * height, width, height};
-}
-} // namespace
-
-void WindowFrontEnd::presentSoftware(bool blinkOnly, const PcModel& pc)
-{
-    if (surface_ == nullptr) {
-        surface_ = SDL_GetWindowSurface(window_);
-        if (surface_ == nullptr) {
-            return;
-        }
-        blinkOnly = false;
-    }
-    const ViewRect view = pictureRect(surface_->w, surface_->h, frame_.height, scale_);
-    const int oldWidth = picture_.width;
-    const int oldHeight = picture_.height;
-    preparePicture(picture_, frame_.width, frame_.height, view.width, view.height, scale_);
-    if (pictureSurface_ == nullptr || oldWidth != picture_.width || oldHeight != picture_.height) {
-        if (pictureSurface_ != nullptr) {
-            SDL_FreeSurface(pictureSurface_);
-        }
-        pictureSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(picture_.pixels.data(), picture_.width, picture_.height,
-                                                             32, picture_.width * 4, SDL_PIXELFORMAT_RGB888);
-        blinkOnly = false;
-    }
-    if (pictureSurface_ == nullptr) {
-        return;
-    }
-    ViewRect region{0, 0, picture_.width, picture_.height};
-    if (blinkOnly) {
-        const SDL_Rect cell = cursorCell(pc);
-        region = reachedRegion(picture_, cell.x, cell.y, cell.x + cell.w, cell.y + cell.h);
-    }
-    scaleRegion(frame_, picture_, region.x, region.y, region.x + region.width, region.y + region.height);
-    SDL_Rect from{region.x, region.y, region.width, region.height};
-    SDL_Rect to{view.x + region.x, view.y + region.y, region.width, region.height};
-    if (!blinkOnly) {
-        SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
-    }
-    SDL_BlitSurface(pictureSurface_, &from, surface_, &to);
-    if (blinkOnly) {
-        SDL_Rect changed{view.x + region.x, view.y + region.y, region.width, region.height};
-        SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
-    } else {
-        SDL_UpdateWindowSurface(window_);
-    }
-}
-
-void WindowFrontEnd::presentGpu(bool blinkOnly, const PcModel& pc)
-{
-    if (texture_ == nullptr || textureWidth_ != frame_.width || textureHeight_ != frame_.height) {
-        if (texture_ != nullptr) {
-            SDL_DestroyTexture(texture_);
-        }
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, frame_.width,
-                                     frame_.height);
-        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-        textureWidth_ = frame_.width;
-        textureHeight_ = frame_.height;
-        blinkOnly = false;
-    }
-    if (blinkOnly) {
-        const SDL_Rect cell = cursorCell(pc);
-        const std::size_t at = (static_cast<std::size_t>(cell.y) * static_cast<std::size_t>(frame_.width) +
-                                static_cast<std::size_t>(cell.x)) *
-                               3;
-        SDL_UpdateTexture(texture_, &cell, frame_.rgb.data() + at, frame_.width * 3);
-    } else {
-        SDL_UpdateTexture(texture_, nullptr, frame_.rgb.data(), frame_.width * 3);
-    }
-    int width = 0;
-    int height = 0;
-    SDL_GetRendererOutputSize(renderer_, &width, &height);
-    const ViewRect view = pictureRect(width, height, frame_.height, scale_);
-    const SDL_Rect target{view.x, view.y, view.width, view.height};
-    SDL_Texture* source = texture_;
-    if (scale_ == ScaleMode::sharpBilinear) {
-        // Enlarged by nearest neighbour to the whole multiple at or above
-        // the picture's size, then filtered down linearly: an edge blends
-        // over at most one pixel.
-        const int kx = std::max(1, (view.width + frame_.width - 1) / frame_.width);
-        const int ky = std::max(1, (view.height + frame_.height - 1) / frame_.height);
-        if (enlarged_ == nullptr || enlargedWidth_ != kx * frame_.width || enlargedHeight_ != ky * frame_.height) {
-            if (enlarged_ != nullptr) {
-                SDL_DestroyTexture(enlarged_);
-            }
-            enlargedWidth_ = kx * frame_.width;
-            enlargedHeight_ = ky * frame_.height;
-            enlarged_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, enlargedWidth_,
-                                          enlargedHeight_);
-            SDL_SetTextureScaleMode(enlarged_, SDL_ScaleModeLinear);
-        }
-        if (enlarged_ != nullptr && SDL_SetRenderTarget(renderer_, enlarged_) == 0) {
-            SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-            SDL_SetRenderTarget(renderer_, nullptr);
-            source = enlarged_;
-        }
-    }
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, source, nullptr, &target);
-    SDL_RenderPresent(renderer_);
 }
 
 // Full screen fills the screen; back from it, the window is as it was. With
@@ -457,8 +350,7 @@ void WindowFrontEnd::toggleFullScreen()
         SDL_SetWindowPosition(window_, windowedX_, windowedY_);
         fullScreen_ = false;
     }
-    surface_ = nullptr; // its size changes
-    needsDraw_ = true;
+    resized();
 }
 
 // For the test that compares screenshots: each time the picture changes
@@ -513,9 +405,23 @@ bool WindowFrontEnd::awaitKey(PcModel& pc)
             if (fitPending_) {
                 fitFrameOnScreen();
             }
-            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED) {
-                surface_ = nullptr; // the old one is gone with the old size
+            switch (event.window.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESIZED:
+                resized(); // the old surface is gone with the old size
+                break;
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                needsDraw_ = true; // the picture is to be drawn again
+                break;
+            default:
+                break; // focus, the pointer, a move: the picture stands
             }
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
             needsDraw_ = true;
             break;
         case SDL_TEXTINPUT: {

@@ -5,19 +5,21 @@
 //
 // It draws through the GPU (SDL's renderer) where there is one; otherwise,
 // and where the only OpenGL is a software one, it scales the frame itself
-// into the window's surface, where a blink updates only the cursor's cell.
+// into the window's surface (window_canvas.h). A key or a blink draws and
+// pushes only the cells that changed; the whole picture is drawn only after
+// a resize, an expose or a change of video mode.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "frontend/front_end.h"
+#include "frontend/window/frame_changes.h"
 #include "frontend/window/frame_renderer.h"
 #include "frontend/window/picture_scaler.h"
+#include "frontend/window/window_canvas.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
-struct SDL_Surface;
 
 class WindowFrontEnd : public FrontEnd {
 public:
@@ -37,9 +39,11 @@ public:
 
 private:
     void present(const PcModel& pc);
-    void presentSoftware(bool blinkOnly, const PcModel& pc);
-    void presentGpu(bool blinkOnly, const PcModel& pc);
-    bool startGpu();
+    // The GPU's canvas, where there is a GPU and its OpenGL is not a
+    // software one; null leaves the window to the software canvas.
+    std::unique_ptr<WindowCanvas> startGpu();
+    // The window's size changed: its picture is drawn whole next.
+    void resized();
     void toggleFullScreen();
     void fitFrameOnScreen();
     bool cursorPhase() const;
@@ -49,17 +53,9 @@ private:
     VgaFont textFont_;
     VgaFont graphicsFont_;
     Frame frame_;
-    Picture picture_;
+    ShownText shownText_; // what the frame holds of a text screen
     SDL_Window* window_ = nullptr;
-    SDL_Surface* surface_ = nullptr;        // the window's, software path
-    SDL_Surface* pictureSurface_ = nullptr; // over picture_.pixels
-    SDL_Renderer* renderer_ = nullptr;      // GPU path
-    SDL_Texture* texture_ = nullptr;        // the frame
-    SDL_Texture* enlarged_ = nullptr;       // the frame at a whole multiple
-    int textureWidth_ = 0;
-    int textureHeight_ = 0;
-    int enlargedWidth_ = 0;
-    int enlargedHeight_ = 0;
+    std::unique_ptr<WindowCanvas> canvas_;
     bool fullScreen_ = false;
     bool byHand_ = false;    // full screen without a window manager
     bool fitPending_ = true; // until a window manager's frame is known

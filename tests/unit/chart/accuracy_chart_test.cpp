@@ -151,6 +151,12 @@ struct BarCase {
     std::int64_t percentPerStep = 100000; // 10 pixels a whole percent, as on the menu's chart
 };
 
+void PrintTo(const BarCase& c, std::ostream* os)
+{
+    *os << "strategy " << c.strategy << ", yield " << decimalToText(fromStored(c.yield)).trimmedLeft().view() << ", "
+        << decimalToText(fromStored(c.percentPerStep)).trimmedLeft().view() << " % a step";
+}
+
 class AccuracyBar : public ::testing::TestWithParam<BarCase> {};
 
 // Only the integer part of the absolute yield counts, and every bar holds
@@ -174,7 +180,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BarCase{460000, 4, {500, 524, 160, 2}, 460000}, BarCase{1000000, 1, {212, 236, 100, 2}, 1000000},
                       // a backtest's scale: 0.34 in steps of 0.02 is 17 steps
                       BarCase{34000, 2, {308, 332, 30, 2}, 34000, 2000},
-                      BarCase{-7999, 3, {404, 428, 170, 4}, 7999, 2000}));
+                      BarCase{-7999, 3, {404, 428, 170, 4}, 7999, 2000}),
+    [](const auto& param) {
+        const BarCase& c = param.param;
+        return "strategy" + std::to_string(c.strategy) + "_yield" + (c.yield < 0 ? "Minus" : "") +
+               std::to_string(c.yield < 0 ? -c.yield : c.yield) + "_step" + std::to_string(c.percentPerStep);
+    });
 
 } // namespace
 

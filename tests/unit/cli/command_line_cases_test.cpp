@@ -136,11 +136,11 @@ TEST(CommandLineCases, EachInputWithItsMessageAndStatus)
         {{"--colors=terminal"},
          2,
          "pbond: unknown option \"--colors=terminal\" (the options: --window, --scale, --folder, --quiet, --colours, "
-         "--version, --help)"},
+         "--no-lock, --version, --help)"},
         {{"-x"},
          2,
-         "pbond: unknown option \"-x\" (the options: --window, --scale, --folder, --quiet, --colours, --version, "
-         "--help)"},
+         "pbond: unknown option \"-x\" (the options: --window, --scale, --folder, --quiet, --colours, --no-lock, "
+         "--version, --help)"},
         {{"--quiet", "--quiet"}, 2, "pbond: --quiet given twice"},
         {{"--scale=integer"}, 2, "pbond: --scale and --folder go with --window"},
         {{"--folder=here", "--quiet"}, 2, "pbond: --scale and --folder go with --window"},
@@ -150,8 +150,10 @@ TEST(CommandLineCases, EachInputWithItsMessageAndStatus)
          "pbond: forecast: --quiet is pbond's own option: a command's options come after its name"},
         {{"frobnicate"},
          2,
-         "pbond: unknown command \"frobnicate\" (the commands: forecast, price, import, backtest, table, help)"},
-        {{"forecast", "--csv"}, 2, "pbond: forecast: unknown option \"--csv\" (the options: --json, --table, --help)"},
+         "pbond: unknown command \"frobnicate\" (the commands: forecast, price, import, backtest, fit, table, fetch, help)"},
+        {{"forecast", "--csv"},
+         2,
+         "pbond: forecast: unknown option \"--csv\" (the options: --json, --table, --coefficients, --help)"},
         {{"forecast", "--json=yes"}, 2, "pbond: forecast: --json takes no value"},
         {{"forecast", "--table"}, 2, "pbond: forecast: --table needs a value (FILE)"},
         {{"forecast", "extra"}, 2, "pbond: forecast: unexpected argument \"extra\""},

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "market/market_test_support.h"
+#include "market/outside_text.h"
+#include "models/forecast_models.h"
 #include "series/series_file.h"
 #include "series/series_files.h"
 #include "support/command_run.h"
@@ -77,7 +79,8 @@ TEST(SeriesImportCommand, SavesTheTableForTheDateOrLeavesTheFileAsItWas)
     dir.write("cad.csv", "DATE,X\n2024-01-01,1.3\n2024-01-02,1.2.3\n");
     const Outcome bad = run({"import", "--series", dir.path, "--as-of", "2024-03-31", "--table", table});
     EXPECT_EQ(bad.status, 1);
-    EXPECT_EQ(bad.err, "pbond: " + dir.path + "/cad.csv: line 3: \"1.2.3\" is not a number with a decimal point (4779.21, or "
+    EXPECT_EQ(bad.err, "pbond: " + dir.path +
+                           "/cad.csv: line 3: \"1.2.3\" is not a number with a decimal point (4779.21, or "
                            "\"4,779.21\" in quotes)\n");
     EXPECT_EQ(dir.read("t.dat"), marketFileImage(expected));
 }
@@ -151,6 +154,63 @@ TEST(BacktestCommand, WritesARowPerMonthAndListsTheSkipped)
               std::string::npos);
 }
 
+// The value after `"key": ` in `json`, from `from` on: a number, a quoted
+// text without its quotes, or empty where the key is not there.
+std::string jsonField(const std::string& json, const std::string& key, std::size_t from = 0)
+{
+    const std::string name = "\"" + key + "\": ";
+    const std::size_t at = json.find(name, from);
+    if (at == std::string::npos) {
+        return {};
+    }
+    const std::size_t start = at + name.size();
+    if (json[start] == '"') {
+        return json.substr(start + 1, json.find('"', start + 1) - start - 1);
+    }
+    return json.substr(start, json.find_first_of(",}", start) - start);
+}
+
+// One month of --json, each field against what it means, on figures the
+// folder makes easy: March's table has a 30-year yield of 3.5 and a bill
+// rate of 203.5, April's yield is 4.5. With the linear bond leg a bonds month
+// earns B/12 + 100 (B - A)/B = -28.27933 (the quotient cut, then the twelfth),
+// a bills month R/12 = 16.95833, and each value starts at 100.
+TEST(BacktestCommand, EachFieldOfAJsonMonthHoldsWhatItsNameSays)
+{
+    ScratchDirectory dir;
+    writeFolder(dir);
+    const Outcome json = run(
+        {"backtest", "--series", dir.path, "--from", "2024-03", "--to", "2024-03", "--returns", "linear", "--json"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    const std::size_t month = json.out.find("\"months\": [{");
+    ASSERT_NE(month, std::string::npos) << json.out;
+    const std::string m = json.out.substr(month, json.out.find("}}", json.out.find("\"values\"", month)) - month);
+    const struct {
+        const char* key;
+        const char* value;
+    } fields[] = {
+        {"date", "2024-03-01"},     {"actualDate", "2024-04-01"}, {"bondYield", "3.50000"},
+        {"billRate", "203.50000"},  {"actual", "4.50000"},        {"bondReturn", "-28.27933"},
+        {"billReturn", "16.95833"}, {"100% Bonds", "71.72067"},   {"100% Bills", "116.95833"},
+    };
+    for (const auto& f : fields) {
+        EXPECT_EQ(jsonField(m, f.key), f.value) << f.key << " in " << m;
+    }
+    // Each model holds bonds only where its forecast gives the bond the
+    // higher month, and its value moved by what it held.
+    for (const char* model : {"Model 1", "Model 2"}) {
+        const std::size_t at = m.find(std::string("\"") + model + "\": {");
+        ASSERT_NE(at, std::string::npos) << model;
+        Decimal forecast;
+        std::string ignored;
+        ASSERT_TRUE(readFigure(jsonField(m, "forecast", at), forecast, ignored)) << m;
+        const HoldingComparison h = compareHoldings(fromStored(350000), fromStored(20350000), forecast);
+        const bool bonds = decimalCompare(h.bondReturn, h.billReturn) == Order::greater;
+        EXPECT_EQ(jsonField(m, "position", at), bonds ? "bonds" : "bills") << model;
+        EXPECT_EQ(jsonField(m, model, m.find("\"values\"")), bonds ? "71.72067" : "116.95833") << model;
+    }
+}
+
 TEST(BacktestCommand, WritesTheDocumentAndHandsTheChartToTheScreen)
 {
     ScratchDirectory dir;
@@ -218,6 +278,8 @@ TEST(BacktestCommand, TextWithinEightyColumnsJsonLabelledAndNoPictureOfNoMonth)
     }
     EXPECT_EQ(text.out.find("2020-05-01 "), std::string::npos); // no month rows
     EXPECT_NE(text.out.find("Compound annual return: "), std::string::npos);
+    EXPECT_NE(text.out.find("\nNo forecast beat \"no change\" by a significant margin (p < 0.05).\n"),
+              std::string::npos);
     EXPECT_NE(text.out.find("Strategy       Compound annual %  Volatility %  Drawdown %  Switches"), std::string::npos);
 
     const Outcome wide = run(with({"--wide"}));

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "market/market_test_support.h"
 
@@ -95,6 +96,22 @@ TEST_F(TableStoreTest, WhatIsNoFileToReadSaysWhy)
     const TableLoad missing = loadMarketTable(channel, table);
     EXPECT_EQ(missing.fault, TableFault::missing);
     EXPECT_EQ(channel.fileMode, FileMode::closed);
+}
+
+// A save that makes pbond.dat makes it as any program would: mode 0666
+// less the user's umask, so others the umask lets in can read it.
+TEST_F(TableStoreTest, ANewFileTakesTheUmasksMode)
+{
+    for (const mode_t mask : {mode_t{022}, mode_t{077}, mode_t{0}, mode_t{027}}) {
+        const mode_t before = umask(mask);
+        const bool saved = saveMarketTable(channel, sampleTable());
+        umask(before);
+        ASSERT_TRUE(saved);
+        struct stat st {};
+        ASSERT_EQ(0, stat("pbond.dat", &st));
+        EXPECT_EQ(st.st_mode & 07777, 0666 & ~mask) << std::oct << mask;
+        ASSERT_EQ(0, unlink("pbond.dat"));
+    }
 }
 
 TEST_F(TableStoreTest, ReadOnlyFileLoadsButIsNeverOverwritten)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "models/worked_example.h"
@@ -15,6 +16,11 @@ struct ModelCase {
     std::vector<std::int64_t> products;
     std::int64_t forecast;
 };
+
+void PrintTo(const ModelCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ForecastModelsTest : public ::testing::TestWithParam<ModelCase> {};
 
@@ -53,6 +59,11 @@ struct HoldingCase {
     std::int64_t bond, bill, forecast;
     std::int64_t bondYield, bondReturn, billYield, billReturn;
 };
+
+void PrintTo(const HoldingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class HoldingComparisonTest : public ::testing::TestWithParam<HoldingCase> {};
 

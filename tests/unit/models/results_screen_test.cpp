@@ -99,6 +99,16 @@ struct MonthCase {
     std::int16_t monthAfter, yearAfter;
 };
 
+// "month 12", and as a test's name "month12" or "monthMinus5".
+void PrintTo(const MonthCase& c, std::ostream* os)
+{
+    *os << "month " << c.month;
+}
+std::string signedName(const char* what, int value)
+{
+    return std::string(what) + (value < 0 ? "Minus" : "") + std::to_string(value < 0 ? -value : value);
+}
+
 class ResultsScreenMonthTest : public ResultsScreenTest, public ::testing::WithParamInterface<MonthCase> {};
 
 TEST_P(ResultsScreenMonthTest, LabelsAndTheTableDateAfterwards)
@@ -121,12 +131,18 @@ INSTANTIATE_TEST_SUITE_P(Months, ResultsScreenMonthTest,
                                            MonthCase{13, "15-January-1995", "15-December-1994", 12, 1994},
                                            MonthCase{0, "15-January-1994", "15-December-1993", 12, 1993},
                                            MonthCase{-5, "15-December-1993", "15-November-1993", 11, 1993},
-                                           MonthCase{6, "15-July-1994", "15-June-1994", 6, 1994}));
+                                           MonthCase{6, "15-July-1994", "15-June-1994", 6, 1994}),
+                         [](const auto& param) { return signedName("month", param.param.month); });
 
 struct LabelCase {
     std::int16_t day, month, year;
     const char* label;
 };
+
+void PrintTo(const LabelCase& c, std::ostream* os)
+{
+    *os << c.day << "/" << c.month << "/" << c.year;
+}
 
 class DateLabelTest : public ::testing::TestWithParam<LabelCase> {};
 
@@ -142,7 +158,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LabelCase{31, 2, 1994, "    31-February-1994"}, LabelCase{5, 3, 94, "     5-March-  94"},
                       LabelCase{5, 3, 12345, "     5-March-2345"}, LabelCase{5, 3, -7, "     5-March-  -7"},
                       LabelCase{1, 4, 1994, "     1-April-1994"}, LabelCase{0, 4, 1994, "     0-April-1994"},
-                      LabelCase{-12, 4, 1994, "   -12-April-1994"}));
+                      LabelCase{-12, 4, 1994, "   -12-April-1994"}),
+    [](const auto& param) {
+        return signedName("day", param.param.day) + "_" + signedName("month", param.param.month) + "_" +
+               signedName("year", param.param.year);
+    });
 
 TEST_F(ResultsScreenTest, NeverFilledTableShowsZerosAndStepsTheDate)
 {

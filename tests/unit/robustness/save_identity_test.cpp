@@ -152,6 +152,14 @@ TEST_F(SaveIdentity, TemporaryNamesCannotBeTakenAndStaleOnesGo)
     const std::string deadName = "pbond.dat." + std::to_string(dead) + ".0123456789abcdef.tmp";
     const std::string othersName = "pbond.dat." + std::to_string(dead) + ".fedcba9876543210.tmp";
     const std::string aliveName = "pbond.dat.1.0123456789abcdef.tmp";
+    // Names a save never makes, whoever wrote them, are the user's own.
+    const std::string notOurs[] = {"pbond.dat." + std::to_string(dead) + ".notes.tmp",
+                                   "pbond.dat." + std::to_string(dead) + ".0123456789ABCDEF.tmp",
+                                   "pbond.dat." + std::to_string(dead) + ".0123456789abcde.tmp",
+                                   "pbond.dat." + std::to_string(dead) + ".0123456789abcdef.tmp.tmp"};
+    for (const std::string& name : notOurs) {
+        dir.write(name, "the user's");
+    }
     dir.write(deadName, "left by a killed save");
     dir.write(othersName, "another user's");
     dir.write(aliveName, "a live process's");
@@ -164,6 +172,9 @@ TEST_F(SaveIdentity, TemporaryNamesCannotBeTakenAndStaleOnesGo)
     EXPECT_EQ(names.count(aliveName), 1u);
     EXPECT_EQ(names.count(othersName), otherUser ? 1u : 0u);
     EXPECT_EQ(names.count("pbond.dat." + pid + ".1.tmp"), 1u) << "this process is alive";
+    for (const std::string& name : notOurs) {
+        EXPECT_EQ(names.count(name), 1u) << name;
+    }
 }
 
 // In a sticky folder anyone may write to, a link is followed only when it is

@@ -1,6 +1,7 @@
 #include "robustness/system_faults.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/syscall.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -12,7 +13,7 @@
 namespace {
 
 constexpr std::size_t maxFaults = 4;
-constexpr std::size_t callKinds = 7;
+constexpr std::size_t callKinds = 8;
 
 struct Armed {
     bool on = false;
@@ -129,6 +130,14 @@ int rename(const char* from, const char* to)
         return static_cast<int>(failWith(f->error));
     }
     return static_cast<int>(syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, 0));
+}
+
+int flock(int fd, int operation)
+{
+    if (const SystemFault* f = faultFor(SystemCall::flock)) {
+        return static_cast<int>(failWith(f->error));
+    }
+    return static_cast<int>(syscall(SYS_flock, fd, operation));
 }
 
 } // extern "C"

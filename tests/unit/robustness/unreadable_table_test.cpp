@@ -191,21 +191,13 @@ int runPbond(std::initializer_list<const char*> words, std::ostream& out, std::o
     return runCommandLine(args, settings, in, out, err);
 }
 
-// A pbond.dat that is not 198 bytes is no table: the editor and the command
-// line take it as they take one that cannot be read, and neither cuts it to
-// a table's size.
-TEST(WrongSizeTable, IsReadByNoneAndKeptByAll)
+// A pbond.dat that is not 198 bytes is no table for the command line either,
+// which says so and never cuts it to a table's size.
+TEST(WrongSizeTable, TheCommandLineRefusesItAndKeepsIt)
 {
     InScratchDirectory here;
     const std::string bytes = marketFileImage(sampleTable()).substr(0, 100);
     here.dir.write("pbond.dat", bytes);
-    ScriptedProgram run;
-    run.keys.type("2\x1b\x1b");
-    startUp(run.p());
-    EXPECT_NE(rowsAtWaits(run, 16).find(
-                  fullRow("pbond.dat cannot be read: 100 bytes, not 198 - kept unless you change the table")),
-              std::string::npos)
-        << rowsAtWaits(run, 16);
     std::ostringstream out;
     std::ostringstream err;
     EXPECT_EQ(runPbond({"import", "--left"}, out, err), 1);
@@ -235,6 +227,42 @@ TEST_F(UnreadableTable, CommandsThatWriteTheTableRefuseWithTheReason)
         EXPECT_NE(seen.find("permission denied"), std::string::npos) << seen;
         EXPECT_EQ(table(), old) << import;
     }
+}
+
+// In a folder the user may write but not read, the lock cannot be taken
+// (said, status 1, unless --no-lock) and the leftovers of cut-off saves
+// cannot be looked for: a note names the folder.
+TEST_F(UnreadableTable, AWriteOnlyFolderIsSaidForTheLockAndTheCleanup)
+{
+    std::ostringstream csv;
+    {
+        std::ostringstream err;
+        std::ofstream("sample.dat", std::ios::binary) << old;
+        runPbond({"table", "--csv", "--table", "sample.dat"}, csv, err);
+    }
+    std::ofstream("table.csv") << csv.str();
+    ASSERT_EQ(mkdir("writeOnly", 0333), 0);
+    ASSERT_EQ(chmod("writeOnly", 0333), 0);
+    const std::string seen = asReaderWhoCannot([&] {
+        std::string text;
+        for (const bool told : {false, true}) {
+            std::ostringstream out;
+            std::ostringstream err;
+            const int status = told ? runPbond({"table", "--load-csv", "table.csv", "--table", "writeOnly/t.dat",
+                                                "--no-lock"},
+                                               out, err)
+                                    : runPbond({"table", "--load-csv", "table.csv", "--table", "writeOnly/t.dat"},
+                                               out, err);
+            text += std::to_string(status) + " " + err.str();
+        }
+        return text;
+    });
+    EXPECT_EQ(seen, "1 pbond: writeOnly/t.dat cannot be locked against another pbond: permission denied (--no-lock "
+                    "goes on without the lock)\n"
+                    "0 pbond: note: writeOnly cannot be listed (permission denied), so temporary files that cut-off "
+                    "saves left there are not removed\n");
+    chmod("writeOnly", 0700);
+    EXPECT_EQ(fileBytes("writeOnly/t.dat").size(), 198u);
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 
 #include "series/backtest_chart.h"
 
+#include "series/backtest_results.h"
+
 namespace {
 
 BacktestResult twoMonths()
@@ -28,11 +30,7 @@ BacktestResult twoMonths()
     r.skipped.push_back({{2024, 3, 1},
                          "actual: 30 YEAR T-BOND YIELD (DGS30.csv): nothing from 2024-03-25 to "
                          "2024-04-01, the last before is 2024-03-09"});
-    for (const char* label : {"Model 1", "Model 2", "100% Bonds", "100% Bills"}) {
-        StrategyOutcome s;
-        s.label = label;
-        r.strategies.push_back(s);
-    }
+    addFixedStrategies(r);
     r.strategies[1].endingValue = fromStored(12345678901);
     r.strategies[1].totalReturn = fromStored(12335678901);
     r.strategies[1].simpleAnnual = fromStored(1);

@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "series/backtest_results.h"
 
 namespace {
 
@@ -34,11 +39,7 @@ TEST(BacktestSvg, DrawsEachSeriesAsLinesBrokenAtSkippedMonths)
         r.months.push_back(m);
     }
     r.skipped = {{{2024, 1, 1}, "table"}, {{2024, 2, 1}, "table"}};
-    for (const char* label : {"Model 1", "Model 2", "100% Bonds", "100% Bills"}) {
-        StrategyOutcome s;
-        s.label = label;
-        r.strategies.push_back(s);
-    }
+    addFixedStrategies(r);
 
     const std::string svg = backtestSvg(r);
     EXPECT_TRUE(
@@ -59,6 +60,63 @@ TEST(BacktestSvg, DrawsEachSeriesAsLinesBrokenAtSkippedMonths)
     EXPECT_EQ(svg.find("nan"), std::string::npos);
 }
 
+// The points of the first line drawn in `colour`, as (x, y).
+std::vector<std::pair<int, int>> linePoints(const std::string& svg, const std::string& colour)
+{
+    const std::size_t line = svg.find("<polyline fill=\"none\" stroke=\"" + colour + "\"");
+    std::vector<std::pair<int, int>> points;
+    if (line == std::string::npos) {
+        return points;
+    }
+    const std::size_t from = svg.find("points=\"", line) + 8;
+    std::istringstream in(svg.substr(from, svg.find('"', from) - from));
+    int x = 0;
+    int y = 0;
+    char comma = 0;
+    while (in >> x >> comma >> y) {
+        points.emplace_back(x, y);
+    }
+    return points;
+}
+
+// Up is more, in both panels: the month of the highest yield and the
+// highest value is drawn above the month of the lowest, and time runs right.
+TEST(BacktestSvg, HigherFiguresAreDrawnHigher)
+{
+    BacktestResult r;
+    r.settings.period = {2024, 1, 2024, 3, 1};
+    r.monthsAsked = 3;
+    const std::int64_t yields[] = {400000, 500000, 450000};
+    const std::int64_t bonds[] = {10000000, 11000000, 10500000};
+    for (int k = 0; k < 3; ++k) {
+        BacktestMonth m;
+        m.date = {2024, static_cast<std::int16_t>(k + 1), 1};
+        m.actualDate = monthsAway(m.date, 1);
+        m.actual = fromStored(yields[k]);
+        m.forecasts = {fromStored(450000), fromStored(450000)};
+        m.values = {fromStored(10000000), fromStored(10000000), fromStored(bonds[k]), fromStored(10000000)};
+        r.months.push_back(m);
+    }
+    for (const char* label : {"Model 1", "Model 2", "100% Bonds", "100% Bills"}) {
+        StrategyOutcome s;
+        s.label = label;
+        r.strategies.push_back(s);
+    }
+    const std::string svg = backtestSvg(r);
+    // The yield's line has the three months; a strategy's starts at 100
+    // before the first.
+    for (const auto& [colour, drawn] : {std::pair{"#FFFFFF", 3u}, std::pair{"#55FF55", 4u}}) {
+        auto points = linePoints(svg, colour);
+        ASSERT_EQ(points.size(), drawn) << colour;
+        points.erase(points.begin(), points.end() - 3);
+        EXPECT_LT(points[0].first, points[1].first) << colour;
+        EXPECT_LT(points[1].first, points[2].first) << colour;
+        // SVG counts y down from the top.
+        EXPECT_LT(points[1].second, points[2].second) << colour;
+        EXPECT_LT(points[2].second, points[0].second) << colour;
+    }
+}
+
 TEST(BacktestSvg, ASingleMonthIsDrawnAsPoints)
 {
     BacktestResult r;
@@ -71,11 +129,7 @@ TEST(BacktestSvg, ASingleMonthIsDrawnAsPoints)
     m.forecasts = {fromStored(410000), fromStored(430000)};
     m.values = {fromStored(10100000), fromStored(9900000), fromStored(10500000), fromStored(10040000)};
     r.months.push_back(m);
-    for (const char* label : {"Model 1", "Model 2", "100% Bonds", "100% Bills"}) {
-        StrategyOutcome s;
-        s.label = label;
-        r.strategies.push_back(s);
-    }
+    addFixedStrategies(r);
     const std::string svg = backtestSvg(r);
     // The yield and both forecasts a point each; each strategy a line from
     // its 100 at the start to its value after the month.

@@ -10,7 +10,10 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <vector>
+
+#include "series/backtest_summary.h"
 
 namespace {
 
@@ -197,6 +200,38 @@ TEST(BacktestJudgement, EveryFigureIsTakenOverTheMonthsEveryForecasterForecast)
     EXPECT_EQ(r.strategies[0].switches, 2); // X from February: bonds, bills, bonds
     EXPECT_EQ(r.forecasts[3].label, "No change");
     EXPECT_EQ(r.forecasts[3].meanAbsoluteError.stored, 10000); // 0.2, 0, 0.1 over three months
+}
+
+} // namespace
+
+namespace {
+
+TEST(BacktestSummary, SaysWhichForecastBeatNoChangeAndHowSurely)
+{
+    // Z: the actual yield itself, always right.
+    std::vector<Forecaster> three = both;
+    three.push_back(forecaster("Z", actuals));
+    const std::vector<std::string> lines = backtestSummary(judgeBacktest(fourMonths({}), three));
+    std::string text;
+    for (const std::string& line : lines) {
+        EXPECT_LE(line.size(), summaryWidth) << line;
+        text += (line.starts_with("  ") ? line.substr(1) : "\n" + line);
+    }
+    for (const char* words : {
+             "\nBacktest 2024-01 to 2024-04, day 1: 4 months, 4 held, 0 skipped",
+             "\nCompound annual return: -1.63% for X, 9.25% for Y, ",
+             "\nBy a significant margin (p < 0.05), Z beat \"no change\" on absolute or squared loss.",
+             "\nX tied with \"no change\" on absolute loss (DM 0.00, p = 1.000, not significant) and lost to \"no "
+             "change\" on squared loss (DM 0.29, p = 0.770, not significant).",
+             "\nX had the direction right in 2 of the 3 months the yield moved (p = 1.000, not significant).",
+             "\nY: too few months, or errors too alike, to test against \"no change\".",
+             "\nY had the direction right in 0 of the 3 months the yield moved (p = 0.250, not significant).",
+             "\nZ beat \"no change\" on absolute loss (DM -2.61, p = 0.009, significant) and beat \"no change\" on "
+             "squared loss (DM -2.18, p = 0.029, significant).",
+         }) {
+        EXPECT_NE(text.find(words), std::string::npos) << words << "\nin:" << text;
+    }
+    EXPECT_EQ(text.find("Skipped"), std::string::npos);
 }
 
 } // namespace

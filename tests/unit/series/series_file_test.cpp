@@ -64,6 +64,9 @@ TEST(SeriesFile, ReadsEveryLayoutWhoseMeaningIsCertain)
          true},
         {"the series' identifier among several columns", "DATE,REALTIME,DGS30\n2024-01-02,x,4.03\n",
          {{"2024-01-02", 403000}}, "DGS30", DateLayout::dashed, SeriesDelimiter::comma, false, 0, {1, SlashOrder::unknown}},
+        {"the service's SP500, which is pbond's sp500 too", "observation_date,SP500,x\n2024-01-02,4742.83,y\n",
+         {{"2024-01-02", 474283000}}, "SP500", DateLayout::dashed, SeriesDelimiter::comma, false, 0,
+         {3, SlashOrder::unknown}},
         {"every mark of a missing day",
          "Date,Close\n2024-01-01,null\n2024-01-02,NaN\n2024-01-03,NA\n2024-01-04,N/A\n2024-01-05,#N/A\n2024-01-06,-\n"
          "2024-01-07,NULL\n2024-01-08,3\n",

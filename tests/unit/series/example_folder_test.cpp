@@ -1,0 +1,83 @@
+// The example folder that the README and the e2e tests start from, read and
+// judged to the last digit. The figures were worked out apart from pbond,
+// by tests/unit/series/example_figures.py from the same files; a series
+// read from the wrong file or column, or a strategy judged wrong, shows
+// here as a figure that moved.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "console/file_channel.h"
+#include "series/backtest.h"
+#include "series/series_reader.h"
+#include "series/series_table.h"
+
+namespace {
+
+const std::string exampleFolder = std::string(PBOND_SOURCE_DATA_DIR) + "/../examples/series";
+
+struct ExampleFolder : ::testing::Test {
+    std::uint8_t status = 0;
+    FileChannel files;
+    SeriesSet set;
+
+    void SetUp() override
+    {
+        files.errorStatus = &status;
+        ASSERT_EQ(joinedProblems(readSeriesFolder(files, exampleFolder, set)), "");
+    }
+};
+
+TEST_F(ExampleFolder, TheTableForADateHoldsEachSeriesFromItsOwnFile)
+{
+    const TableForDate built = buildTableForDate(set, {2024, 3, 1});
+    ASSERT_EQ(built.gap.series, 0);
+    // Present, -1 Month, -2 Months, in stored hundred-thousandths.
+    const std::array<std::array<std::int64_t, 3>, seriesCount + 1> expected{{
+        {},
+        {117000, 125000, 131000},             // 30-year bond, DGS30
+        {215000, 209000, 200000},             // 3-month bill, DTB3
+        {456264637, 471036968, 470926846},    // S&P 500, sp500 Close
+        {448000, 445000, 436000},             // prime, DPRIME
+        {12469550, 12616540, 12546050},       // yen, DEXJPUS
+        {120610, 120760, 120400},             // Canadian dollar, DEXCAUS
+        {1969405897, 1867887427, 1826687713}, // Nikkei, nikkei Close
+        {1492439429, 1458976521, 1477961033}, // Toronto, tsx Close
+    }};
+    for (int s = 1; s <= seriesCount; ++s) {
+        const auto i = static_cast<std::size_t>(s);
+        SCOPED_TRACE(seriesTitle(s));
+        EXPECT_EQ(built.table.presentColumn[i].stored, expected[i][0]);
+        EXPECT_EQ(built.table.oneMonthBackColumn[i].stored, expected[i][1]);
+        EXPECT_EQ(built.table.twoMonthsBackColumn[i].stored, expected[i][2]);
+    }
+}
+
+TEST_F(ExampleFolder, TheBacktestsStrategiesEndWhereTheyShould)
+{
+    BacktestSettings settings;
+    settings.period = {2020, 4, 2024, 11, 1};
+    settings.bondLeg = BondLeg::linear;
+    const BacktestResult r = runBacktest(set, settings);
+    EXPECT_EQ(r.months.size(), 51u);
+    EXPECT_EQ(r.skipped.size(), 5u);
+    const struct {
+        const char* label;
+        std::int64_t ending;
+    } expected[] = {
+        {"Model 1", 14895826},
+        {"Model 2", 18990448},
+        {"100% Bonds", 12825878},
+        {"100% Bills", 10880278},
+    };
+    ASSERT_EQ(r.strategies.size(), std::size(expected));
+    for (std::size_t k = 0; k < std::size(expected); ++k) {
+        EXPECT_EQ(r.strategies[k].label, expected[k].label);
+        EXPECT_EQ(r.strategies[k].endingValue.stored, expected[k].ending) << expected[k].label;
+    }
+}
+
+} // namespace
