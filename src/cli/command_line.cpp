@@ -1,4 +1,5 @@
 #include "cli/command_line.h"
+#include "cli/escaped_text.h"
 
 #include <array>
 #include <cerrno>
@@ -14,6 +15,7 @@
 #include "calculator/calculator_state.h"
 #include "calculator/price_outcome.h"
 #include "cli/backtest_output.h"
+#include "cli/series_output.h"
 #include "cli/command_table.h"
 #include "cli/commands.h"
 #include "cli/fit_output.h"
@@ -399,15 +401,9 @@ int runSeriesImport(const ParsedOptions& options, CommandIo& io)
     if (!startReplacing(work, path, nullptr, lock, options, io)) {
         return 1;
     }
-    SeriesSet set;
-    if (const std::vector<std::string> problems = readSeriesFolder(work.files, *folder, set, slashOrderOption(options));
-        !problems.empty()) {
-        return seriesFailure(io.err, problems);
-    }
-    const TableForDate built = buildTableForDate(set, date);
-    if (built.gap.series != 0) {
-        return failure(io.err, "no table for " + std::string(isoDateText(date).view()) + ": " +
-                                   describeSeriesGap(set, built.gap));
+    const SeriesTableRead built = readSeriesTable(work.files, *folder, date, slashOrderOption(options));
+    if (!built.problems.empty()) {
+        return seriesFailure(io.err, built.problems);
     }
     return saveReplacement(work, path, built.table, true, io);
 }
@@ -662,6 +658,16 @@ int runBacktest(const ParsedOptions& options, CommandIo& io)
     if (const std::string* picture = options.value("--svg"); picture != nullptr && result.months.empty()) {
         return failure(io.err, *picture + " not written: no month of the period could be judged");
     }
+    // Nor is a backtest of no month a result: the summary of a plain run
+    // still lists why each month was skipped, and the run ends with 1.
+    if (result.months.empty()) {
+        const bool summary = !options.has("--document") && !options.has("--chart");
+        if (summary) {
+            printBacktestText(result, io.out, options.has("--wide"));
+        }
+        return failure(io.err, "no month of the period could be judged: all " + std::to_string(result.skipped.size()) +
+                                   " were skipped" + (summary ? ", as the list above says" : ""));
+    }
     // "-" sends the document or the picture to standard output, in place of
     // the summary.
     bool toStandardOutput = false;
@@ -703,6 +709,26 @@ int runBacktest(const ParsedOptions& options, CommandIo& io)
         printBacktestCsv(result, io.out);
     } else {
         printBacktestText(result, io.out, options.has("--wide"));
+    }
+    return 0;
+}
+
+int runSeries(const ParsedOptions& options, CommandIo& io)
+{
+    if (options.operands.empty()) {
+        return usageError(io.err, findCommand("series"), "which folder? (pbond series DIR)");
+    }
+    const std::string& folder = options.operands[0];
+    Workspace work;
+    SeriesSet set;
+    if (const std::vector<std::string> problems = readSeriesFolder(work.files, folder, set, slashOrderOption(options));
+        !problems.empty()) {
+        return seriesFailure(io.err, problems);
+    }
+    if (options.has("--json")) {
+        printSeriesJson(folder, set, io.out);
+    } else {
+        printSeriesText(folder, set, io.out);
     }
     return 0;
 }
@@ -864,7 +890,11 @@ int runWords(std::span<const char* const> arguments, ScreenSettings& settings, C
 int runCommandLine(std::span<const char* const> arguments, ScreenSettings& settings, std::istream& in,
                    std::ostream& out, std::ostream& err)
 {
-    CommandIo io{out, err, {}, &in, &settings};
+    // Every message goes out escaped: a file's bytes or name, or an
+    // argument, never reaches the terminal as control bytes.
+    EscapingBuffer escaping(err.rdbuf());
+    std::ostream safeErr(&escaping);
+    CommandIo io{out, safeErr, {}, &in, &settings};
     const int status = runWords(arguments, settings, io);
     return status < 0 ? status : finish(status, io);
 }
