@@ -118,7 +118,7 @@ int runOnScreen(bool quiet, int themeColours, const ProgramRun& run)
     if (themeColours >= 0) {
         frontEnd.useThemeColours(themeColours == 1);
     }
-    if (!frontEnd.start(probe.capabilities)) {
+    if (!frontEnd.start(probe)) {
         std::fprintf(stderr, "%s\n", terminalFaultText(TerminalFault::noDescription, probe.capabilities.type).c_str());
         return 1;
     }

@@ -57,7 +57,7 @@ void printFitText(const BacktestMonths& months, const ModelsFit& fit, std::ostre
         }
         if (f.fault.empty()) {
             out << "  n " << f.months << ", residual standard error " << fixedFigure(f.residualStandardError, 5)
-                << ", R squared " << fixedFigure(f.rSquared, 5) << '\n';
+                << ", R squared (centred) " << fixedFigure(f.rSquared, 5) << '\n';
         } else {
             out << "  not estimated: " << f.fault << '\n';
         }

@@ -198,6 +198,9 @@ Download download(const std::string& url, const DownloadLimits& limits, Download
         result.reason = "the body was cut short: " + bytesText(result.body.size()) +
                         (announced > 0 ? " of the " + bytesText(static_cast<std::uint64_t>(announced)) + " announced"
                                        : std::string());
+    } else if (code == CURLE_TOO_MANY_REDIRECTS) {
+        result.fault = DownloadFault::transfer;
+        result.reason = "more than " + std::to_string(limits.maxRedirects) + " redirects";
     } else if (code != CURLE_OK) {
         result.fault = DownloadFault::transfer;
         result.reason = errorText[0] != '\0' ? std::string(errorText) : std::string(curl.easyStrerror(code));

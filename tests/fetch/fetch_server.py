@@ -104,15 +104,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.send_body(server.days.market_csv())
         if path.startswith("/status/"):
             return self.send_body(b"no\n", "text/plain", status=int(path.rsplit("/", 1)[1]))
-        if path == "/redirect":
+        if path in ("/redirect", "/loop"):
             self.send_response(302)
-            self.send_header("Location", "/fredgraph.csv?id=DGS30")
-            self.send_header("Content-Length", "0")
-            self.end_headers()
-            return None
-        if path == "/loop":
-            self.send_response(302)
-            self.send_header("Location", "/loop")
+            self.send_header("Location", "/fredgraph.csv?id=DGS30" if path == "/redirect" else "/loop")
             self.send_header("Content-Length", "0")
             self.end_headers()
             return None
@@ -122,27 +116,23 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.send_body(b"\n<!DOCTYPE html><html><body>Moved</body></html>\n", "text/plain")
         if path == "/not-a-series":
             return self.send_body(b"observation_date,DGS30\n2024-13-45,4.10\n")
-        if path == "/slow":
+        if path in ("/slow", "/stall"):
             body = server.days.service_csv("DGS30", None)
             self.send_response(200)
             self.send_header("Content-Type", "text/csv")
             self.send_header("Content-Length", str(len(body)))
             self.end_headers()
+            if path == "/stall":
+                self.wfile.write(body[: len(body) // 2])
+                self.wfile.flush()
+                server.stop.wait(20)  # until the client gives up, or the tests end
+                return None
+            # Ten pieces, a twentieth of a second apart: slow, never stalled.
             step = len(body) // 10 + 1
             for at in range(0, len(body), step):
                 self.wfile.write(body[at:at + step])
                 self.wfile.flush()
                 server.stop.wait(0.05)
-            return None
-        if path == "/stall":
-            body = server.days.service_csv("DGS30", None)
-            self.send_response(200)
-            self.send_header("Content-Type", "text/csv")
-            self.send_header("Content-Length", str(len(body)))
-            self.end_headers()
-            self.wfile.write(body[: len(body) // 2])
-            self.wfile.flush()
-            server.stop.wait(20)  # until the client gives up, or the tests end
             return None
         if path == "/cut":
             body = server.days.service_csv("DGS30", None)

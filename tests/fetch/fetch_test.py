@@ -157,7 +157,7 @@ class FetchTest(unittest.TestCase):
         faults = [
             ("/status/404", "the server answered HTTP 404"),
             ("/status/500", "the server answered HTTP 500"),
-            ("/loop", "edirect"),
+            ("/loop", "more than 5 redirects"),
             ("/html", "a page of HTML came, not a CSV file"),
             ("/html-as-text", "a page of HTML came, not a CSV file"),
             ("/stall", "nothing more came for 2 s"),

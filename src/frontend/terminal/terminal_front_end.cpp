@@ -100,20 +100,20 @@ TerminalFrontEnd::~TerminalFrontEnd()
     stop();
 }
 
-bool TerminalFrontEnd::start(const TerminalCapabilities& terminal)
+bool TerminalFrontEnd::start(const TerminalProbe& probe)
 {
     if (started_) {
         return true;
     }
-    look_.unicode = terminal.unicode;
-    insideTmux_ = terminal.insideTmux;
-
-    termios modes{};
-    const bool haveModes = tcgetattr(STDIN_FILENO, &modes) == 0;
-    SCREEN* screen = newterm(terminal.type.c_str(), stdout, stdin);
-    if (screen == nullptr) {
+    if (probe.screen == nullptr) {
         return false;
     }
+    set_term(probe.screen);
+    const TerminalCapabilities& terminal = probe.capabilities;
+    look_.unicode = terminal.unicode;
+    insideTmux_ = terminal.insideTmux;
+    const termios modes = probe.found;
+    const bool haveModes = probe.haveFound;
     title_ = terminal.title;
     cursorShape_ = terminal.cursorShape;
     hasAlternateScreen_ = terminal.alternateScreen;
@@ -176,12 +176,8 @@ bool TerminalFrontEnd::start(const TerminalCapabilities& terminal)
         saveTerminalReset(reset, modes);
     }
     installTerminalSignals();
-    // Until a screen has been through endwin() once, ncurses takes itself
-    // for a bare terminfo user and flushes its output at every cursor move,
-    // so an update leaves as dozens of small writes. One endwin() now puts
-    // it in its running state at the first update, which takes the terminal
-    // over again; from then on an update is one write.
-    endwin();
+    // The screen taken: what newterm() queued (the alternate screen, the
+    // keypad's mode) goes out with ncurses' first update, which clears it.
     doupdate();
     // ncurses' colours are started only when ncurses itself draws in them
     // (pairFor): until then it sends no colour of its own, not even at the
@@ -448,6 +444,7 @@ void TerminalFrontEnd::suspend()
     // drawn whole.
     clearok(curscr, TRUE);
     doupdate();
+    cursesRunning_ = true; // back from endwin()
     cursesDrewLast_ = true;
     sendHello();
     redrawAll_ = true;
@@ -529,6 +526,17 @@ void TerminalFrontEnd::writeFrame(int height, int width, int cursorRow, int curs
 
 void TerminalFrontEnd::drawWithCurses(int height, int width, bool tooSmall, int cursorRow, int cursorColumn)
 {
+    if (!cursesRunning_) {
+        // Until a screen has been through endwin() once, ncurses takes
+        // itself for a bare terminfo user and flushes its output at every
+        // cursor move, so an update of its own would leave as dozens of
+        // small writes. One endwin() puts it in its running state at the
+        // next update, which takes the terminal over again. Only here, the
+        // first time ncurses draws: the writer's frames never need it.
+        endwin();
+        doupdate();
+        cursesRunning_ = true;
+    }
     if (!cursesDrewLast_) {
         // What the writer sent is not in ncurses' copy: it draws all anew.
         releasePen();

@@ -38,8 +38,9 @@ public:
         coloursChosen_ = true;
     }
     // Takes over the terminal on standard input and output, as the probe
-    // found it. False (with nothing changed) where ncurses cannot start on it.
-    bool start(const TerminalCapabilities& terminal);
+    // found it, on the probe's screen. False (with nothing changed) where
+    // the probe made none.
+    bool start(const TerminalProbe& probe);
     // Gives the terminal back; safe to call more than once.
     void stop();
 
@@ -96,6 +97,7 @@ private:
     std::optional<ScreenWriter> writer_;
     std::vector<ScreenCell> canvas_;
     bool cursesDrewLast_ = true; // ncurses' own copy of the screen is what shows
+    bool cursesRunning_ = false; // ncurses has been through endwin() once
     // Each look's colour pair, for what ncurses draws; 0 where none is made yet.
     short lookPairs_[256]{};
     short nextPair_ = 1;

@@ -46,31 +46,47 @@ bool hasString(const char* name)
     return value != nullptr && value != reinterpret_cast<const char*>(-1) && *value != '\0';
 }
 
-// The description of `type` as far as pbond needs it; false where there is
-// none.
-bool describe(const std::string& type, TerminalDescription& out)
+// The description ncurses has read for its screen (cur_term), as far as
+// pbond needs it.
+void describe(const std::string& type, TerminalDescription& out)
 {
-    int error = 0;
-    if (setupterm(type.c_str(), STDOUT_FILENO, &error) != OK) {
-        return false;
-    }
     out.cursorAddressing = hasString("cup");
     out.alternateScreen = hasString("smcup");
     out.bracketedPaste = hasString("BE");
     out.cursorShape = hasString("Ss");
     out.title = hasString("tsl") || tigetflag("XT") > 0;
     out.colours = std::max(0, tigetnum("colors"));
-    del_curterm(cur_term);
     if (out.colours < 256) {
+        // Read apart, and the screen's own description made current again.
+        TERMINAL* own = cur_term;
         const std::string wider = type + "-256color";
+        int error = 0;
         if (setupterm(wider.c_str(), STDOUT_FILENO, &error) == OK) {
             if (tigetnum("colors") >= 256) {
                 out.with256Colours = wider;
             }
             del_curterm(cur_term);
         }
+        set_curterm(own);
     }
-    return true;
+}
+
+// ncurses' screen on the terminal for the description of `type`; null where
+// there is no such description.
+SCREEN* openScreen(const std::string& type)
+{
+    return newterm(type.c_str(), stdout, stdin);
+}
+
+// A screen given up before it was used: it wrote nothing, and the terminal's
+// modes go back as they were found.
+void dropScreen(TerminalProbe& probe)
+{
+    delscreen(probe.screen);
+    probe.screen = nullptr;
+    if (probe.haveFound) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &probe.found);
+    }
 }
 
 // One round of queries, answered within the limit or not at all. The
@@ -280,18 +296,33 @@ TerminalProbe probeTerminal()
     environment.insideTmux = std::getenv("TMUX") != nullptr;
     environment.unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     probe.capabilities.type = environment.type;
-    TerminalDescription description;
     if (environment.type.empty()) {
         probe.fault = TerminalFault::typeUnset;
-    } else if (!describe(environment.type, description)) {
-        probe.fault = TerminalFault::noDescription;
-    } else if (!description.cursorAddressing) {
-        probe.fault = TerminalFault::noCursorAddressing;
+        return probe;
     }
-    if (probe.fault != TerminalFault::none) {
+    probe.haveFound = tcgetattr(STDIN_FILENO, &probe.found) == 0;
+    probe.screen = openScreen(environment.type);
+    if (probe.screen == nullptr) {
+        probe.fault = TerminalFault::noDescription;
+        return probe;
+    }
+    TerminalDescription description;
+    describe(environment.type, description);
+    if (!description.cursorAddressing) {
+        dropScreen(probe);
+        probe.fault = TerminalFault::noCursorAddressing;
         return probe;
     }
     const TerminalAnswers answers = ask(startupQueries(description, environment));
     probe.capabilities = capabilitiesOf(environment, description, answers);
+    if (probe.capabilities.type != environment.type) {
+        // The terminal has the colours of a wider description: the screen
+        // on that one instead.
+        dropScreen(probe);
+        probe.screen = openScreen(probe.capabilities.type);
+        if (probe.screen == nullptr) {
+            probe.fault = TerminalFault::noDescription;
+        }
+    }
     return probe;
 }

@@ -7,10 +7,15 @@
 // rest costs one round trip and no wait). Where pbond cannot use the
 // terminal, the probe says why. Reading the answers, and what they and the
 // description come to, are plain data; only probeTerminal() touches the
-// terminal.
+// terminal. The description is read once, by ncurses' newterm(): the probe
+// reads it there, and the front end runs on that screen.
+
+#include <termios.h>
 
 #include <cstddef>
 #include <string>
+
+using SCREEN = struct screen; // ncurses' own, as <curses.h> has it
 
 // The facts of a terminal's description that pbond asks for.
 struct TerminalDescription {
@@ -90,6 +95,16 @@ std::string terminalFaultText(TerminalFault fault, const std::string& type);
 struct TerminalProbe {
     TerminalFault fault = TerminalFault::none;
     TerminalCapabilities capabilities;
+    // ncurses' screen on the terminal, made from the description the probe
+    // read, so the description is read once (twice only where a terminal
+    // of a type without 256 colours answers that it has them); null where
+    // the probe found a fault. The front end takes it over. Its making has
+    // queued output and set the terminal's modes, but written nothing.
+    SCREEN* screen = nullptr;
+    // The terminal's modes as the probe found them, before ncurses set its
+    // own: what the end gives back.
+    termios found{};
+    bool haveFound = false;
 };
 
 // How long the probe waits for the device attributes of a terminal that
