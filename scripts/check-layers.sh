@@ -15,7 +15,7 @@ src="${1:-$top/src}"
 layers=(
   "text|common/*"
   "numbers|decimal/*"
-  "data and arithmetic|market/market_table.* market/market_csv.* market/market_image.* market/outside_text.* models/empty_columns.* market/table_rows.* market/table_import.h market/editor_state.h models/forecast_models.* models/date_label.* models/forecast_report.* calculator/coupon_dates.* calculator/bond_prices.* calculator/price_outcome.* calculator/calculator_state.h reports/series_rules.h reports/report_parser.* reports/import_outcome.* reports/report_state.h viewer/viewer_state.h chart/chart_figures.h series/series_file.* series/series_table.* series/backtest*.* series/model_fit.* series/model_coefficients.*"
+  "data and arithmetic|market/market_table.* market/market_csv.* market/market_image.* market/outside_text.* models/empty_columns.* market/table_rows.* market/table_import.h market/editor_state.h models/forecast_models.* models/date_label.* models/forecast_report.* calculator/coupon_dates.* calculator/bond_prices.* calculator/price_outcome.* calculator/calculator_state.h reports/series_rules.h reports/report_parser.* reports/import_outcome.* reports/report_state.h viewer/viewer_state.h chart/chart_figures.h series/series_file.* series/series_table.* series/series_summary.* series/backtest*.* series/model_fit.* series/model_coefficients.*"
   "machine|pc/*"
   "sound|sound/*"
   "front ends|frontend/*"

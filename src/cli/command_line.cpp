@@ -14,6 +14,7 @@
 #include "calculator/calculator_state.h"
 #include "calculator/price_outcome.h"
 #include "cli/backtest_output.h"
+#include "cli/series_output.h"
 #include "cli/command_table.h"
 #include "cli/commands.h"
 #include "cli/fit_output.h"
@@ -399,15 +400,9 @@ int runSeriesImport(const ParsedOptions& options, CommandIo& io)
     if (!startReplacing(work, path, nullptr, lock, options, io)) {
         return 1;
     }
-    SeriesSet set;
-    if (const std::vector<std::string> problems = readSeriesFolder(work.files, *folder, set, slashOrderOption(options));
-        !problems.empty()) {
-        return seriesFailure(io.err, problems);
-    }
-    const TableForDate built = buildTableForDate(set, date);
-    if (built.gap.series != 0) {
-        return failure(io.err, "no table for " + std::string(isoDateText(date).view()) + ": " +
-                                   describeSeriesGap(set, built.gap));
+    const SeriesTableRead built = readSeriesTable(work.files, *folder, date, slashOrderOption(options));
+    if (!built.problems.empty()) {
+        return seriesFailure(io.err, built.problems);
     }
     return saveReplacement(work, path, built.table, true, io);
 }
@@ -703,6 +698,26 @@ int runBacktest(const ParsedOptions& options, CommandIo& io)
         printBacktestCsv(result, io.out);
     } else {
         printBacktestText(result, io.out, options.has("--wide"));
+    }
+    return 0;
+}
+
+int runSeries(const ParsedOptions& options, CommandIo& io)
+{
+    if (options.operands.empty()) {
+        return usageError(io.err, findCommand("series"), "which folder? (pbond series DIR)");
+    }
+    const std::string& folder = options.operands[0];
+    Workspace work;
+    SeriesSet set;
+    if (const std::vector<std::string> problems = readSeriesFolder(work.files, folder, set, slashOrderOption(options));
+        !problems.empty()) {
+        return seriesFailure(io.err, problems);
+    }
+    if (options.has("--json")) {
+        printSeriesJson(folder, set, io.out);
+    } else {
+        printSeriesText(folder, set, io.out);
     }
     return 0;
 }

@@ -149,9 +149,15 @@ constexpr std::array<OptionDeclaration, 5> fetchOptions{{
 }};
 constexpr std::array<std::string_view, 1> fetchForms{"--series [--from] [--only] [--source] [--quiet]"};
 
+constexpr std::array<OptionDeclaration, 2> seriesOptions{{
+    dateOrderOption,
+    {"--json", "", ValueKind::none, "one JSON object"},
+}};
+constexpr std::array<std::string_view, 1> seriesForms{"DIR [--date-order] [--json]"};
+
 constexpr std::array<std::string_view, 1> helpForms{"[COMMAND] | pbond COMMAND --help"};
 
-constexpr std::array<CommandDeclaration, 9> commands{{
+constexpr std::array<CommandDeclaration, 10> commands{{
     {"", programForms, "", "", programOptions, "", nullptr},
     {"forecast", forecastForms, "the two models' forecasts",
      "Both models' forecasts and holdings, as the results screen shows them.", forecastOptions, "", runForecast},
@@ -173,6 +179,12 @@ constexpr std::array<CommandDeclaration, 9> commands{{
      "change\" and how often it had the direction right. A month whose table,\n"
      "actual or bond price cannot be had is skipped and listed with its reason.",
      backtestOptions, "", runBacktest},
+    {"series", seriesForms, "what a folder's series files hold, as pbond reads them",
+     "For each of the eight series of the folder: the file it is read from, the\n"
+     "column taken, the delimiter and the date layout, the first and the last\n"
+     "date, the observations, the missing days and the longest gap. A folder\n"
+     "that cannot be read whole gets every problem, each with what to do.",
+     seriesOptions, "DIR", runSeries},
     {"fit", fitForms, "both models' coefficients estimated on series files",
      "Estimates both models' coefficients by least squares of the 30-year yield a\n"
      "month later on each model's own inputs (no constant, as the fixed models),\n"

@@ -12,6 +12,7 @@ int runImport(const ParsedOptions& options, CommandIo& io);
 int runTable(const ParsedOptions& options, CommandIo& io);
 // Returns -1, with io.screen's chart set, for --chart.
 int runBacktest(const ParsedOptions& options, CommandIo& io);
+int runSeries(const ParsedOptions& options, CommandIo& io);
 int runFit(const ParsedOptions& options, CommandIo& io);
 int runFetch(const ParsedOptions& options, CommandIo& io);
 int runHelp(const ParsedOptions& options, CommandIo& io);

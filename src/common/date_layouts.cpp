@@ -150,11 +150,18 @@ DateTextFault readWrittenDate(std::string_view text, WrittenDate& date)
     std::size_t lengths[3] = {};
     std::int32_t values[3] = {};
     if (text.size() >= 10 && text[4] == '-' && text[7] == '-') {
-        if (!threeParts(text.substr(0, 10), '-', lengths, values) || lengths[0] != 4 || lengths[1] != 2 ||
-            lengths[2] != 2 || !timeOfDay(text.substr(10))) {
+        // Four, two and two digits, the most common date of all, read at once.
+        for (const std::size_t k : {0U, 1U, 2U, 3U, 5U, 6U, 8U, 9U}) {
+            if (!isDigit(text[k])) {
+                return DateTextFault::notADate;
+            }
+        }
+        if (!timeOfDay(text.substr(10))) {
             return DateTextFault::notADate;
         }
-        date = {DateLayout::dashed, values[0], values[1], values[2]};
+        const auto digit = [text](std::size_t k) { return static_cast<std::int32_t>(text[k] - '0'); };
+        date = {DateLayout::dashed, digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3),
+                digit(5) * 10 + digit(6), digit(8) * 10 + digit(9)};
     } else if (text.size() == 8 && digitsAt(text, 0, 8, values[0]) == 8) {
         date = {DateLayout::compact, values[0] / 10000, values[0] / 100 % 100, values[0] % 100};
     } else if (threeParts(text, '/', lengths, values)) {
@@ -184,7 +191,9 @@ DateTextFault readWrittenDate(std::string_view text, WrittenDate& date)
                    ? DateTextFault::none
                    : DateTextFault::noSuchDay;
     }
-    return dateIn(date, date.layout).ok() ? DateTextFault::none : DateTextFault::noSuchDay;
+    const DateReading reading = dateIn(date, date.layout);
+    date.date = reading.date;
+    return reading.ok() ? DateTextFault::none : DateTextFault::noSuchDay;
 }
 
 DateLayout settledLayout(SlashOrder order)

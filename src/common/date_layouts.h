@@ -43,6 +43,7 @@ struct WrittenDate {
     std::int32_t year = 0;
     std::int32_t first = 0;
     std::int32_t second = 0;
+    CivilDate date{}; // the date itself, once read, for every layout but slashed
 };
 
 DateTextFault readWrittenDate(std::string_view text, WrittenDate& date);

@@ -136,6 +136,9 @@ Outcome dispatch(const Editing& e, std::uint8_t code)
     case 'l':
         e.import.importInto(table, ImportMode::leftholt);
         break;
+    case 's':
+        e.import.importInto(table, ImportMode::series);
+        break;
     case 'r':
         rotateColumnsRight(table);
         break;

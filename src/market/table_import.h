@@ -5,8 +5,9 @@
 #include "market/market_table.h"
 
 // holtfill fills all three columns from holt1.txt to holt3.txt; leftholt
-// only the present one, from holt1.txt.
-enum class ImportMode { holtfill, leftholt };
+// only the present one, from holt1.txt; series all three from the series
+// files of the folder series/, for the table's own as-of date.
+enum class ImportMode { holtfill, leftholt, series };
 
 class TableImport {
 public:

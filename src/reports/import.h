@@ -14,6 +14,15 @@
 // was.
 void importReports(Console& con, FileChannel& files, ReportState& reports, MarketTable& table, ImportMode mode);
 
+// The folder of series files beside pbond.dat that the editor's s reads.
+inline constexpr const char* seriesFolderName = "series";
+
+// Fills all three columns from the series files in series/ for the table's
+// own as-of date, showing its progress as the report import does; every
+// problem is named on the screen, and waits for a key, leaving the table as
+// it was.
+void importSeries(Console& con, FileChannel& files, ReportState& reports, MarketTable& table);
+
 // The import as the editor reaches it.
 class ReportImport final : public TableImport {
 public:
@@ -22,7 +31,11 @@ public:
     }
     void importInto(MarketTable& table, ImportMode mode) override
     {
-        importReports(con_, files_, reports_, table, mode);
+        if (mode == ImportMode::series) {
+            importSeries(con_, files_, reports_, table);
+        } else {
+            importReports(con_, files_, reports_, table, mode);
+        }
     }
 
 private:

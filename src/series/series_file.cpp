@@ -214,7 +214,11 @@ bool parseSeriesValue(std::string_view text, Decimal& value, char decimalMark, c
 
 bool marksMissingDay(std::string_view text)
 {
-    for (const std::string_view mark : {"", ".", "-", "null", "nan", "na", "n/a", "#n/a"}) {
+    if (text.size() > 4 || (!text.empty() && text[0] >= '0' && text[0] <= '9')) {
+        return false; // a figure, as nearly every field is
+    }
+    using namespace std::string_view_literals;
+    for (const std::string_view mark : {""sv, "."sv, "-"sv, "null"sv, "nan"sv, "na"sv, "n/a"sv, "#n/a"sv}) {
         if (sameName(text, mark)) {
             return true;
         }
@@ -224,6 +228,7 @@ bool marksMissingDay(std::string_view text)
 
 bool SeriesFileParser::refuse(SeriesLineFault kind, std::string_view text)
 {
+    observations_.clear(); // a file refused gives nothing
     fault_ = {};
     fault_.kind = kind;
     fault_.line = lineNumber_;
@@ -293,9 +298,9 @@ bool SeriesFileParser::readHeader(std::string_view line)
     return false;
 }
 
-bool SeriesFileParser::readValue(const CsvField& field, Row& row)
+bool SeriesFileParser::readValue(std::string_view text, bool quoted, Row& row)
 {
-    row.missing = marksMissingDay(field.text);
+    row.missing = marksMissingDay(text);
     if (row.missing) {
         return true;
     }
@@ -304,11 +309,54 @@ bool SeriesFileParser::readValue(const CsvField& field, Row& row)
     // thousands only inside quotes, where they cannot split the line.
     bool read = false;
     if (layout_.delimiter == SeriesDelimiter::semicolon) {
-        read = parseSeriesValue(field.text, row.value, ',', '.');
+        read = parseSeriesValue(text, row.value, ',', '.');
     } else {
-        read = parseSeriesValue(field.text, row.value, '.', field.quoted ? ',' : 0);
+        read = parseSeriesValue(text, row.value, '.', quoted ? ',' : 0);
     }
-    return read || refuse(SeriesLineFault::badValue, field.text);
+    return read || refuse(SeriesLineFault::badValue, text);
+}
+
+bool SeriesFileParser::splitLine(std::string_view line, LineFields& out)
+{
+    // Nearly every line has no quote: one look at each byte takes the date
+    // and the value fields out and counts the rest.
+    std::size_t k = 0;
+    std::size_t from = 0;
+    bool quote = false;
+    const auto take = [&](std::size_t end) {
+        const std::string_view field = trimmed(line.substr(from, end - from));
+        if (k == 0) {
+            out.date = field;
+        }
+        if (k == layout_.valueIndex) {
+            out.value = {field, false};
+        }
+        ++k;
+        from = end + 1;
+    };
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == delimiter_) {
+            take(i);
+        } else if (c == '"') {
+            quote = true;
+            break;
+        }
+    }
+    if (!quote) {
+        take(line.size());
+        out.count = k;
+        out.empty = out.date.empty() && line.find_first_not_of(std::string{' ', '\t', delimiter_}) == line.npos;
+        return true;
+    }
+    if (!csvFields(line, delimiter_, fields_)) {
+        return refuse(SeriesLineFault::badQuotes, line);
+    }
+    out.date = fields_[0].text;
+    out.value = layout_.valueIndex < fields_.size() ? fields_[layout_.valueIndex] : CsvField{};
+    out.count = fields_.size();
+    out.empty = std::all_of(fields_.begin(), fields_.end(), [](const CsvField& f) { return f.text.empty(); });
+    return true;
 }
 
 bool SeriesFileParser::addLine(std::string_view line)
@@ -333,62 +381,114 @@ bool SeriesFileParser::addLine(std::string_view line)
         haveHeader_ = true;
         return readHeader(line);
     }
-    if (!csvFields(line, delimiter_, fields_)) {
-        return refuse(SeriesLineFault::badQuotes, line);
+    LineFields fields;
+    if (!splitLine(line, fields)) {
+        return false;
     }
-    const std::vector<CsvField>& fields = fields_;
-    if (std::all_of(fields.begin(), fields.end(), [](const CsvField& f) { return f.text.empty(); })) {
+    if (fields.empty) {
         return true; // a spreadsheet's empty row
     }
-    Row row{static_cast<std::uint32_t>(lineNumber_), {}, false, {}};
-    switch (readWrittenDate(fields[0].text, row.date)) {
+    WrittenDate date;
+    switch (readWrittenDate(fields.date, date)) {
     case DateTextFault::none:
         break;
     case DateTextFault::notADate:
-        return refuse(SeriesLineFault::badDate, fields[0].text);
+        return refuse(SeriesLineFault::badDate, fields.date);
     case DateTextFault::noSuchDay:
-        refuse(SeriesLineFault::badDate, fields[0].text);
-        fault_.otherText = dateProblem(dateIn(row.date, row.date.layout), {}, "");
+        refuse(SeriesLineFault::badDate, fields.date);
+        fault_.otherText = dateProblem(dateIn(date, date.layout), {}, "");
         return false;
     case DateTextFault::twoDigitYear:
-        return refuse(SeriesLineFault::twoDigitYear, fields[0].text);
+        return refuse(SeriesLineFault::twoDigitYear, fields.date);
     }
     if (layout_.dates == DateLayout::none) {
-        layout_.dates = row.date.layout;
-        firstDate_ = shownText(fields[0].text);
-    } else if (row.date.layout != layout_.dates) {
-        refuse(SeriesLineFault::otherDateLayout, fields[0].text);
+        layout_.dates = date.layout;
+        firstDate_ = shownText(fields.date);
+    } else if (date.layout != layout_.dates) {
+        refuse(SeriesLineFault::otherDateLayout, fields.date);
         fault_.otherText = firstDate_;
         return false;
     }
-    if (row.date.layout == DateLayout::slashed && options_.slashOrder == SlashOrder::unknown) {
-        // A number above 12 can only be a day: it settles the whole file.
-        const bool dayFirst = row.date.first > 12;
-        if (dayFirst || row.date.second > 12) {
+    Row row{static_cast<std::uint32_t>(lineNumber_), 0, false, {}};
+    const bool waits = date.layout == DateLayout::slashed && options_.slashOrder == SlashOrder::unknown;
+    if (waits) {
+        // Kept as written until the file settles the order.
+        row.date = date.year * 10000 + date.first * 100 + date.second;
+        if (date.first > 12 || date.second > 12) {
+            // A number above 12 can only be a day: it settles the whole file.
+            const bool dayFirst = date.first > 12;
             Evidence& mine = dayFirst ? dayFirst_ : monthFirst_;
             const Evidence& other = dayFirst ? monthFirst_ : dayFirst_;
             if (other.line != 0) {
-                refuse(SeriesLineFault::slashBothWays, fields[0].text);
+                refuse(SeriesLineFault::slashBothWays, fields.date);
                 fault_.otherLine = other.line;
                 fault_.otherText = other.text;
                 fault_.dayFirst = dayFirst;
                 return false;
             }
             if (mine.line == 0) {
-                mine = {lineNumber_, shownText(fields[0].text)};
+                mine = {lineNumber_, shownText(fields.date)};
             }
         }
+    } else if (date.layout == DateLayout::slashed) {
+        // The order the user gave.
+        const DateLayout settled = settledLayout(options_.slashOrder);
+        const DateReading reading = dateIn(date, settled);
+        if (!reading.ok()) {
+            refuse(SeriesLineFault::badDate, fields.date);
+            fault_.otherText = dateProblem(reading, {}, "") + " (read as " + dateLayoutName(settled) + ")";
+            return false;
+        }
+        row.date = dayNumberOf(reading.date);
+    } else {
+        row.date = dayNumberOf(date.date);
     }
-    if (fields.size() != fieldCount_) {
+    if (fields.count != fieldCount_) {
         refuse(SeriesLineFault::fieldCount, line);
-        fault_.fields = fields.size();
+        fault_.fields = fields.count;
         fault_.headerFields = fieldCount_;
         return false;
     }
-    if (!readValue(fields[layout_.valueIndex], row)) {
+    if (!readValue(fields.value.text, fields.value.quoted, row)) {
         return false;
     }
-    rows_.push_back(row);
+    if (waits) {
+        rows_.push_back(row);
+        return true;
+    }
+    return takeRow(row);
+}
+
+// The dates rise throughout, or fall throughout (newest first); a date
+// twice counts once when both lines say the same.
+bool SeriesFileParser::takeRow(const Row& row)
+{
+    if (haveLast_) {
+        if (row.date == last_.date) {
+            if (row.missing != last_.missing || (!row.missing && row.value != last_.value)) {
+                refuseRow(SeriesLineFault::twoValues, row, dateText(row.date));
+                fault_.otherLine = last_.line;
+                fault_.otherText = valueText(last_.missing, last_.value) + " and " + valueText(row.missing, row.value);
+                return false;
+            }
+            return true;
+        }
+        const int step = row.date > last_.date ? 1 : -1;
+        if (direction_ == 0) {
+            direction_ = step;
+        } else if (step != direction_) {
+            refuseRow(SeriesLineFault::notInOrder, row, dateText(row.date));
+            fault_.otherText = dateText(last_.date);
+            return false;
+        }
+    }
+    last_ = row;
+    haveLast_ = true;
+    if (row.missing) {
+        ++layout_.missingDays;
+    } else {
+        observations_.push_back({row.date, row.value});
+    }
     return true;
 }
 
@@ -402,74 +502,39 @@ bool SeriesFileParser::refuseRow(SeriesLineFault kind, const Row& row, std::stri
 
 bool SeriesFileParser::settleDates()
 {
-    if (layout_.dates == DateLayout::slashed) {
-        SlashOrder order = options_.slashOrder;
-        if (order == SlashOrder::unknown) {
-            order = dayFirst_.line != 0     ? SlashOrder::dayFirst
-                    : monthFirst_.line != 0 ? SlashOrder::monthFirst
-                                            : SlashOrder::unknown;
-        }
+    if (layout_.dates == DateLayout::slashed && options_.slashOrder == SlashOrder::unknown) {
+        const SlashOrder order = dayFirst_.line != 0     ? SlashOrder::dayFirst
+                                 : monthFirst_.line != 0 ? SlashOrder::monthFirst
+                                                         : SlashOrder::unknown;
         if (order == SlashOrder::unknown) {
             return refuseRow(SeriesLineFault::slashUnsettled, rows_.front(), firstDate_);
         }
         layout_.dates = settledLayout(order);
-    }
-    std::vector<std::int32_t> days(rows_.size());
-    for (std::size_t k = 0; k < rows_.size(); ++k) {
-        const WrittenDate& d = rows_[k].date;
-        const DateReading reading = dateIn(d, layout_.dates);
-        if (!reading.ok()) {
-            // Only a slash date gets here: one the order given makes a day
-            // that does not exist.
-            refuseRow(SeriesLineFault::badDate, rows_[k],
-                      std::to_string(d.first) + "/" + std::to_string(d.second) + "/" + std::to_string(d.year));
-            fault_.otherText = dateProblem(reading, {}, "") + " (read as " + dateLayoutName(layout_.dates) + ")";
-            return false;
-        }
-        days[k] = dayNumberOf(reading.date);
-    }
-    // The dates rise throughout, or fall throughout (newest first); a date
-    // twice counts once when both lines say the same.
-    int direction = 0;
-    std::vector<bool> repeated(rows_.size(), false);
-    for (std::size_t k = 1; k < rows_.size(); ++k) {
-        const Row& row = rows_[k];
-        const Row& before = rows_[k - 1];
-        if (days[k] == days[k - 1]) {
-            if (row.missing != before.missing || (!row.missing && row.value != before.value)) {
-                refuseRow(SeriesLineFault::twoValues, row, dateText(days[k]));
-                fault_.otherLine = before.line;
-                fault_.otherText = valueText(before.missing, before.value) + " and " + valueText(row.missing, row.value);
+        for (Row& row : rows_) {
+            const WrittenDate d{DateLayout::slashed, row.date / 10000, row.date / 100 % 100, row.date % 100, {}};
+            const DateReading reading = dateIn(d, layout_.dates);
+            if (!reading.ok()) {
+                // Only a date whose day is above 12 settles the order, and
+                // its day exists; another may not in that order.
+                refuseRow(SeriesLineFault::badDate, row,
+                          std::to_string(d.first) + "/" + std::to_string(d.second) + "/" + std::to_string(d.year));
+                fault_.otherText = dateProblem(reading, {}, "") + " (read as " + dateLayoutName(layout_.dates) + ")";
                 return false;
             }
-            repeated[k] = true;
-            continue;
+            row.date = dayNumberOf(reading.date);
+            if (!takeRow(row)) {
+                return false;
+            }
         }
-        const int step = days[k] > days[k - 1] ? 1 : -1;
-        if (direction == 0) {
-            direction = step;
-        } else if (step != direction) {
-            refuseRow(SeriesLineFault::notInOrder, row, dateText(days[k]));
-            fault_.otherText = dateText(days[k - 1]);
-            return false;
-        }
+        rows_.clear();
+        rows_.shrink_to_fit();
+    } else if (layout_.dates == DateLayout::slashed) {
+        layout_.dates = settledLayout(options_.slashOrder);
     }
-    layout_.newestFirst = direction < 0;
-    observations_.clear();
-    layout_.missingDays = 0;
-    for (std::size_t n = 0; n < rows_.size(); ++n) {
-        const std::size_t k = layout_.newestFirst ? rows_.size() - 1 - n : n;
-        if (repeated[k]) {
-            continue;
-        }
-        if (rows_[k].missing) {
-            ++layout_.missingDays;
-        } else {
-            observations_.push_back({days[k], rows_[k].value});
-        }
+    layout_.newestFirst = direction_ < 0;
+    if (layout_.newestFirst) {
+        std::reverse(observations_.begin(), observations_.end());
     }
-    rows_.clear();
-    rows_.shrink_to_fit();
     return true;
 }
 

@@ -133,18 +133,29 @@ public:
     std::vector<Observation> takeObservations() { return std::move(observations_); }
 
 private:
-    // A line read: the date as written, and the value unless missing.
+    // A line read: its date's day number (a slash date as written,
+    // year * 10000 + first * 100 + second, until the file settles its
+    // order), and the value unless missing.
     struct Row {
         std::uint32_t line;
-        WrittenDate date;
+        std::int32_t date;
         bool missing;
         Decimal value;
     };
+    // What a data line holds for the parser.
+    struct LineFields {
+        std::string_view date;
+        CsvField value;
+        std::size_t count = 0;
+        bool empty = false; // no field has anything
+    };
 
     bool readHeader(std::string_view line);
-    bool readValue(const CsvField& field, Row& row);
+    bool splitLine(std::string_view line, LineFields& fields);
+    bool readValue(std::string_view text, bool quoted, Row& row);
     bool refuse(SeriesLineFault kind, std::string_view text);
     bool refuseRow(SeriesLineFault kind, const Row& row, std::string text);
+    bool takeRow(const Row& row);
     bool settleDates();
 
     // A line whose slash date shows its order: a first number above 12 is a
@@ -156,7 +167,10 @@ private:
 
     SeriesReadOptions options_;
     SeriesFileLayout layout_;
-    std::vector<Row> rows_;
+    std::vector<Row> rows_; // slash dates waiting for their order
+    Row last_{};            // the last row taken
+    bool haveLast_ = false;
+    int direction_ = 0; // 1 rising, -1 falling, 0 not yet known
     std::vector<Observation> observations_;
     std::vector<CsvField> fields_; // the current line's
     SeriesFileFault fault_;

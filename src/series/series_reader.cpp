@@ -92,9 +92,11 @@ std::vector<std::string> namesOf(int series)
 std::string fileNamesOf(int series)
 {
     const SeriesNames& names = seriesNames[static_cast<std::size_t>(series)];
-    std::vector<std::string> all{std::string(names.ownName) + ".csv"};
-    for (const char* name : {names.identifier, names.symbols[0], names.symbols[1]}) {
-        if (name != nullptr) {
+    std::vector<std::string> all;
+    for (const char* name : {names.ownName, names.identifier, names.symbols[0], names.symbols[1]}) {
+        if (name != nullptr && std::none_of(all.begin(), all.end(), [name](const std::string& known) {
+                return lowered(known) == lowered(std::string(name) + ".csv");
+            })) {
             all.push_back(std::string(name) + ".csv");
         }
     }
@@ -280,14 +282,20 @@ SeriesFolderFiles findSeriesFiles(FileChannel& files, const std::string& folder,
 }
 
 std::vector<std::string> readSeriesFolder(FileChannel& files, const std::string& folder, SeriesSet& set,
-                                          SlashOrder order)
+                                          SlashOrder order, ImportProgress* progress)
 {
     SeriesFolderFiles plan = findSeriesFiles(files, folder, order);
     std::vector<std::string> problems = std::move(plan.problems);
     if (!plan.listed) {
         return problems;
     }
+    const auto stepped = [progress] {
+        for (int k = 0; progress != nullptr && k < columnCount; ++k) {
+            progress->stepped();
+        }
+    };
     for (int s = 1; s <= seriesCount; ++s) {
+        stepped();
         const std::vector<std::string>& candidates = plan.candidates[static_cast<std::size_t>(s)];
         if (candidates.empty()) {
             problems.push_back(folder + ": no file for " + seriesTitle(s) + " (" + fileNamesOf(s) + ", or name it in " +
@@ -310,6 +318,25 @@ std::vector<std::string> readSeriesFolder(FileChannel& files, const std::string&
         set.series[static_cast<std::size_t>(s)] = std::move(read.observations);
     }
     return problems;
+}
+
+SeriesTableRead readSeriesTable(FileChannel& files, const std::string& folder, CivilDate date, SlashOrder order,
+                                ImportProgress* progress)
+{
+    SeriesTableRead read;
+    SeriesSet set;
+    read.problems = readSeriesFolder(files, folder, set, order, progress);
+    if (!read.problems.empty()) {
+        return read;
+    }
+    const TableForDate built = buildTableForDate(set, date);
+    if (built.gap.series != 0) {
+        read.problems.push_back("no table for " + std::string(isoDateText(date).view()) + ": " +
+                                describeSeriesGap(set, built.gap));
+        return read;
+    }
+    read.table = built.table;
+    return read;
 }
 
 std::string joinedProblems(const std::vector<std::string>& problems)

@@ -7,7 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "common/civil_date.h"
 #include "console/file_channel.h"
+#include "reports/import_outcome.h"
 #include "series/series_table.h"
 
 // A series file larger than this is refused unread: daily figures for
@@ -47,9 +49,19 @@ SeriesFileRead readSeriesFile(FileChannel& files, const std::string& path, const
 // naming its file (and line) and what to do, empty when all eight were read:
 // the folder or a file that cannot be read, a series with no file or with
 // two, a line of series.txt. `order` settles the slash dates where the
-// user gave one; series.txt may give it too ("date-order = dmy").
+// user gave one; series.txt may give it too ("date-order = dmy"). The
+// progress is told three times for each series, as its file is read.
 std::vector<std::string> readSeriesFolder(FileChannel& files, const std::string& folder, SeriesSet& set,
-                                          SlashOrder order = SlashOrder::unknown);
+                                          SlashOrder order = SlashOrder::unknown, ImportProgress* progress = nullptr);
+
+// The table for a date from the folder's series (buildTableForDate), all or
+// nothing: the folder's problems, or the value that cannot be had.
+struct SeriesTableRead {
+    MarketTable table{}; // titles set, the date as its as-of date
+    std::vector<std::string> problems;
+};
+SeriesTableRead readSeriesTable(FileChannel& files, const std::string& folder, CivilDate date, SlashOrder order,
+                                ImportProgress* progress = nullptr);
 
 // The problems as one text, a line each.
 std::string joinedProblems(const std::vector<std::string>& problems);

@@ -150,7 +150,7 @@ TEST(CommandLineCases, EachInputWithItsMessageAndStatus)
          "pbond: forecast: --quiet is pbond's own option: a command's options come after its name"},
         {{"frobnicate"},
          2,
-         "pbond: unknown command \"frobnicate\" (the commands: forecast, price, import, backtest, fit, table, fetch, help)"},
+         "pbond: unknown command \"frobnicate\" (the commands: forecast, price, import, backtest, series, fit, table, fetch, help)"},
         {{"forecast", "--csv"},
          2,
          "pbond: forecast: unknown option \"--csv\" (the options: --json, --table, --coefficients, --help)"},

@@ -85,6 +85,48 @@ TEST(SeriesImportCommand, SavesTheTableForTheDateOrLeavesTheFileAsItWas)
     EXPECT_EQ(dir.read("t.dat"), marketFileImage(expected));
 }
 
+TEST(SeriesCommand, ShowsHowEachFileWasReadOrEveryProblem)
+{
+    ScratchDirectory dir;
+    writeFolder(dir);
+    dir.write("tsx.csv", "Datum;Schluss\n02.01.2024;20.000,5\n01.01.2024;.\n29.12.2023;19.999\n");
+    dir.write("cad.csv", "Date,Close\n01/02/2024,1.35\n03/04/2024,1.36\n");
+
+    const Outcome unsettled = run({"series", dir.path});
+    EXPECT_EQ(unsettled.status, 1);
+    EXPECT_EQ(unsettled.out, "");
+    EXPECT_EQ(unsettled.err, "pbond: " + dir.path +
+                                 "/cad.csv: line 2: no date shows whether \"01/02/2024\" is MM/DD/YYYY or DD/MM/YYYY; "
+                                 "say which with --date-order mdy or --date-order dmy\n");
+
+    const Outcome text = run({"series", dir.path, "--date-order", "dmy"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("\nS&P 500 STOCK INDEX: sp500.csv\n  column \"Close\", comma between fields, dates "
+                            "YYYY-MM-DD\n  2024-01-01 to 2024-06-15: 167 observations, 0 missing days\n"
+                            "  longest gap 1 days, 2024-01-01 to 2024-01-02\n"),
+              std::string::npos)
+        << text.out;
+    EXPECT_NE(text.out.find("\nCANADIAN DOLLAR(PER $): cad.csv\n  column \"Close\", comma between fields, dates "
+                            "DD/MM/YYYY\n  2024-02-01 to 2024-04-03: 2 observations"),
+              std::string::npos)
+        << text.out;
+    EXPECT_NE(text.out.find("\nTORONTO STOCK EXCHANGE: tsx.csv\n  column \"Schluss\", semicolon between fields, "
+                            "dates DD.MM.YYYY, newest first\n  2023-12-29 to 2024-01-02: 2 observations, 1 missing "
+                            "days\n  longest gap 4 days, 2023-12-29 to 2024-01-02\n"),
+              std::string::npos)
+        << text.out;
+
+    const Outcome json = run({"series", dir.path, "--date-order=dmy", "--json"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_NE(json.out.find("{\"series\": 8, \"title\": \"TORONTO STOCK EXCHANGE\", \"file\": \"tsx.csv\", "
+                            "\"column\": \"Schluss\", \"delimiter\": \"semicolon\", \"dates\": \"DD.MM.YYYY\", "
+                            "\"newestFirst\": true, \"first\": \"2023-12-29\", \"last\": \"2024-01-02\", "
+                            "\"observations\": 2, \"missingDays\": 1, \"longestGap\": {\"days\": 4, \"from\": "
+                            "\"2023-12-29\", \"to\": \"2024-01-02\"}}]}\n"),
+              std::string::npos)
+        << json.out;
+}
+
 TEST(SeriesCommands, UsageErrorsSayWhatIsWrong)
 {
     struct Case {
@@ -93,6 +135,8 @@ TEST(SeriesCommands, UsageErrorsSayWhatIsWrong)
     };
     const Case cases[] = {
         {{"import", "--series", "d"}, "pbond: import: --series needs --as-of"},
+        {{"import", "--date-order", "mdy"}, "pbond: import: --date-order needs --series"},
+        {{"series"}, "pbond: series: which folder? (pbond series DIR)"},
         {{"import", "--series", "d", "--as-of", "2024-02-30"}, "pbond: import: --as-of: February 2024 has 29 days"},
         {{"import", "--series", "d", "--as-of", "2024-3-x"},
          "pbond: import: --as-of: \"2024-3-x\" is not a date Y-M-D"},

@@ -13,6 +13,8 @@
 #include "reports/progress.h"
 #include "reports/report_files.h"
 #include "reports/report_import.h"
+#include "series/series_file.h"
+#include "series/series_files.h"
 #include "support/program_fixture.h"
 
 namespace {
@@ -378,6 +380,90 @@ long long bytesReadSoFar()
 
 // One pass over each report: holt1.txt's date line, above its figures or
 // below them, is found in the same pass, so each file is read once.
+// The editor's s: the series files of series/ beside pbond.dat fill every
+// column for the table's own date, with the report import's progress, or
+// every problem is shown and the table stays as it was.
+TEST_F(ImportReports, SeriesFillsEveryColumnForTheTablesDateOrSaysEveryProblem)
+{
+    std::filesystem::create_directory("series");
+    const auto writeSeries = [this] {
+        for (int series = 1; series <= seriesCount; ++series) {
+            writeFile("series/" + std::string(seriesNames[static_cast<std::size_t>(series)].ownName) + ".csv",
+                      seriesFileText(
+                          {2024, 1, 1}, {2024, 3, 31},
+                          [series](CivilDate d) { return std::to_string(series * 100 + d.month) + ".5"; }, series == 3));
+        }
+    };
+    writeSeries();
+    const auto stored = [](int series, int month) { return (series * 100 + month) * 100000LL + 50000; };
+    {
+        ScriptedProgram fresh;
+        fillMarkers(fresh.p().table);
+        fresh.p().table.asOfDay = 31;
+        fresh.p().table.asOfMonth = 3;
+        fresh.p().table.asOfYear = 2024;
+        const MarketTable before = fresh.p().table;
+        fresh.runEditor("s\x1b");
+        const MarketTable& table = fresh.p().table;
+        for (int series = 1; series <= seriesCount; ++series) {
+            const auto i = static_cast<std::size_t>(series);
+            EXPECT_EQ(table.presentColumn[i].stored, stored(series, 3));
+            EXPECT_EQ(table.oneMonthBackColumn[i].stored, stored(series, 2));
+            EXPECT_EQ(table.twoMonthsBackColumn[i].stored, stored(series, 1));
+        }
+        EXPECT_EQ(table.asOfDay, 31);
+        EXPECT_EQ(table.seriesTitles, before.seriesTitles);
+        EXPECT_EQ(fresh.keys.screensAtWaits.size(), 2u); // the editor's prompts only: no message waited
+        EXPECT_EQ(fresh.p().files.fileMode, FileMode::closed);
+    }
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        int month;
+        std::vector<std::string> rows; // from row 7, column 25
+    };
+    const Case cases[] = {
+        {"two files refused, both named", [this] {
+             writeFile("series/prime.csv", "Date,Open,High\n");
+             std::filesystem::remove("series/tsx.csv");
+         },
+         3,
+         {"series/prime.csv: line 1: no value column among \"Date\",", "\"Open\", \"High\"; name the one to read Close, Price or",
+          "Value", "series: no file for TORONTO STOCK EXCHANGE (tsx.csv,", "^GSPTSE.csv or GSPTSE.csv, or name it in series.txt)"}},
+        {"a date past the files", [] {}, 5,
+         {"no table for 2024-05-31: 30 YEAR T-BOND YIELD", "(bond30.csv): nothing from 2024-05-24 to 2024-05-31,",
+          "the last before is 2024-03-31"}},
+        {"the table's own date no date", [] {}, 13,
+         {"The table's date 2024-13-31 is no date: month must be", "from 1 to 12 - set it with d, m and y"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeSeries();
+        c.make();
+        std::filesystem::remove("pbond.dat"); // the editor keeps the table in memory
+        ScriptedProgram fresh;
+        fillMarkers(fresh.p().table);
+        fresh.p().table.asOfDay = 31;
+        fresh.p().table.asOfMonth = static_cast<std::int16_t>(c.month);
+        fresh.p().table.asOfYear = 2024;
+        const MarketTable before = fresh.p().table;
+        fresh.runEditor("sx\x1b");
+        expectSameTable(fresh.p().table, before);
+        ASSERT_EQ(fresh.keys.screensAtWaits.size(), 3u);
+        const std::string& screen = fresh.keys.screensAtWaits[1];
+        const auto at = [&screen](int row) { return screen.substr(static_cast<std::size_t>(row) * 81 + 25, 55); };
+        EXPECT_EQ(at(4).substr(0, 21), "Reading Holt Files...");
+        EXPECT_EQ(at(5).substr(0, 3), c.month == 13 ? "   " : "100");
+        int row = 7;
+        for (const std::string& text : c.rows) {
+            ASSERT_LE(text.size(), 55u);
+            EXPECT_EQ(at(row++), text + std::string(55 - text.size(), ' '));
+        }
+        EXPECT_EQ(at(row), "Table unchanged - press a key" + std::string(26, ' '));
+        EXPECT_EQ(fresh.p().files.fileMode, FileMode::closed);
+    }
+}
+
 TEST_F(ImportReports, EachReportIsReadOnce)
 {
     const std::string filler(200, '-');

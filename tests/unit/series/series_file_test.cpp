@@ -161,7 +161,7 @@ TEST(SeriesFile, RefusesWhatIsNotCertainNamingTheLineAndTheFix)
          "or --date-order dmy"},
         {"Date,Close\n13/01/2024,1\n01/13/2024,2\n", SeriesLineFault::slashBothWays, 3,
          "lines 2 and 3: \"13/01/2024\" has the day first and \"01/13/2024\" the month"},
-        {"Date,Close\n13/01/2024,1\n", SeriesLineFault::badDate, 2, "line 2: \"13/1/2024\" is no date: month must be from 1 to 12 (read as MM/DD/YYYY)",
+        {"Date,Close\n13/01/2024,1\n", SeriesLineFault::badDate, 2, "line 2: \"13/01/2024\" is no date: month must be from 1 to 12 (read as MM/DD/YYYY)",
          SlashOrder::monthFirst},
         {"Date,Close\n01/31/24,1\n", SeriesLineFault::twoDigitYear, 2,
          "line 2: \"01/31/24\" has a two-digit year; save the file with four-digit years"},
