@@ -37,17 +37,16 @@ bool sameName(std::string_view a, std::string_view b)
            });
 }
 
+// Each delimiter's byte and name, in the order of SeriesDelimiter.
+struct DelimiterSpelling {
+    char byte;
+    const char* name;
+};
+constexpr std::array<DelimiterSpelling, 3> delimiterSpellings{{{',', "comma"}, {';', "semicolon"}, {'\t', "tab"}}};
+
 char delimiterChar(SeriesDelimiter delimiter)
 {
-    switch (delimiter) {
-    case SeriesDelimiter::semicolon:
-        return ';';
-    case SeriesDelimiter::tab:
-        return '\t';
-    case SeriesDelimiter::comma:
-        break;
-    }
-    return ',';
+    return delimiterSpellings[static_cast<std::size_t>(delimiter)].byte;
 }
 
 // The header's delimiter: a tab where it has one outside quotes, else a
@@ -109,15 +108,7 @@ std::string quotedList(const std::vector<CsvField>& fields)
 
 const char* delimiterName(SeriesDelimiter delimiter)
 {
-    switch (delimiter) {
-    case SeriesDelimiter::semicolon:
-        return "semicolon";
-    case SeriesDelimiter::tab:
-        return "tab";
-    case SeriesDelimiter::comma:
-        break;
-    }
-    return "comma";
+    return delimiterSpellings[static_cast<std::size_t>(delimiter)].name;
 }
 
 bool csvFields(std::string_view line, char delimiter, std::vector<CsvField>& fields)

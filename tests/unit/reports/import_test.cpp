@@ -435,9 +435,12 @@ TEST_F(ImportReports, SeriesFillsEveryColumnForTheTablesDateOrSaysEveryProblem)
           "the last before is 2024-03-31"}},
         {"the table's own date no date", [] {}, 13,
          {"The table's date 2024-13-31 is no date: month must be", "from 1 to 12 - set it with d, m and y"}},
+        {"no folder series", [] { std::filesystem::remove_all("series"); }, 3,
+         {"No folder series here: put the eight series files in a", "folder series beside pbond.dat"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        std::filesystem::create_directory("series");
         writeSeries();
         c.make();
         std::filesystem::remove("pbond.dat"); // the editor keeps the table in memory
@@ -453,7 +456,7 @@ TEST_F(ImportReports, SeriesFillsEveryColumnForTheTablesDateOrSaysEveryProblem)
         const std::string& screen = fresh.keys.screensAtWaits[1];
         const auto at = [&screen](int row) { return screen.substr(static_cast<std::size_t>(row) * 81 + 25, 55); };
         EXPECT_EQ(at(4).substr(0, 21), "Reading Holt Files...");
-        EXPECT_EQ(at(5).substr(0, 3), c.month == 13 ? "   " : "100");
+        EXPECT_EQ(at(5).substr(0, 3), c.month == 13 || c.rows[0].starts_with("No folder") ? "   " : "100");
         int row = 7;
         for (const std::string& text : c.rows) {
             ASSERT_LE(text.size(), 55u);
