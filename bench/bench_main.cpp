@@ -12,6 +12,7 @@
 
 #include "bench_report.h"
 #include "machine.h"
+#include "peer_compare.h"
 #include "results.h"
 #include "scenario_run.h"
 #include "shared_counts.h"
@@ -28,6 +29,7 @@ struct Options {
     int runs = 15;
     bool smoke = false;
     bool trace = false; // print every step's bytes of the first run
+    int peerRounds = 5; // runs of the menu beside whiptail's and dialog's; 0 for none
 };
 
 bool parseOptions(int argc, char** argv, Options& options)
@@ -42,9 +44,15 @@ bool parseOptions(int argc, char** argv, Options& options)
             return true;
         };
         std::string runs;
+        std::string rounds;
         if (a == "--smoke") {
             options.smoke = true;
             options.runs = 1;
+            options.peerRounds = 0;
+        } else if (a == "--no-peers") {
+            options.peerRounds = 0;
+        } else if (a == "--peer-rounds" && value(rounds)) {
+            options.peerRounds = std::max(0, std::atoi(rounds.c_str()));
         } else if (a == "--quiet") {
             options.paths.pbondOption = "--quiet";
         } else if (a == "--keyboard-protocol") {
@@ -63,6 +71,7 @@ bool parseOptions(int argc, char** argv, Options& options)
             std::cerr << "usage: pbond_ptybench [--runs N] [--smoke] [--trace] [--quiet] [--keyboard-protocol] [--out "
                          "FILE.json] [--markdown "
                          "FILE.md]\n"
+                         "                      [--peer-rounds N | --no-peers]\n"
                          "                      [--pbond PATH] [--pbond-counting PATH] [--data DIR] [--examples DIR]\n";
             return false;
         }
@@ -88,6 +97,10 @@ Results runAll(const Options& options)
         }
     } else {
         results.problems.push_back("no counting build: allocations not checked");
+    }
+    // The menu move beside whiptail's and dialog's, 20 keys a run.
+    if (options.peerRounds > 0) {
+        results.peers = comparePeers(options.paths, options.peerRounds, 20);
     }
     return results;
 }

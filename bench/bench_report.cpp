@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "peer_compare.h"
 #include "summary.h"
 
 namespace bench {
@@ -40,8 +41,8 @@ void writeStepJson(const StepRecord& r, std::ostream& out)
         << ", \"median_ms\": " << number(s.milliseconds) << ", \"p90_ms\": " << number(s.milliseconds90)
         << ", \"bytes\": " << number(s.bytes, 1) << ", \"changed_cells\": " << number(s.changedCells, 1)
         << ", \"lower_bound_bytes\": " << number(s.lowerBound, 1) << ", \"ratio\": " << number(s.ratio)
-        << ", \"worst_ratio\": " << number(s.worstRatio) << ", \"bytes_ok\": " << jsonBoolean(s.bytesOk)
-        << ", \"time_ok\": " << jsonBoolean(s.timeOk);
+        << ", \"worst_ratio\": " << number(s.worstRatio) << ", \"cpu_us\": " << number(s.cpuMicroseconds, 1)
+        << ", \"bytes_ok\": " << jsonBoolean(s.bytesOk) << ", \"time_ok\": " << jsonBoolean(s.timeOk);
     if (r.news) {
         out << ", \"new_calls\": " << *r.news << ", \"malloc_calls\": " << r.mallocs.value_or(0);
     }
@@ -55,6 +56,11 @@ void writeStepJson(const StepRecord& r, std::ostream& out)
 std::string ratioText(const Summary& s)
 {
     return s.lowerBound > 0 ? number(s.ratio, 2) : "-";
+}
+
+std::string cpuText(const Summary& s)
+{
+    return s.cpuMicroseconds >= 0 ? number(s.cpuMicroseconds, 0) : "-";
 }
 
 std::string newsText(const StepRecord& r)
@@ -75,14 +81,15 @@ std::string verdict(const StepRecord& r, const Summary& s)
 void writeTable(const Results& results, std::ostream& out)
 {
     char line[512];
-    std::snprintf(line, sizeof line, "%-38s %5s %8s %8s %7s %6s %6s %6s %5s  %s\n", "step", "n", "med ms", "p90 ms",
-                  "bytes", "cells", "bound", "ratio", "new", "targets");
+    std::snprintf(line, sizeof line, "%-38s %5s %8s %8s %6s %7s %6s %6s %6s %5s  %s\n", "step", "n", "med ms", "p90 ms",
+                  "cpu us", "bytes", "cells", "bound", "ratio", "new", "targets");
     out << line;
     for (const StepRecord& r : results.steps) {
         const Summary s = summarise(r);
-        std::snprintf(line, sizeof line, "%-38s %5zu %8s %8s %7.0f %6.0f %6.0f %6s %5s  %s\n", r.name.c_str(),
-                      r.samples.size(), number(s.milliseconds).c_str(), number(s.milliseconds90).c_str(), s.bytes,
-                      s.changedCells, s.lowerBound, ratioText(s).c_str(), newsText(r).c_str(), verdict(r, s).c_str());
+        std::snprintf(line, sizeof line, "%-38s %5zu %8s %8s %6s %7.0f %6.0f %6.0f %6s %5s  %s\n", r.name.c_str(),
+                      r.samples.size(), number(s.milliseconds).c_str(), number(s.milliseconds90).c_str(),
+                      cpuText(s).c_str(), s.bytes, s.changedCells, s.lowerBound, ratioText(s).c_str(),
+                      newsText(r).c_str(), verdict(r, s).c_str());
         out << line;
     }
 }
@@ -108,7 +115,9 @@ void writeJson(const Results& results, const Machine& machine, std::ostream& out
         writeStepJson(results.steps[i], out);
         out << (i + 1 < results.steps.size() ? "," : "") << "\n";
     }
-    out << "  ],\n  \"problems\": [";
+    out << "  ],\n  \"peers\": ";
+    writePeerJson(results.peers, out);
+    out << ",\n  \"problems\": [";
     for (std::size_t i = 0; i < results.problems.size(); ++i) {
         out << (i ? ", " : "") << jsonText(results.problems[i]);
     }
@@ -123,6 +132,9 @@ void writeConsoleReport(const Results& results, const Machine& machine, std::ost
     out << "\nallocations by operator new after start-up: "
         << (results.startUpNews ? (allocationsOk(results) ? "none" : "SOME (see the new column)") : "not counted")
         << "\n";
+    if (!results.peers.empty()) {
+        writePeerReport(results.peers, out);
+    }
     for (const std::string& p : results.problems) {
         out << "problem: " << p << "\n";
     }
@@ -130,15 +142,15 @@ void writeConsoleReport(const Results& results, const Machine& machine, std::ost
 
 void writeMarkdownTable(const Results& results, std::ostream& out)
 {
-    out << "| Step | Median ms | p90 ms | Bytes | Cells changed | Lower bound | Ratio | new after start-up |\n"
-        << "|---|---:|---:|---:|---:|---:|---:|---:|\n";
+    out << "| Step | Median ms | p90 ms | CPU us | Bytes | Cells changed | Lower bound | Ratio | new after start-up |\n"
+        << "|---|---:|---:|---:|---:|---:|---:|---:|---:|\n";
     char line[512];
     for (const StepRecord& r : results.steps) {
         const Summary s = summarise(r);
-        std::snprintf(line, sizeof line, "| %s%s | %s | %s | %.0f | %.0f | %.0f | %s | %s |\n", r.name.c_str(),
+        std::snprintf(line, sizeof line, "| %s%s | %s | %s | %s | %.0f | %.0f | %.0f | %s | %s |\n", r.name.c_str(),
                       r.escape ? " (Esc delay)" : "", number(s.milliseconds, 2).c_str(),
-                      number(s.milliseconds90, 2).c_str(), s.bytes, s.changedCells, s.lowerBound, ratioText(s).c_str(),
-                      newsText(r).c_str());
+                      number(s.milliseconds90, 2).c_str(), cpuText(s).c_str(), s.bytes, s.changedCells, s.lowerBound,
+                      ratioText(s).c_str(), newsText(r).c_str());
         out << line;
     }
 }

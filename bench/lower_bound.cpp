@@ -241,8 +241,8 @@ ScreenChange writeChanges(const Screen& before, const Screen& after, const Blank
                     toScreenEnd = blanks.at(rr, 0) == Screen::columns && after.at(rr, 0).pen == cell.pen;
                 }
                 const bool toRowEnd = c + blankRun == Screen::columns;
-                const int write = n;                                        // a blank is one byte
-                const int erase = toRowEnd ? 3 : csiCount(n) + csiCount(n); // EL, or ECH and a step over
+                const int write = n > 1 ? std::min(n, 1 + csiCount(n - 1)) : n; // blanks, or one and REP
+                const int erase = toRowEnd ? 3 : csiCount(n) + csiCount(n);     // EL, or ECH and a step over
                 if (toScreenEnd || erase < write) {
                     moveTo(r, c);
                     change.lowerBound += sgrBytes(pen, cell.pen);
@@ -269,9 +269,22 @@ ScreenChange writeChanges(const Screen& before, const Screen& after, const Blank
             moveTo(r, c);
             change.lowerBound += sgrBytes(pen, cell.pen);
             pen = cell.pen;
-            change.lowerBound += cell.bytes();
-            column = c + 1;
-            ++c;
+            // The run of this same cell up to its last change: the character
+            // once, then written again or repeated (REP, "\e[5b"), which
+            // takes any character, UTF-8 as well.
+            int last = c;
+            for (int k = c + 1; k < Screen::columns && after.at(r, k) == cell; ++k) {
+                if (!(after.at(r, k) == before.at(r, k))) {
+                    last = k;
+                }
+            }
+            for (int k = c + 1; k <= last; ++k) {
+                change.changedCells += after.at(r, k) == before.at(r, k) ? 0 : 1;
+            }
+            const int repeats = last - c;
+            change.lowerBound += cell.bytes() + (repeats > 0 ? std::min(repeats * cell.bytes(), csiCount(repeats)) : 0);
+            column = last + 1;
+            c = last + 1;
         }
     }
     if (after.cursorVisible && (row != after.cursorRow || column != after.cursorColumn)) {

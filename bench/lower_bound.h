@@ -1,8 +1,9 @@
 #pragma once
 // The fewest bytes an xterm needs to go from one screen to the next: the
-// changed cells' characters in UTF-8, one cursor move per run of changed
-// cells, one SGR wherever the pen has to change on the way, and the cursor
-// left where and as the new screen has it. Blanks may come from an erase
+// changed cells' characters in UTF-8 (a run of one character as the
+// character and a repeat, REP, where that is shorter), one cursor move per
+// run of changed cells, one SGR wherever the pen has to change on the way,
+// and the cursor left where and as the new screen has it. Blanks may come from an erase
 // (ED, EL, ECH, or clearing the screen first), and rows that only moved from
 // a scroll of a band of rows. Moves, erases and SGRs are costed in their
 // shortest xterm form.

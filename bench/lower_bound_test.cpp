@@ -135,7 +135,24 @@ TEST(BenchLowerBound, ScreenChangeCountsRunsMovesAndPens)
         put(next, r, 0, std::string(10, static_cast<char>('a' + r + 1)), blue);
     }
     page.cursorVisible = next.cursorVisible = false;
-    EXPECT_EQ(screenChange(page, next).lowerBound, 6 + 3 + 3 + 4 /* "\e[6H" */ + 10);
+    EXPECT_EQ(screenChange(page, next).lowerBound, 6 + 3 + 3 + 4 /* "\e[6H" */ + 1 + 4 /* "f\e[9b" */);
+
+    // A run of one character is the character and a repeat, UTF-8 too: a
+    // row of the shade is "\e[5H", "\e[94m", the shade's three bytes and
+    // "\e[79b", not 240 bytes; three letters are shorter written out.
+    Screen shade = before;
+    Screen letters = before;
+    for (int c = 0; c < Screen::columns; ++c) {
+        Cell& cell = shade.at(4, c);
+        cell.length = 3;
+        std::copy_n("\xe2\x96\x93", 3, cell.text.begin());
+        cell.pen = pen(12, 4);
+    }
+    put(letters, 4, 0, "aaa", blue);
+    shade.cursorVisible = letters.cursorVisible = same.cursorVisible;
+    EXPECT_EQ(screenChange(same, shade).changedCells, 80);
+    EXPECT_EQ(screenChange(same, shade).lowerBound, 4 + 5 + 3 + 5);
+    EXPECT_EQ(screenChange(same, letters).lowerBound, 4 + 3);
 
     // Showing or hiding the cursor costs its own sequence.
     Screen hidden = before;

@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <thread>
 
 namespace bench {
@@ -38,6 +39,21 @@ PtySession::~PtySession()
 bool PtySession::start(const std::string& binary, const std::string& option, const std::string& directory,
                        const std::string& allocCountsPath)
 {
+    std::vector<std::string> command{binary};
+    if (!option.empty()) {
+        command.push_back(option);
+    }
+    allocCountsPath_ = allocCountsPath;
+    return startCommand(command, directory);
+}
+
+bool PtySession::startCommand(const std::vector<std::string>& command, const std::string& directory)
+{
+    std::vector<char*> argv;
+    for (const std::string& part : command) {
+        argv.push_back(const_cast<char*>(part.c_str()));
+    }
+    argv.push_back(nullptr);
     winsize size{};
     size.ws_row = Screen::rows;
     size.ws_col = Screen::columns;
@@ -54,19 +70,26 @@ bool PtySession::start(const std::string& binary, const std::string& option, con
         ::setenv("LC_ALL", "C.UTF-8", 1);
         ::unsetenv("COLUMNS");
         ::unsetenv("LINES");
-        if (allocCountsPath.empty()) {
+        if (allocCountsPath_.empty()) {
             ::unsetenv(allocCountsVariable);
         } else {
-            ::setenv(allocCountsVariable, allocCountsPath.c_str(), 1);
+            ::setenv(allocCountsVariable, allocCountsPath_.c_str(), 1);
         }
-        if (option.empty()) {
-            ::execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
-        } else {
-            ::execl(binary.c_str(), binary.c_str(), option.c_str(), static_cast<char*>(nullptr));
-        }
+        ::execv(argv[0], argv.data());
         ::_exit(127);
     }
     return true;
+}
+
+double PtySession::cpuMicroseconds() const
+{
+    clockid_t clock{};
+    timespec used{};
+    if (child_ <= 0 || status_ >= 0 || ::clock_getcpuclockid(child_, &clock) != 0 ||
+        ::clock_gettime(clock, &used) != 0) {
+        return -1;
+    }
+    return static_cast<double>(used.tv_sec) * 1e6 + static_cast<double>(used.tv_nsec) / 1e3;
 }
 
 void PtySession::send(const std::string& bytes)

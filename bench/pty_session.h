@@ -8,6 +8,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "screen_model.h"
 
@@ -37,6 +38,9 @@ public:
     // Starts `binary` in `directory`; the first settle times the start-up.
     bool start(const std::string& binary, const std::string& option, const std::string& directory,
                const std::string& allocCountsPath);
+    // Starts another program (a peer's) the same way: `command` is its
+    // path and arguments.
+    bool startCommand(const std::vector<std::string>& command, const std::string& directory);
     void send(const std::string& bytes);
     // Reads until the output has been quiet for the rule's period and the
     // screen satisfies `done` (given the screen before the step and now);
@@ -44,6 +48,10 @@ public:
     Settled settle(const std::function<bool(const Screen&, const Screen&)>& done, const SettleRules& rules);
     // Waits for the program to end; its exit status, or -1.
     int finish(std::chrono::milliseconds timeout);
+
+    // The processor time the program has used so far, all its threads, in
+    // microseconds; -1 where it cannot be read (the program has ended).
+    double cpuMicroseconds() const;
 
     ScreenModel& model() { return model_; }
     // The terminal's answers to the queries pbond sends at start-up go back
@@ -61,6 +69,7 @@ private:
     void answerQueries(const char* bytes, std::size_t count);
     void reply(const std::string& bytes);
 
+    std::string allocCountsPath_;
     std::string queryTail_; // the last bytes read, for a query split between reads
     bool protocolPushed_ = false;
     ScreenModel model_;

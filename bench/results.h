@@ -16,6 +16,7 @@ struct Sample {
     std::size_t bytes = 0;
     int changedCells = 0;
     int lowerBound = 0;
+    double cpuMicroseconds = -1; // the program's processor time for the step; -1 where not read
 };
 
 struct StepRecord {
@@ -28,6 +29,16 @@ struct StepRecord {
     std::optional<std::uint64_t> mallocs;
 };
 
+// A peer's menu move (peer_compare.h), key by key.
+struct PeerFigures {
+    std::string name;
+    bool ran = false;
+    std::string problem; // why it did not run
+    std::vector<double> cpuMicroseconds;
+    std::vector<double> milliseconds;
+    std::vector<double> bytes;
+};
+
 struct Results {
     std::vector<StepRecord> steps; // in scenario order
     int runs = 0;
@@ -35,6 +46,7 @@ struct Results {
     std::vector<std::string> problems;
     std::optional<std::uint64_t> startUpNews;
     std::optional<std::uint64_t> startUpMallocs;
+    std::vector<PeerFigures> peers; // none where not compared
 
     // The step's record, added at the end the first time the step is met.
     StepRecord& record(const std::string& name, bool escape, bool restore = false);

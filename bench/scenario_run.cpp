@@ -43,10 +43,10 @@ std::string keyBytesFor(PtySession& session, const Step& step)
     return step.vtermKey != 0 ? session.model().keyBytes(step.vtermKey) : step.text;
 }
 
-Sample sampleOf(const Settled& settled, const Screen& before, const Screen& after)
+Sample sampleOf(const Settled& settled, const Screen& before, const Screen& after, double cpu = -1)
 {
     const ScreenChange change = screenChange(before, after);
-    return Sample{settled.milliseconds, settled.bytes, change.changedCells, change.lowerBound};
+    return Sample{settled.milliseconds, settled.bytes, change.changedCells, change.lowerBound, cpu};
 }
 
 Settled settle(Run& run, const std::string& name, const ScreenCheck& check)
@@ -70,7 +70,7 @@ bool runStartUp(Run& run)
         return false;
     }
     if (run.counts == nullptr) {
-        record.samples.push_back(sampleOf(settled, before, run.session.screen()));
+        record.samples.push_back(sampleOf(settled, before, run.session.screen(), run.session.cpuMicroseconds()));
     } else if (run.counts->live()) {
         run.results.startUpNews = run.counts->news();
         run.results.startUpMallocs = run.counts->mallocs();
@@ -96,8 +96,10 @@ bool runStep(Run& run, const Step& step)
     StepRecord& record = run.results.record(step.name, step.escape && !run.session.keyboardProtocolOn(), !step.check);
     const Screen before = run.session.screen();
     const AllocationMark mark = markOf(run.counts);
+    const double cpuBefore = run.session.cpuMicroseconds();
     run.session.send(keyBytesFor(run.session, step));
     const Settled settled = settle(run, step.name, step.check);
+    const double cpuAfter = run.session.cpuMicroseconds();
     if (!settled.ok) {
         ++record.failures;
         run.results.problems.push_back("step \"" + step.name + "\" did not reach its screen" +
@@ -105,7 +107,8 @@ bool runStep(Run& run, const Step& step)
         return false;
     }
     if (run.counts == nullptr) {
-        record.samples.push_back(sampleOf(settled, before, run.session.screen()));
+        const double cpu = cpuBefore >= 0 && cpuAfter >= 0 ? cpuAfter - cpuBefore : -1;
+        record.samples.push_back(sampleOf(settled, before, run.session.screen(), cpu));
     } else if (step.check) {
         addAllocations(record, *run.counts, mark);
     }

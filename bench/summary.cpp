@@ -51,6 +51,13 @@ Summary figuresOf(const std::vector<Sample>& samples)
     s.lowerBound = median(valuesOf(samples, &Sample::lowerBound));
     s.ratio = s.lowerBound > 0 ? s.bytes / s.lowerBound : 0;
     s.worstRatio = worstRatio(samples);
+    std::vector<double> cpu;
+    for (const Sample& sample : samples) {
+        if (sample.cpuMicroseconds >= 0) {
+            cpu.push_back(sample.cpuMicroseconds);
+        }
+    }
+    s.cpuMicroseconds = cpu.empty() ? -1 : median(cpu);
     return s;
 }
 

@@ -22,8 +22,9 @@ struct Summary {
     double bytes = 0;
     double changedCells = 0;
     double lowerBound = 0;
-    double ratio = 0;      // median bytes over median lower bound; 0 where nothing changed
-    double worstRatio = 0; // the highest of any sample
+    double ratio = 0;            // median bytes over median lower bound; 0 where nothing changed
+    double worstRatio = 0;       // the highest of any sample
+    double cpuMicroseconds = -1; // median of the samples that have it; -1 for none
     bool bytesOk = true;
     bool bytesTargeted = true;
     bool timeOk = true;

@@ -13,7 +13,7 @@ if [[ $# -gt 0 && "$1" != --* ]]; then
   out="$1"
   shift
 fi
-"$top/scripts/deps.sh"
+"$top/scripts/deps.sh" bench
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPBOND_BENCH=ON >/dev/null
 cmake --build "$build" --target pbond_ptybench pbond_seriesbench
 "$build/bench/pbond_ptybench" --out "$out" "$@"

@@ -4,6 +4,7 @@
 # exactly what is missing.
 #   deps.sh run        building and running pbond
 #   deps.sh test       and the tests (the default)
+#   deps.sh bench      the benchmark and its peers (whiptail, dialog)
 #   deps.sh package    and the Debian package
 #   deps.sh fuzz       and the fuzz targets (clang)
 set -euo pipefail
@@ -47,10 +48,13 @@ test)
     "cmd:rsvg-convert:librsvg2-bin"
   )
   ;;
+# The benchmark: the tests' packages and the peers it measures beside pbond.
+bench) needs+=("cmd:tmux:tmux" "file:/usr/include/gtest/gtest.h:libgtest-dev" "file:/usr/include/vterm.h:libvterm-dev"
+  "cmd:pkg-config:pkg-config" "cmd:whiptail:whiptail" "cmd:dialog:dialog") ;;
 package) needs+=("cmd:scdoc:scdoc" "cmd:dpkg-shlibdeps:dpkg-dev" "cmd:lintian:lintian" "cmd:appstreamcli:appstream") ;;
 fuzz) needs+=("cmd:clang++:clang" "clangrt:libclang_rt.fuzzer-$(uname -m).a:libclang-rt-14-dev") ;;
 *)
-  echo "usage: deps.sh [run | test | package | fuzz]" >&2
+  echo "usage: deps.sh [run | test | bench | package | fuzz]" >&2
   exit 2
   ;;
 esac

@@ -39,6 +39,8 @@ public:
     // Whether every cell of the row is the same, so a terminal one row short
     // loses nothing when it leaves the row out.
     bool rowIsUniform(int row) const;
+    // The look of an attribute on the terminal last drawn for.
+    std::uint16_t lookOf(std::uint8_t attribute) const { return lookOf_[attribute]; }
     // The look of the black around the screen on a larger terminal.
     std::uint16_t marginLook() const { return lookOf_[0x07]; }
 

@@ -179,10 +179,10 @@ bool TerminalFrontEnd::start(const TerminalProbe& probe)
     // The screen taken: what newterm() queued (the alternate screen, the
     // keypad's mode) goes out with ncurses' first update, which clears it.
     doupdate();
-    // ncurses' colours are started only when ncurses itself draws in them
-    // (pairFor): until then it sends no colour of its own, not even at the
-    // end, nor resets the palette (xterm's OSC 104) when it takes a screen
-    // with colours back.
+    // ncurses' colours are started only when ncurses itself draws
+    // (startColours): until then it sends no colour of its own, not even at
+    // the end, nor resets the palette (xterm's OSC 104) when it takes a
+    // screen with colours back.
     if (const int colours = tigetnum("colors"); has_colors() && colours > 0) {
         look_.colourCount = colours >= 256 && !themeColours_ ? 256 : colours >= 16 ? 16 : 8;
     }
@@ -533,13 +533,18 @@ void TerminalFrontEnd::drawWithCurses(int height, int width, bool tooSmall, int 
         // small writes. One endwin() puts it in its running state at the
         // next update, which takes the terminal over again. Only here, the
         // first time ncurses draws: the writer's frames never need it.
+        releasePen();
         endwin();
         doupdate();
         cursesRunning_ = true;
     }
+    startColours();
     if (!cursesDrewLast_) {
-        // What the writer sent is not in ncurses' copy: it draws all anew.
+        // What the writer sent is not in ncurses' copy: it draws all anew,
+        // from its own normal pen, which a change of pen and back sends.
         releasePen();
+        vidattr(A_BOLD);
+        vidattr(A_NORMAL);
         clearok(curscr, TRUE);
         redrawAll_ = true;
     }
@@ -641,7 +646,10 @@ void TerminalFrontEnd::drawTooSmallNotice(int height, int width)
     const int boxHeight = std::min(height, bordered ? count + 2 : count);
     const int column = (width - boxWidth) / 2;
     const int firstRow = (height - boxHeight) / 2;
-    wattrset(stdscr, A_NORMAL);
+    // In the screens' white on blue where the terminal has 16 colours or
+    // more, else in its own.
+    const short notice = look_.colourCount >= 16 ? pairFor(frame_.lookOf(0x1F)) : 0;
+    wattr_set(stdscr, A_NORMAL, notice, nullptr);
     for (int row = firstRow; row < firstRow + boxHeight; ++row) {
         mvwhline(stdscr, row, column, ' ', boxWidth);
     }
@@ -661,18 +669,31 @@ void TerminalFrontEnd::drawTooSmallNotice(int height, int width)
         mvwadd_wch(stdscr, firstRow, lastColumn, WACS_URCORNER);
         mvwadd_wch(stdscr, lastRow, column, WACS_LLCORNER);
         // The bottom right corner of the terminal itself is written without
-        // moving the cursor on.
-        mvwadd_wchnstr(stdscr, lastRow, lastColumn, WACS_LRCORNER, 1);
+        // moving the cursor on, and so takes its colours with it.
+        wchar_t glyph[CCHARW_MAX + 1]{};
+        attr_t flags = A_NORMAL;
+        short pair = 0;
+        getcchar(WACS_LRCORNER, glyph, &flags, &pair, nullptr);
+        cchar_t corner;
+        setcchar(&corner, glyph, flags, notice, nullptr);
+        mvwadd_wchnstr(stdscr, lastRow, lastColumn, &corner, 1);
     }
+}
+
+void TerminalFrontEnd::startColours()
+{
+    if (coloursStarted_ || look_.colourCount == 0 || start_color() != OK) {
+        return;
+    }
+    coloursStarted_ = true;
 }
 
 short TerminalFrontEnd::pairFor(std::uint16_t look)
 {
     const LookColours colours = lookColours(static_cast<std::uint8_t>(look), look_);
-    if (!colours.coloured || (!coloursStarted_ && start_color() != OK)) {
+    if (!colours.coloured || !coloursStarted_) {
         return 0;
     }
-    coloursStarted_ = true;
     short& pair = lookPairs_[look & 0xFF];
     if (pair == 0 && nextPair_ < COLOR_PAIRS &&
         init_pair(nextPair_, static_cast<short>(colours.colours.foreground),

@@ -61,6 +61,8 @@ private:
     // The pen back to the terminal's own, which ncurses takes it for,
     // before ncurses writes.
     void releasePen();
+    // ncurses' colours, started the first time it draws.
+    void startColours();
     // ncurses' colour pair for a look, made on first use.
     short pairFor(std::uint16_t look);
     bool inputEnded() const;
