@@ -383,6 +383,14 @@ long long bytesReadSoFar()
 // The editor's s: the series files of series/ beside pbond.dat fill every
 // column for the table's own date, with the report import's progress, or
 // every problem is shown and the table stays as it was.
+// Each cell's value starts from its series' number times 100, so it says
+// where it came from; the yields and rates, percentages, from its number
+// times 10.
+int seriesBase(int series)
+{
+    return series == 1 || series == 2 || series == 4 ? series * 10 : series * 100;
+}
+
 TEST_F(ImportReports, SeriesFillsEveryColumnForTheTablesDateOrSaysEveryProblem)
 {
     std::filesystem::create_directory("series");
@@ -391,11 +399,12 @@ TEST_F(ImportReports, SeriesFillsEveryColumnForTheTablesDateOrSaysEveryProblem)
             writeFile("series/" + std::string(seriesNames[static_cast<std::size_t>(series)].ownName) + ".csv",
                       seriesFileText(
                           {2024, 1, 1}, {2024, 3, 31},
-                          [series](CivilDate d) { return std::to_string(series * 100 + d.month) + ".5"; }, series == 3));
+                          [series](CivilDate d) { return std::to_string(seriesBase(series) + d.month) + ".5"; },
+                          series == 3));
         }
     };
     writeSeries();
-    const auto stored = [](int series, int month) { return (series * 100 + month) * 100000LL + 50000; };
+    const auto stored = [](int series, int month) { return (seriesBase(series) + month) * 100000LL + 50000; };
     {
         ScriptedProgram fresh;
         fillMarkers(fresh.p().table);
