@@ -1,4 +1,5 @@
 #include "cli/command_line.h"
+#include "cli/escaped_text.h"
 
 #include <array>
 #include <cerrno>
@@ -657,6 +658,16 @@ int runBacktest(const ParsedOptions& options, CommandIo& io)
     if (const std::string* picture = options.value("--svg"); picture != nullptr && result.months.empty()) {
         return failure(io.err, *picture + " not written: no month of the period could be judged");
     }
+    // Nor is a backtest of no month a result: the summary of a plain run
+    // still lists why each month was skipped, and the run ends with 1.
+    if (result.months.empty()) {
+        const bool summary = !options.has("--document") && !options.has("--chart");
+        if (summary) {
+            printBacktestText(result, io.out, options.has("--wide"));
+        }
+        return failure(io.err, "no month of the period could be judged: all " + std::to_string(result.skipped.size()) +
+                                   " were skipped" + (summary ? ", as the list above says" : ""));
+    }
     // "-" sends the document or the picture to standard output, in place of
     // the summary.
     bool toStandardOutput = false;
@@ -879,7 +890,11 @@ int runWords(std::span<const char* const> arguments, ScreenSettings& settings, C
 int runCommandLine(std::span<const char* const> arguments, ScreenSettings& settings, std::istream& in,
                    std::ostream& out, std::ostream& err)
 {
-    CommandIo io{out, err, {}, &in, &settings};
+    // Every message goes out escaped: a file's bytes or name, or an
+    // argument, never reaches the terminal as control bytes.
+    EscapingBuffer escaping(err.rdbuf());
+    std::ostream safeErr(&escaping);
+    CommandIo io{out, safeErr, {}, &in, &settings};
     const int status = runWords(arguments, settings, io);
     return status < 0 ? status : finish(status, io);
 }

@@ -76,14 +76,19 @@ bool readTableFile(FileChannel& files, const std::string& path, std::istream& in
                    std::string& message)
 {
     if (isStandardStream(path)) {
-        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        // No more than a table and one byte: what is longer is no table,
+        // however long it goes on.
         MarketImage image{};
-        if (bytes.size() != image.size()) {
-            message = "standard input is not a pbond table (" + std::to_string(bytes.size()) + " bytes; a table is " +
-                      std::to_string(image.size()) + ")";
+        char bytes[marketImageBytes + 1];
+        in.read(bytes, sizeof bytes);
+        const std::size_t got = static_cast<std::size_t>(in.gcount());
+        if (got != image.size()) {
+            message = "standard input is not a pbond table (" +
+                      (got > image.size() ? "more than " + std::to_string(image.size()) : std::to_string(got)) +
+                      " bytes; a table is " + std::to_string(image.size()) + ")";
             return false;
         }
-        std::memcpy(image.data(), bytes.data(), image.size());
+        std::memcpy(image.data(), bytes, image.size());
         readMarketTableImage(image, table);
         return true;
     }

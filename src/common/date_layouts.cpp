@@ -124,25 +124,12 @@ bool shortPart(std::size_t length)
 
 const char* dateLayoutName(DateLayout layout)
 {
-    switch (layout) {
-    case DateLayout::none:
-        return "";
-    case DateLayout::dashed:
-        return "YYYY-MM-DD";
-    case DateLayout::slashedYearFirst:
-        return "YYYY/MM/DD";
-    case DateLayout::compact:
-        return "YYYYMMDD";
-    case DateLayout::dotted:
-        return "DD.MM.YYYY";
-    case DateLayout::slashed:
-        return "MM/DD/YYYY or DD/MM/YYYY";
-    case DateLayout::monthDaySlashed:
-        return "MM/DD/YYYY";
-    case DateLayout::dayMonthSlashed:
-        return "DD/MM/YYYY";
-    }
-    return "";
+    // In the order of DateLayout.
+    constexpr const char* names[] = {"",           "YYYY-MM-DD",
+                                     "YYYY/MM/DD", "YYYYMMDD",
+                                     "DD.MM.YYYY", "MM/DD/YYYY or DD/MM/YYYY",
+                                     "MM/DD/YYYY", "DD/MM/YYYY"};
+    return names[static_cast<std::size_t>(layout)];
 }
 
 DateTextFault readWrittenDate(std::string_view text, WrittenDate& date)

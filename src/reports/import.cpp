@@ -1,5 +1,8 @@
 #include "reports/import.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -108,6 +111,12 @@ void importSeries(Console& con, FileChannel& files, ReportState& reports, Market
         seriesFailure(con, {"The table's date " + std::to_string(table.asOfYear) + "-" +
                             std::to_string(table.asOfMonth) + "-" + std::to_string(table.asOfDay) +
                             " is no date: " + dateProblem(asOf, {}, "") + " - set it with d, m and y"});
+        return;
+    }
+    struct stat st {};
+    if (stat(seriesFolderName, &st) != 0 && errno == ENOENT) {
+        seriesFailure(con, {std::string("No folder ") + seriesFolderName +
+                            " here: put the eight series files in a folder series beside pbond.dat"});
         return;
     }
     const SeriesTableRead read = readSeriesTable(files, seriesFolderName, asOf.date, SlashOrder::unknown, &progress);

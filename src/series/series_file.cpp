@@ -7,6 +7,11 @@ namespace {
 
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 constexpr std::size_t maxWholeDigits = 12;
+// Every series value is below 10^8 (the largest index is in the tens of
+// thousands), and a yield or rate is a percentage from -20 to 100.
+constexpr std::int64_t maxValueStored = 100000000LL * 100000;
+constexpr std::int64_t minPercentStored = -20LL * 100000;
+constexpr std::int64_t maxPercentStored = 100LL * 100000;
 constexpr std::size_t keptDecimals = 5;
 
 bool isBlank(char c)
@@ -37,17 +42,16 @@ bool sameName(std::string_view a, std::string_view b)
            });
 }
 
+// Each delimiter's byte and name, in the order of SeriesDelimiter.
+struct DelimiterSpelling {
+    char byte;
+    const char* name;
+};
+constexpr std::array<DelimiterSpelling, 3> delimiterSpellings{{{',', "comma"}, {';', "semicolon"}, {'\t', "tab"}}};
+
 char delimiterChar(SeriesDelimiter delimiter)
 {
-    switch (delimiter) {
-    case SeriesDelimiter::semicolon:
-        return ';';
-    case SeriesDelimiter::tab:
-        return '\t';
-    case SeriesDelimiter::comma:
-        break;
-    }
-    return ',';
+    return delimiterSpellings[static_cast<std::size_t>(delimiter)].byte;
 }
 
 // The header's delimiter: a tab where it has one outside quotes, else a
@@ -109,15 +113,7 @@ std::string quotedList(const std::vector<CsvField>& fields)
 
 const char* delimiterName(SeriesDelimiter delimiter)
 {
-    switch (delimiter) {
-    case SeriesDelimiter::semicolon:
-        return "semicolon";
-    case SeriesDelimiter::tab:
-        return "tab";
-    case SeriesDelimiter::comma:
-        break;
-    }
-    return "comma";
+    return delimiterSpellings[static_cast<std::size_t>(delimiter)].name;
 }
 
 bool csvFields(std::string_view line, char delimiter, std::vector<CsvField>& fields)
@@ -313,7 +309,19 @@ bool SeriesFileParser::readValue(std::string_view text, bool quoted, Row& row)
     } else {
         read = parseSeriesValue(text, row.value, '.', quoted ? ',' : 0);
     }
-    return read || refuse(SeriesLineFault::badValue, text);
+    if (!read) {
+        return refuse(SeriesLineFault::badValue, text);
+    }
+    // Refused here, naming the line, rather than overflowing the models'
+    // and the prices' arithmetic far downstream.
+    if (row.value.stored >= maxValueStored || row.value.stored <= -maxValueStored) {
+        return refuse(SeriesLineFault::tooLarge, text);
+    }
+    const bool percentage = options_.series == 1 || options_.series == 2 || options_.series == 4;
+    if (percentage && (row.value.stored < minPercentStored || row.value.stored > maxPercentStored)) {
+        return refuse(SeriesLineFault::notPercentage, text);
+    }
+    return true;
 }
 
 bool SeriesFileParser::splitLine(std::string_view line, LineFields& out)
@@ -626,6 +634,10 @@ std::string describeSeriesFault(const SeriesFileFault& fault)
                (fault.delimiter == SeriesDelimiter::semicolon
                     ? " with a decimal comma, as a semicolon file writes it (4779,21 or 4.779,21)"
                     : " with a decimal point (4779.21, or \"4,779.21\" in quotes)");
+    case SeriesLineFault::tooLarge:
+        return at + found + " is too large for pbond's figures (at most 99999999.99999 either way)";
+    case SeriesLineFault::notPercentage:
+        return at + found + " is not a percentage: a yield or rate is from -20 to 100";
     }
     return {};
 }

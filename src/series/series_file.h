@@ -81,6 +81,8 @@ enum class SeriesLineFault : std::uint8_t {
     twoValues,       // one date twice with two values (otherLine: the first, otherText: its value)
     fieldCount,      // not as many fields as the header (a thousands separator...)
     badValue,        // the value is not a number in the file's style
+    tooLarge,        // the value is past what pbond's figures can carry through the models
+    notPercentage,   // a yield or rate (the 30-year, the bill, the prime) outside -20 to 100
 };
 
 struct SeriesFileFault {

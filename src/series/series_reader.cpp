@@ -36,8 +36,21 @@ std::string_view trimmed(std::string_view text)
 // finds it in its block; only a line that runs over the end of a block is
 // copied. `take` returns false to stop. Returns the problem, empty at the
 // end of the file.
-template <typename Take> std::string feedLines(FileChannel& files, Take take)
+template <typename TakeLine> std::string feedLines(FileChannel& files, TakeLine takeLine)
 {
+    // A carriage return alone ends a line too (files of the old Macs and of
+    // some spreadsheets), not only the line feed the reader looks for; the
+    // one before a line feed is the parser's to drop.
+    const auto take = [&takeLine](std::string_view line) {
+        for (std::size_t cr = line.find('\r'); cr != std::string_view::npos && cr + 1 < line.size();
+             cr = line.find('\r')) {
+            if (!takeLine(line.substr(0, cr))) {
+                return false;
+            }
+            line.remove_prefix(cr + 1);
+        }
+        return takeLine(line);
+    };
     LineReader reader{static_cast<std::uint64_t>(maxSeriesFileBytes)};
     std::string carried;
     for (;;) {
@@ -229,6 +242,9 @@ SeriesFileRead readSeriesFile(FileChannel& files, const std::string& path, const
     closeFile(files);
     if (read.problem.empty() && !parser.finish()) {
         read.problem = describeSeriesFault(parser.fault());
+    }
+    if (read.problem.empty() && parser.observations().empty()) {
+        read.problem = "no day with a value: the file holds a header alone, or only missing days";
     }
     if (read.problem.empty()) {
         read.observations = parser.takeObservations();

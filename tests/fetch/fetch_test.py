@@ -24,6 +24,10 @@ def environment(server, **extra):
     """No proxy, and the service at the tests' server: nothing leaves the
     machine."""
     env = {k: v for k, v in os.environ.items() if "proxy" not in k.lower() and not k.startswith("PBOND_")}
+    # Any other address would go to a proxy on the loopback where nothing
+    # listens: a fault can only fail, never reach out.
+    env["http_proxy"] = env["https_proxy"] = env["all_proxy"] = "http://127.0.0.1:9"
+    env["no_proxy"] = "127.0.0.1"
     env["PBOND_FETCH_SERVICE"] = server.base + "/fredgraph.csv?id={id}"
     env["PBOND_FETCH_STALL_SECONDS"] = "2"
     env.update(extra)
@@ -194,6 +198,14 @@ class FetchTest(unittest.TestCase):
                           "bond30=" + self.server.base + path)
                 self.assertEqual(r.returncode, 0, r.stderr)
                 self.assertIn("new days, last 2024-03-29", r.stdout)
+
+    def test_the_proxy_comes_from_the_environment(self):
+        # The address's host is never looked up: the proxy, the tests' own
+        # server, is asked for it whole.
+        r = pbond(self.server, "fetch", "--series", self.folder, "--only", "bond30", "--source",
+                  "bond30=http://fetch.invalid/fredgraph.csv?id=DGS30", http_proxy=self.server.base, no_proxy="")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(self.server.take_requests(), ["http://fetch.invalid/fredgraph.csv?id=DGS30"])
 
     def test_toronto_without_a_source_is_skipped_and_the_rest_fetched(self):
         r = pbond(self.server, "fetch", "--series", self.folder)

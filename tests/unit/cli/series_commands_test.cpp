@@ -27,16 +27,24 @@ Outcome run(const std::vector<std::string>& words)
     return runCommand(words);
 }
 
+// What a series' values start from: its number times 100, so each cell
+// says where it came from; the yields and rates, percentages, its number
+// times 10 (the 30-year yield the month alone, a yield a bond can be priced
+// at).
+int seriesBase(int s)
+{
+    return s == 1 ? 0 : s == 2 || s == 4 ? s * 10 : s * 100;
+}
+
 // Every series every day of 2024 up to June 15; the value is the series'
-// number plus the month, so each cell says where it came from (the 30-year
-// yield the month alone, a yield a bond can be priced at).
+// base plus the month.
 void writeFolder(const ScratchDirectory& dir)
 {
     for (int s = 1; s <= seriesCount; ++s) {
         dir.write(std::string(seriesNames[static_cast<std::size_t>(s)].ownName) + ".csv",
                   seriesFileText(
                       {2024, 1, 1}, {2024, 6, 15},
-                      [s](CivilDate d) { return std::to_string((s == 1 ? 0 : s * 100) + d.month) + ".5"; }, s == 3));
+                      [s](CivilDate d) { return std::to_string(seriesBase(s) + d.month) + ".5"; }, s == 3));
     }
 }
 
@@ -55,7 +63,7 @@ TEST(SeriesImportCommand, SavesTheTableForTheDateOrLeavesTheFileAsItWas)
     expected.asOfYear = 2024;
     for (std::size_t s = 1; s <= seriesCount; ++s) {
         const auto stored = [s](int month) {
-            return ((s == 1 ? 0 : static_cast<std::int64_t>(s) * 100) + month) * 100000 + 50000;
+            return (static_cast<std::int64_t>(seriesBase(static_cast<int>(s))) + month) * 100000 + 50000;
         };
         expected.presentColumn[s] = fromStored(stored(3));
         expected.oneMonthBackColumn[s] = fromStored(stored(2));
@@ -185,7 +193,7 @@ TEST(BacktestCommand, WritesARowPerMonthAndListsTheSkipped)
     EXPECT_EQ(rows[0], "date,actual_date,bond_yield,bill_rate,model1_forecast,model1_position,model2_forecast,"
                        "model2_position,actual,bond_return,bill_return,model1_value,model2_value,bonds_value,"
                        "bills_value,skipped");
-    EXPECT_EQ(rows[1].substr(0, 40), "2024-03-01,2024-04-01,3.50000,203.50000,");
+    EXPECT_EQ(rows[1].substr(0, 39), "2024-03-01,2024-04-01,3.50000,23.50000,");
     EXPECT_TRUE(rows[1].ends_with(",")) << rows[1]; // held: no reason
     EXPECT_EQ(rows[4], "2024-06-01,,,,,,,,,,,,,,,\"actual: 30 YEAR T-BOND YIELD (bond30.csv): nothing from "
                        "2024-06-24 to 2024-07-01, the last before is 2024-06-15\"");
@@ -234,8 +242,8 @@ TEST(BacktestCommand, EachFieldOfAJsonMonthHoldsWhatItsNameSays)
         const char* value;
     } fields[] = {
         {"date", "2024-03-01"},     {"actualDate", "2024-04-01"}, {"bondYield", "3.50000"},
-        {"billRate", "203.50000"},  {"actual", "4.50000"},        {"bondReturn", "-28.27933"},
-        {"billReturn", "16.95833"}, {"100% Bonds", "71.72067"},   {"100% Bills", "116.95833"},
+        {"billRate", "23.50000"},  {"actual", "4.50000"},        {"bondReturn", "-28.27933"},
+        {"billReturn", "1.95833"}, {"100% Bonds", "71.72067"},   {"100% Bills", "101.95833"},
     };
     for (const auto& f : fields) {
         EXPECT_EQ(jsonField(m, f.key), f.value) << f.key << " in " << m;
@@ -248,10 +256,10 @@ TEST(BacktestCommand, EachFieldOfAJsonMonthHoldsWhatItsNameSays)
         Decimal forecast;
         std::string ignored;
         ASSERT_TRUE(readFigure(jsonField(m, "forecast", at), forecast, ignored)) << m;
-        const HoldingComparison h = compareHoldings(fromStored(350000), fromStored(20350000), forecast);
+        const HoldingComparison h = compareHoldings(fromStored(350000), fromStored(2350000), forecast);
         const bool bonds = decimalCompare(h.bondReturn, h.billReturn) == Order::greater;
         EXPECT_EQ(jsonField(m, "position", at), bonds ? "bonds" : "bills") << model;
-        EXPECT_EQ(jsonField(m, model, m.find("\"values\"")), bonds ? "71.72067" : "116.95833") << model;
+        EXPECT_EQ(jsonField(m, model, m.find("\"values\"")), bonds ? "71.72067" : "101.95833") << model;
     }
 }
 

@@ -383,6 +383,14 @@ long long bytesReadSoFar()
 // The editor's s: the series files of series/ beside pbond.dat fill every
 // column for the table's own date, with the report import's progress, or
 // every problem is shown and the table stays as it was.
+// Each cell's value starts from its series' number times 100, so it says
+// where it came from; the yields and rates, percentages, from its number
+// times 10.
+int seriesBase(int series)
+{
+    return series == 1 || series == 2 || series == 4 ? series * 10 : series * 100;
+}
+
 TEST_F(ImportReports, SeriesFillsEveryColumnForTheTablesDateOrSaysEveryProblem)
 {
     std::filesystem::create_directory("series");
@@ -391,11 +399,12 @@ TEST_F(ImportReports, SeriesFillsEveryColumnForTheTablesDateOrSaysEveryProblem)
             writeFile("series/" + std::string(seriesNames[static_cast<std::size_t>(series)].ownName) + ".csv",
                       seriesFileText(
                           {2024, 1, 1}, {2024, 3, 31},
-                          [series](CivilDate d) { return std::to_string(series * 100 + d.month) + ".5"; }, series == 3));
+                          [series](CivilDate d) { return std::to_string(seriesBase(series) + d.month) + ".5"; },
+                          series == 3));
         }
     };
     writeSeries();
-    const auto stored = [](int series, int month) { return (series * 100 + month) * 100000LL + 50000; };
+    const auto stored = [](int series, int month) { return (seriesBase(series) + month) * 100000LL + 50000; };
     {
         ScriptedProgram fresh;
         fillMarkers(fresh.p().table);
@@ -435,9 +444,12 @@ TEST_F(ImportReports, SeriesFillsEveryColumnForTheTablesDateOrSaysEveryProblem)
           "the last before is 2024-03-31"}},
         {"the table's own date no date", [] {}, 13,
          {"The table's date 2024-13-31 is no date: month must be", "from 1 to 12 - set it with d, m and y"}},
+        {"no folder series", [] { std::filesystem::remove_all("series"); }, 3,
+         {"No folder series here: put the eight series files in a", "folder series beside pbond.dat"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        std::filesystem::create_directory("series");
         writeSeries();
         c.make();
         std::filesystem::remove("pbond.dat"); // the editor keeps the table in memory
@@ -453,7 +465,7 @@ TEST_F(ImportReports, SeriesFillsEveryColumnForTheTablesDateOrSaysEveryProblem)
         const std::string& screen = fresh.keys.screensAtWaits[1];
         const auto at = [&screen](int row) { return screen.substr(static_cast<std::size_t>(row) * 81 + 25, 55); };
         EXPECT_EQ(at(4).substr(0, 21), "Reading Holt Files...");
-        EXPECT_EQ(at(5).substr(0, 3), c.month == 13 ? "   " : "100");
+        EXPECT_EQ(at(5).substr(0, 3), c.month == 13 || c.rows[0].starts_with("No folder") ? "   " : "100");
         int row = 7;
         for (const std::string& text : c.rows) {
             ASSERT_LE(text.size(), 55u);

@@ -25,7 +25,7 @@ void writeSeriesFolder(const ScratchDirectory& dir, const std::string& folder)
         dir.write(folder + "/" + seriesNames[static_cast<std::size_t>(s)].ownName + ".csv",
                   seriesFileText(
                       {2024, 1, 1}, {2024, 6, 15},
-                      [s](CivilDate d) { return std::to_string((s == 1 ? 0 : s * 100) + d.month) + ".5"; }, s == 3));
+                      [s](CivilDate d) { return std::to_string((s == 1 ? 0 : s == 2 || s == 4 ? s * 10 : s * 100) + d.month) + ".5"; }, s == 3));
     }
 }
 
