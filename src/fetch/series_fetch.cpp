@@ -118,9 +118,9 @@ void fetchOne(const FetchRequest& request, const UserSources& stored, const Seri
     const bool service = url.empty();
     if (service && seriesIdentifier(s).empty()) {
         fetch.state = FetchState::skipped;
-        fetch.reason = hadFile ? "no source to fetch it from: " + fetch.fileName + " stays as it is"
-                               : "no source to fetch it from: give --source " + std::string(seriesKeys[index]) +
-                                     "=URL, or put your own " + own + " in the folder";
+        fetch.reason = hadFile ? "no source; " + fetch.fileName + " stays as it is"
+                               : "no source; give --source " + std::string(seriesKeys[index]) +
+                                     "=URL or put your own " + own + " here";
         return;
     }
     std::vector<Observation> kept;

@@ -210,8 +210,7 @@ class FetchTest(unittest.TestCase):
     def test_toronto_without_a_source_is_skipped_and_the_rest_fetched(self):
         r = pbond(self.server, "fetch", "--series", self.folder)
         self.assertEqual(r.returncode, 0, r.stderr)
-        self.assertIn("tsx      skipped: no source to fetch it from: give --source tsx=URL, or put your own tsx.csv "
-                      "in the folder", r.stdout)
+        self.assertIn("tsx      skipped: no source; give --source tsx=URL or put your own tsx.csv here\n", r.stdout)
         self.assertIn("nikkei   ", r.stdout)
         self.assertNotIn("tsx.csv", os.listdir(self.folder))
 
