@@ -24,6 +24,10 @@ for tool in Xvfb xdotool xwininfo xprop import python3; do
         exit 77
     fi
 done
+# Every pbond here runs in the test's own folder: the window takes the
+# lock on the folder's table before it looks for a display, so two tests
+# started in one folder would find each other's.
+cd "$E2E_WORK"
 probe=$(env -u DISPLAY -u WAYLAND_DISPLAY "$E2E_BIN" --window --quiet 2>&1 </dev/null || true)
 if [[ $probe == *"built without SDL2"* ]]; then
     echo "SKIP: this pbond was built without the window (PBOND_WINDOW=OFF)" >&2
@@ -103,7 +107,11 @@ start_xvfb()
         export DISPLAY=":$number"
         local end=$((SECONDS + 10))
         while kill -0 "${xvfb_pids[-1]}" 2>/dev/null && ((SECONDS < end)); do
-            display_size "$size" && return
+            # Ours, not a server another test started on the same number
+            # at the same moment: the lock file holds the server's pid.
+            if display_size "$size" && [[ $(tr -d ' ' <"/tmp/.X$number-lock" 2>/dev/null) == "${xvfb_pids[-1]}" ]]; then
+                return
+            fi
             sleep 0.05
         done
         kill "${xvfb_pids[-1]}" 2>/dev/null || true
@@ -277,7 +285,8 @@ start_window backtest --series series --from 2020-04 --to 2024-11 --chart --wind
 expect_frame_shown "the backtest's chart"
 cmp -s "$frame.off" "$E2E_DIR/menu-chart.ppm" && e2e_fail "the backtest's chart shows the menu's figures"
 bounded xdotool key x
-e2e_expect_eq "$(wait_status)" 0 "status of backtest --chart --window"
+status=$(wait_status)
+e2e_expect_eq "$status" 0 "status of backtest --chart --window ($(cat "$E2E_DIR/out"))"
 pbond_pid=
 
 # A laptop's screen: the window on it, full screen fills its height at 4:3,
@@ -341,7 +350,8 @@ fi
 rm -rf "$E2E_WORK"/*
 start_window
 bounded python3 "$E2E_HERE/window_close.py" "$window" || e2e_fail "the window could not be asked to close"
-e2e_expect_eq "$(wait_status)" 0 "exit status after the window was closed"
+status=$(wait_status)
+e2e_expect_eq "$status" 0 "exit status after the window was closed ($(cat "$E2E_DIR/out"))"
 pbond_pid=
 [[ -z "$(ls -A "$E2E_WORK")" ]] || e2e_fail "closing the window left files: $(ls -A "$E2E_WORK")"
 echo "ok"
