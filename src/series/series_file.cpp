@@ -1,6 +1,7 @@
 #include "series/series_file.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -326,35 +327,38 @@ bool SeriesFileParser::readValue(std::string_view text, bool quoted, Row& row)
 
 bool SeriesFileParser::splitLine(std::string_view line, LineFields& out)
 {
-    // Nearly every line has no quote: one look at each byte takes the date
-    // and the value fields out and counts the rest.
-    std::size_t k = 0;
-    std::size_t from = 0;
-    bool quote = false;
-    const auto take = [&](std::size_t end) {
-        const std::string_view field = trimmed(line.substr(from, end - from));
-        if (k == 0) {
-            out.date = field;
+    // Nearly every line has no quote: the date and the value fields are
+    // taken out at the delimiters before them, and the rest only counted.
+    if (std::memchr(line.data(), '"', line.size()) == nullptr) {
+        const char delimiter = delimiter_;
+        const std::size_t wanted = layout_.valueIndex;
+        std::size_t k = 0;    // fields ended so far
+        std::size_t from = 0; // where the current field starts
+        std::size_t i = 0;
+        const auto take = [&](std::size_t end) {
+            const std::string_view field = trimmed(line.substr(from, end - from));
+            if (k == 0) {
+                out.date = field;
+            }
+            if (k == wanted) {
+                out.value = {field, false};
+            }
+            ++k;
+            from = end + 1;
+        };
+        for (; i < line.size() && k <= wanted; ++i) {
+            if (line[i] == delimiter) {
+                take(i);
+            }
         }
-        if (k == layout_.valueIndex) {
-            out.value = {field, false};
+        if (k <= wanted) {
+            take(line.size());
+        } else {
+            k += static_cast<std::size_t>(std::count(line.begin() + static_cast<std::ptrdiff_t>(i), line.end(), delimiter)) +
+                 1;
         }
-        ++k;
-        from = end + 1;
-    };
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (c == delimiter_) {
-            take(i);
-        } else if (c == '"') {
-            quote = true;
-            break;
-        }
-    }
-    if (!quote) {
-        take(line.size());
         out.count = k;
-        out.empty = out.date.empty() && line.find_first_not_of(std::string{' ', '\t', delimiter_}) == line.npos;
+        out.empty = out.date.empty() && line.find_first_not_of(std::string{' ', '\t', delimiter}) == line.npos;
         return true;
     }
     if (!csvFields(line, delimiter_, fields_)) {
@@ -448,8 +452,14 @@ bool SeriesFileParser::addLine(std::string_view line)
             return false;
         }
         row.date = dayNumberOf(reading.date);
+    } else if (date.date.year == lastCivil_.year && date.date.month == lastCivil_.month) {
+        // Within the month of the line before, as most lines are: its day
+        // number counts on from that one's.
+        row.date = lastDayNumber_ + (date.date.day - lastCivil_.day);
     } else {
         row.date = dayNumberOf(date.date);
+        lastCivil_ = date.date;
+        lastDayNumber_ = row.date;
     }
     if (fields.count != fieldCount_) {
         refuse(SeriesLineFault::fieldCount, line);
@@ -544,6 +554,14 @@ bool SeriesFileParser::settleDates()
         std::reverse(observations_.begin(), observations_.end());
     }
     return true;
+}
+
+void SeriesFileParser::expectBytes(std::uint64_t bytes)
+{
+    // A line of a date and a value takes at least 11 bytes ("20240131,1"
+    // and its line feed); room for that many costs only the pages used.
+    constexpr std::uint64_t shortestLine = 11;
+    observations_.reserve(static_cast<std::size_t>(bytes / shortestLine));
 }
 
 bool SeriesFileParser::finish()

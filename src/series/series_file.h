@@ -125,6 +125,9 @@ public:
     // byte-order mark before the header, are taken off here). Returns false
     // once the file is refused; later lines are then ignored.
     bool addLine(std::string_view line);
+    // The file's size, where it is known before its lines: room for its
+    // observations is made at once, not grown as they come.
+    void expectBytes(std::uint64_t bytes);
     // After the last line: settles the dates; false when the file is refused.
     bool finish();
 
@@ -173,6 +176,9 @@ private:
     Row last_{};            // the last row taken
     bool haveLast_ = false;
     int direction_ = 0; // 1 rising, -1 falling, 0 not yet known
+    // A date whose day number is known, to count from within its month.
+    CivilDate lastCivil_{0, 0, 0};
+    std::int32_t lastDayNumber_ = 0;
     std::vector<Observation> observations_;
     std::vector<CsvField> fields_; // the current line's
     SeriesFileFault fault_;

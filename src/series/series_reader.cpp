@@ -238,6 +238,7 @@ SeriesFileRead readSeriesFile(FileChannel& files, const std::string& path, const
         return read;
     }
     SeriesFileParser parser(options);
+    parser.expectBytes(files.reader.openedBytes);
     read.problem = feedLines(files, [&parser](std::string_view line) { return parser.addLine(line); });
     closeFile(files);
     if (read.problem.empty() && !parser.finish()) {
