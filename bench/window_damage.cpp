@@ -3,10 +3,11 @@
 // the last of the damage events its picture makes (the DAMAGE extension), so
 // neither a tool's own start nor a file the window writes is in the figure.
 //
-//   pbond_window_damage [--runs N] [--each]
+//   pbond_window_damage [--runs N] [--each] [--name PREFIX]
 //
 // On the display of DISPLAY it finds the window whose name starts with
-// "pbond", gives it the focus, and then, run by run, waits for the window to
+// "pbond" (or PREFIX: a peer's window, say an xterm running dialog's menu),
+// gives it the focus, and then, run by run, waits for the window to
 // fall quiet, presses Down or Up (in turn: the menu's highlight moves and
 // comes back) and takes the time to the last damage event of the burst the
 // key makes (none for 30 ms after it). Prints the median, the 90th percentile
@@ -37,7 +38,8 @@ constexpr auto quietAfter = std::chrono::milliseconds(30);
 // Nothing at all this long after a key: the window did not answer.
 constexpr auto answerLimit = std::chrono::seconds(2);
 
-Window findWindow(Display* display, Window parent)
+// The first window on show whose name starts with `prefix`.
+Window findWindow(Display* display, Window parent, const char* prefix)
 {
     Window root = 0;
     Window up = 0;
@@ -49,14 +51,17 @@ Window findWindow(Display* display, Window parent)
     Window found = 0;
     for (unsigned i = 0; i < count && found == 0; ++i) {
         char* name = nullptr;
-        if (XFetchName(display, children[i], &name) != 0 && name != nullptr) {
-            if (std::strncmp(name, "pbond", 5) == 0) {
+        XWindowAttributes attributes{};
+        const bool viewable = XGetWindowAttributes(display, children[i], &attributes) != 0 &&
+                              attributes.map_state == IsViewable;
+        if (viewable && XFetchName(display, children[i], &name) != 0 && name != nullptr) {
+            if (std::strncmp(name, prefix, std::strlen(prefix)) == 0) {
                 found = children[i];
             }
             XFree(name);
         }
         if (found == 0) {
-            found = findWindow(display, children[i]); // under a window manager's frame
+            found = findWindow(display, children[i], prefix); // under a window manager's frame
         }
     }
     if (children != nullptr) {
@@ -103,13 +108,16 @@ int main(int argc, char** argv)
 {
     int runs = 21;
     bool each = false;
+    const char* prefix = "pbond";
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
             runs = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--each") == 0) {
             each = true;
+        } else if (std::strcmp(argv[i], "--name") == 0 && i + 1 < argc) {
+            prefix = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: pbond_window_damage [--runs N] [--each]\n");
+            std::fprintf(stderr, "usage: pbond_window_damage [--runs N] [--each] [--name PREFIX]\n");
             return 2;
         }
     }
@@ -130,11 +138,11 @@ int main(int argc, char** argv)
     }
     Window window = 0;
     const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(10);
-    while ((window = findWindow(display, DefaultRootWindow(display))) == 0 && Clock::now() < giveUp) {
+    while ((window = findWindow(display, DefaultRootWindow(display), prefix)) == 0 && Clock::now() < giveUp) {
         poll(nullptr, 0, 20);
     }
     if (window == 0) {
-        std::fprintf(stderr, "pbond_window_damage: no window named pbond on the display\n");
+        std::fprintf(stderr, "pbond_window_damage: no window named %s... on the display\n", prefix);
         return 1;
     }
     XDamageCreate(display, window, XDamageReportRawRectangles);

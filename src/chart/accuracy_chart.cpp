@@ -2,7 +2,6 @@
 
 namespace {
 
-constexpr std::int16_t strategyCount = 4;
 constexpr std::int16_t baseline = 200;
 constexpr std::int16_t barWidth = 25;
 constexpr std::int16_t pixelsPerStep = 10;
@@ -80,7 +79,7 @@ void showAccuracyChart(Console& con, const ChartFigures& figures)
     printLineAt(con, 20, 20, figures.periodNote);
     printLineAt(con, 21, 20, "Green is Positive - Red is Negative");
 
-    for (std::int16_t i = 1; i <= strategyCount; ++i) {
+    for (std::int16_t i = 1; i <= static_cast<std::int16_t>(strategyCount); ++i) {
         drawAccuracyBar(con, i, working.annualYields[static_cast<std::size_t>(i - 1)], figures.percentPerStep);
     }
 

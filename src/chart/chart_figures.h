@@ -5,9 +5,13 @@
 // menu's.
 
 #include <array>
+#include <cstddef>
 
 #include "common/text_line.h"
 #include "decimal/decimal.h"
+
+// Model 1, Model 2, 100% Bonds, 100% Bills: the bars and labels of the chart.
+inline constexpr std::size_t strategyCount = 4;
 
 struct AccuracyFigure {
     const char* label;
@@ -16,7 +20,7 @@ struct AccuracyFigure {
 };
 
 struct ChartFigures {
-    std::array<AccuracyFigure, 4> strategies;
+    std::array<AccuracyFigure, strategyCount> strategies;
     TextLine periodNote;
     // The annual yield that each 10 pixels of a bar stand for: a whole
     // percent on the menu's chart, as little as a hundredth where a
@@ -34,4 +38,4 @@ inline constexpr ChartFigures fixedChartFigures{
     TextLine("Future Results Cover Only 6 Months, July 1 to January 1"),
     fromStored(100000),
 };
-inline constexpr const std::array<AccuracyFigure, 4>& accuracyFigures = fixedChartFigures.strategies;
+inline constexpr const std::array<AccuracyFigure, strategyCount>& accuracyFigures = fixedChartFigures.strategies;

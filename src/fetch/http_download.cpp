@@ -77,7 +77,6 @@ struct Transfer {
     const DownloadLimits* limits = nullptr;
     DownloadProgress* progress = nullptr;
     std::string* body = nullptr;
-    std::uint64_t total = 0;
     bool overBound = false;
 };
 
@@ -90,18 +89,17 @@ std::size_t keepBody(char* bytes, std::size_t size, std::size_t count, void* con
         return 0; // libcurl ends the transfer with a write error
     }
     transfer.body->append(bytes, n);
-    if (transfer.progress != nullptr) {
-        transfer.progress->advanced(transfer.body->size(), transfer.total);
-    }
     return n;
 }
 
-int takeProgress(void* context, curl_off_t downloadTotal, curl_off_t, curl_off_t, curl_off_t)
+// The bytes as they come over the connection, beside the size the server
+// gave for them (before any decompression, as that size is).
+int takeProgress(void* context, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t, curl_off_t)
 {
-    Transfer& transfer = *static_cast<Transfer*>(context);
-    transfer.total = downloadTotal > 0 ? static_cast<std::uint64_t>(downloadTotal) : 0;
+    const Transfer& transfer = *static_cast<const Transfer*>(context);
     if (transfer.progress != nullptr) {
-        transfer.progress->advanced(transfer.body->size(), transfer.total);
+        transfer.progress->advanced(downloaded > 0 ? static_cast<std::uint64_t>(downloaded) : 0,
+                                    downloadTotal > 0 ? static_cast<std::uint64_t>(downloadTotal) : 0);
     }
     return 0;
 }

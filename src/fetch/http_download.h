@@ -14,8 +14,9 @@ struct DownloadLimits {
     long maxRedirects = 5;
 };
 
-// Told as the body comes in: the bytes so far, and the whole size where the
-// server said it (else 0).
+// Told as the body comes in: the bytes received so far, and the whole size
+// where the server said it (else 0), both as sent (compressed, where the
+// server compressed them).
 class DownloadProgress {
 public:
     virtual void advanced(std::uint64_t received, std::uint64_t total) = 0;

@@ -41,10 +41,10 @@ ChartFigures backtestChartFigures(const BacktestResult& result)
     // Model 1, Model 2, then 100% Bonds and 100% Bills: the first two
     // strategies and the last two, whatever else was judged beside them.
     const std::size_t count = result.strategies.size();
-    for (std::size_t k = 0; k < 4; ++k) {
+    for (std::size_t k = 0; k < strategyCount; ++k) {
         figures.strategies[k] = {accuracyFigures[k].label, fromStored(10000000), Decimal{}};
-        if (count >= 4) {
-            const StrategyOutcome& s = result.strategies[k < 2 ? k : count - 4 + k];
+        if (count >= strategyCount) {
+            const StrategyOutcome& s = result.strategies[k < 2 ? k : count - strategyCount + k];
             figures.strategies[k].endingValue = roundedTo(s.endingValue, 1000);
             figures.strategies[k].annualYield = roundedTo(s.simpleAnnual, 10000);
         }
