@@ -166,80 +166,57 @@ struct Emitter {
     // pending) to `to`.
     std::string horizontal(int from, int to) const
     {
-        std::string best;
         const bool pending = from >= columns;
         if (from == to && !pending) {
-            return best;
+            return {};
         }
-        auto consider = [&](std::string&& candidate) {
-            if (best.empty() || candidate.size() < best.size()) {
-                best = std::move(candidate);
-            }
-        };
         // A carriage return goes to the row's start from anywhere, a pending
         // wrap included; other moves only from a column.
-        std::string fromStart = "\r";
-        if (to > 0) {
-            std::string rest;
-            if (controls.relativeMoves) {
-                appendCsi(rest, to, 'C');
-            }
-            if (controls.columnAddress && (rest.empty() || csiBytes(to + 1) < static_cast<int>(rest.size()))) {
-                rest.clear();
-                appendCsi(rest, to + 1, 'G');
-            }
-            if (rest.empty()) {
-                fromStart.clear();
-            } else {
-                fromStart += rest;
-            }
-        }
-        if (!fromStart.empty()) {
-            consider(std::move(fromStart));
+        std::string best;
+        if (to == 0) {
+            best = "\r";
+        } else if (std::string rest = along(0, to, controls.columnAddress, 'G', 'C', 'D', 0, false); !rest.empty()) {
+            best = "\r" + rest;
         }
         if (pending) {
             return best;
         }
-        if (controls.columnAddress) {
-            std::string s;
-            appendCsi(s, to + 1, 'G');
-            consider(std::move(s));
-        }
-        if (controls.relativeMoves) {
-            std::string s;
-            appendCsi(s, to > from ? to - from : from - to, to > from ? 'C' : 'D');
-            consider(std::move(s));
-        }
-        if (controls.backspace && to < from && from - to <= 3) {
-            consider(std::string(static_cast<std::size_t>(from - to), '\b'));
-        }
-        return best;
+        return shortest(best,
+                        along(from, to, controls.columnAddress, 'G', 'C', 'D', controls.backspace ? '\b' : 0, false));
     }
 
     // The cheapest way up or down a column; empty where only an address
     // will do.
     std::string vertical(int from, int to) const
     {
+        return along(from, to, controls.rowAddress, 'd', 'B', 'A', controls.lineFeedDown ? '\n' : 0, true);
+    }
+
+    // The cheapest move along one line or column: an address (CSI n
+    // `address`), a relative move (CSI n `forward` or `back`), or up to three
+    // single characters `step` (none where 0) the one way they go.
+    std::string along(int from, int to, bool addressed, char address, char forward, char back, char step,
+                      bool stepsForward) const
+    {
         std::string best;
-        auto consider = [&](std::string&& candidate) {
-            if (best.empty() || candidate.size() < best.size()) {
-                best = std::move(candidate);
-            }
-        };
-        if (controls.rowAddress) {
-            std::string s;
-            appendCsi(s, to + 1, 'd');
-            consider(std::move(s));
+        if (addressed) {
+            appendCsi(best, to + 1, address);
         }
         if (controls.relativeMoves) {
             std::string s;
-            appendCsi(s, to > from ? to - from : from - to, to > from ? 'B' : 'A');
-            consider(std::move(s));
+            appendCsi(s, to > from ? to - from : from - to, to > from ? forward : back);
+            best = shortest(best, std::move(s));
         }
-        if (controls.lineFeedDown && to > from && to - from <= 3) {
-            consider(std::string(static_cast<std::size_t>(to - from), '\n'));
+        const int steps = stepsForward ? to - from : from - to;
+        if (step != 0 && steps > 0 && steps <= 3) {
+            best = shortest(best, std::string(static_cast<std::size_t>(steps), step));
         }
         return best;
+    }
+
+    static std::string shortest(std::string a, std::string b)
+    {
+        return a.empty() || (!b.empty() && b.size() < a.size()) ? b : a;
     }
 
     static std::string address(int row, int column)
