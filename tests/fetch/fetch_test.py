@@ -114,10 +114,11 @@ class FetchTest(unittest.TestCase):
                                    "2024-01", "--csv"], capture_output=True, text=True, timeout=60)
         self.assertEqual(backtest.returncode, 0, backtest.stderr)
         self.assertEqual(len(backtest.stdout.splitlines()), 11, backtest.stdout)
-        if subprocess.run([PBOND, "help", "series"], capture_output=True).returncode == 0:
-            described = subprocess.run([PBOND, "series", self.folder], capture_output=True, text=True, timeout=60)
-            self.assertEqual(described.returncode, 0, described.stderr)
-            self.assertIn("bond30.csv", described.stdout)
+        described = subprocess.run([PBOND, "series", self.folder], capture_output=True, text=True, timeout=60)
+        self.assertEqual(described.returncode, 0, described.stderr)
+        for name in FILES:
+            self.assertIn(": " + name + "\n", described.stdout)
+        self.assertEqual(described.stdout.count("2023-01-02 to 2024-03-29"), 8, described.stdout)
 
         # A month later, with the file's last value revised at the source:
         # the file's own is kept.
