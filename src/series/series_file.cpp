@@ -1,8 +1,13 @@
 #include "series/series_file.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -14,6 +19,53 @@ constexpr std::int64_t maxValueStored = 100000000LL * 100000;
 constexpr std::int64_t minPercentStored = -20LL * 100000;
 constexpr std::int64_t maxPercentStored = 100LL * 100000;
 constexpr std::size_t keptDecimals = 5;
+
+// Eight bytes of a line as one word, the first in the lowest byte.
+std::uint64_t eightBytes(const char* bytes)
+{
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    if constexpr (std::endian::native == std::endian::big) {
+        word = __builtin_bswap64(word);
+    }
+    return word;
+}
+
+// Sixteen bytes of a line: which are a quote and which the delimiter, bit
+// k for byte k.
+struct ByteMarks {
+    std::uint32_t quotes;
+    std::uint32_t delimiters;
+};
+constexpr std::size_t markedBytes = 16;
+
+#if defined(__SSE2__)
+ByteMarks marksAt(const char* bytes, char delimiter)
+{
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    return {static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('"')))),
+            static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(delimiter))))};
+}
+#else
+// Eight bits, one for each byte of `word` that is `byte`.
+std::uint32_t bytesEqual(std::uint64_t word, char byte)
+{
+    constexpr std::uint64_t everyByte = 0x0101010101010101ULL;
+    constexpr std::uint64_t lowBits = 0x7F7F7F7F7F7F7F7FULL;
+    const std::uint64_t x = word ^ (everyByte * static_cast<unsigned char>(byte));
+    const std::uint64_t tops = ~(((x & lowBits) + lowBits) | x | lowBits); // the top bit of each such byte
+    // Byte j's bit, at 8j after the shift, moves to 56 + j; no two overlap.
+    return static_cast<std::uint32_t>(((tops >> 7) * 0x0102040810204080ULL) >> 56);
+}
+
+ByteMarks marksAt(const char* bytes, char delimiter)
+{
+    const std::uint64_t low = eightBytes(bytes);
+    const std::uint64_t high = eightBytes(bytes + 8);
+    return {bytesEqual(low, '"') | bytesEqual(high, '"') << 8,
+            bytesEqual(low, delimiter) | bytesEqual(high, delimiter) << 8};
+}
+#endif
 
 bool isBlank(char c)
 {
@@ -160,46 +212,50 @@ bool csvFields(std::string_view line, char delimiter, std::vector<CsvField>& fie
 
 bool parseSeriesValue(std::string_view text, Decimal& value, char decimalMark, char groupMark)
 {
-    const bool negative = !text.empty() && text[0] == '-';
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    const bool negative = at != end && *at == '-';
+    at += negative ? 1 : 0;
+    std::int64_t stored = 0; // the digits kept, the whole part and five decimals
     std::size_t whole = 0;
-    std::size_t decimals = 0;
     std::size_t group = 0; // digits since the last group mark
     bool grouped = false;
-    bool point = false;
-    std::int64_t stored = 0; // the digits kept, the whole part and five decimals
-    for (std::size_t k = negative ? 1 : 0; k < text.size(); ++k) {
-        const char c = text[k];
-        if (c == decimalMark && !point) {
-            if (grouped && group != 3) {
+    for (; at != end; ++at) {
+        const auto digit = static_cast<unsigned>(static_cast<unsigned char>(*at)) - '0';
+        if (digit <= 9) {
+            if (++whole > maxWholeDigits) {
                 return false;
             }
-            point = true;
-        } else if (groupMark != 0 && c == groupMark && !point) {
+            ++group;
+            stored = stored * 10 + digit;
+        } else if (groupMark != 0 && *at == groupMark) {
             // 4,779 and 12,345,678: one to three digits, then threes.
             if (whole == 0 || (grouped ? group != 3 : group > 3)) {
                 return false;
             }
             grouped = true;
             group = 0;
-        } else if (c >= '0' && c <= '9') {
-            if (!point) {
-                ++whole;
-                ++group;
-                if (whole > maxWholeDigits) {
-                    return false;
-                }
-                stored = stored * 10 + (c - '0');
-            } else if (++decimals <= keptDecimals) {
-                stored = stored * 10 + (c - '0'); // past the fifth: cut
-            }
         } else {
-            return false;
+            break;
         }
     }
-    if (point ? decimals == 0 : whole == 0) {
+    if (grouped && group != 3) {
         return false;
     }
-    if (grouped && !point && group != 3) {
+    const bool point = at != end && *at == decimalMark;
+    std::size_t decimals = 0;
+    if (point) {
+        for (++at; at != end; ++at) {
+            const auto digit = static_cast<unsigned>(static_cast<unsigned char>(*at)) - '0';
+            if (digit > 9) {
+                return false;
+            }
+            if (++decimals <= keptDecimals) {
+                stored = stored * 10 + digit; // past the fifth: cut
+            }
+        }
+    }
+    if (at != end || (point ? decimals == 0 : whole == 0)) {
         return false;
     }
     for (std::size_t k = decimals; k < keptDecimals; ++k) {
@@ -327,36 +383,65 @@ bool SeriesFileParser::readValue(std::string_view text, bool quoted, Row& row)
 
 bool SeriesFileParser::splitLine(std::string_view line, LineFields& out)
 {
-    // Nearly every line has no quote: the date and the value fields are
-    // taken out at the delimiters before them, and the rest only counted.
-    if (std::memchr(line.data(), '"', line.size()) == nullptr) {
-        const char delimiter = delimiter_;
-        const std::size_t wanted = layout_.valueIndex;
-        std::size_t k = 0;    // fields ended so far
-        std::size_t from = 0; // where the current field starts
-        std::size_t i = 0;
-        const auto take = [&](std::size_t end) {
-            if (k == 0) {
-                out.date = trimmed(line.substr(from, end - from));
-            } else if (k == wanted) {
-                out.value = {trimmed(line.substr(from, end - from)), false};
+    // Nearly every line has no quote: one pass, eight bytes at a time, finds
+    // the delimiters and any quote; the date and the value are taken out
+    // between the delimiters around them, and the rest only counted.
+    const std::size_t wanted = layout_.valueIndex;
+    std::size_t delimiters = 0;
+    std::size_t dateEnd = line.size();
+    std::size_t valueFrom = line.size();
+    std::size_t valueEnd = line.size();
+    const auto delimiterAt = [&](std::size_t at) {
+        if (delimiters == 0) {
+            dateEnd = at;
+        }
+        if (delimiters + 1 == wanted) {
+            valueFrom = at + 1;
+        } else if (delimiters == wanted) {
+            valueEnd = at;
+        }
+        ++delimiters;
+    };
+    std::uint32_t quotes = 0;
+    const auto scan = [&](ByteMarks marks, std::size_t at) {
+        quotes |= marks.quotes;
+        if (delimiters > wanted) {
+            for (std::uint32_t found = marks.delimiters; found != 0; found &= found - 1) {
+                ++delimiters; // past the value: only counted
             }
-            ++k;
-            from = end + 1;
-        };
-        for (; i < line.size() && k <= wanted; ++i) {
-            if (line[i] == delimiter) {
-                take(i);
+            return;
+        }
+        for (std::uint32_t found = marks.delimiters; found != 0; found &= found - 1) {
+            delimiterAt(at + static_cast<std::size_t>(std::countr_zero(found)));
+        }
+    };
+    const std::size_t size = line.size();
+    std::size_t i = 0;
+    for (; i + markedBytes <= size; i += markedBytes) {
+        scan(marksAt(line.data() + i, delimiter_), i);
+    }
+    if (i < size && size >= markedBytes) {
+        // The last bytes: the line's last sixteen, those already scanned
+        // shifted out.
+        const std::size_t seen = markedBytes - (size - i);
+        const ByteMarks last = marksAt(line.data() + size - markedBytes, delimiter_);
+        scan({last.quotes >> seen, last.delimiters >> seen}, i);
+    } else {
+        for (; i < size; ++i) {
+            quotes |= line[i] == '"' ? 1U : 0U;
+            if (line[i] == delimiter_) {
+                delimiterAt(i);
             }
         }
-        if (k <= wanted) {
-            take(line.size());
-        } else {
-            k += static_cast<std::size_t>(std::count(line.begin() + static_cast<std::ptrdiff_t>(i), line.end(), delimiter)) +
-                 1;
+    }
+    if (quotes == 0) {
+        out.date = trimmed(line.substr(0, dateEnd));
+        out.value = {};
+        if (delimiters >= wanted) {
+            out.value.text = trimmed(line.substr(valueFrom, valueEnd - valueFrom));
         }
-        out.count = k;
-        out.empty = out.date.empty() && line.find_first_not_of(std::string{' ', '\t', delimiter}) == line.npos;
+        out.count = delimiters + 1;
+        out.empty = out.date.empty() && line.find_first_not_of(std::string{' ', '\t', delimiter_}) == line.npos;
         return true;
     }
     if (!csvFields(line, delimiter_, fields_)) {
@@ -381,7 +466,7 @@ bool SeriesFileParser::addLine(std::string_view line)
     if (lineNumber_ == 1 && line.starts_with(byteOrderMark)) {
         line.remove_prefix(byteOrderMark.size());
     }
-    if (trimmed(line).empty()) {
+    if (line.empty() || (isBlank(line.front()) && trimmed(line).empty())) {
         return true; // a blank line, often the last, says nothing
     }
     if (!haveHeader_) {
@@ -398,66 +483,10 @@ bool SeriesFileParser::addLine(std::string_view line)
     if (fields.empty) {
         return true; // a spreadsheet's empty row
     }
-    WrittenDate date;
-    switch (readWrittenDate(fields.date, date)) {
-    case DateTextFault::none:
-        break;
-    case DateTextFault::notADate:
-        return refuse(SeriesLineFault::badDate, fields.date);
-    case DateTextFault::noSuchDay:
-        refuse(SeriesLineFault::badDate, fields.date);
-        fault_.otherText = dateProblem(dateIn(date, date.layout), {}, "");
-        return false;
-    case DateTextFault::twoDigitYear:
-        return refuse(SeriesLineFault::twoDigitYear, fields.date);
-    }
-    if (layout_.dates == DateLayout::none) {
-        layout_.dates = date.layout;
-        firstDate_ = shownText(fields.date);
-    } else if (date.layout != layout_.dates) {
-        refuse(SeriesLineFault::otherDateLayout, fields.date);
-        fault_.otherText = firstDate_;
-        return false;
-    }
     Row row{static_cast<std::uint32_t>(lineNumber_), 0, false, {}};
-    const bool waits = date.layout == DateLayout::slashed && options_.slashOrder == SlashOrder::unknown;
-    if (waits) {
-        // Kept as written until the file settles the order.
-        row.date = date.year * 10000 + date.first * 100 + date.second;
-        if (date.first > 12 || date.second > 12) {
-            // A number above 12 can only be a day: it settles the whole file.
-            const bool dayFirst = date.first > 12;
-            Evidence& mine = dayFirst ? dayFirst_ : monthFirst_;
-            const Evidence& other = dayFirst ? monthFirst_ : dayFirst_;
-            if (other.line != 0) {
-                refuse(SeriesLineFault::slashBothWays, fields.date);
-                fault_.otherLine = other.line;
-                fault_.otherText = other.text;
-                fault_.dayFirst = dayFirst;
-                return false;
-            }
-            if (mine.line == 0) {
-                mine = {lineNumber_, shownText(fields.date)};
-            }
-        }
-    } else if (date.layout == DateLayout::slashed) {
-        // The order the user gave.
-        const DateLayout settled = settledLayout(options_.slashOrder);
-        const DateReading reading = dateIn(date, settled);
-        if (!reading.ok()) {
-            refuse(SeriesLineFault::badDate, fields.date);
-            fault_.otherText = dateProblem(reading, {}, "") + " (read as " + dateLayoutName(settled) + ")";
-            return false;
-        }
-        row.date = dayNumberOf(reading.date);
-    } else if (date.date.year == lastCivil_.year && date.date.month == lastCivil_.month) {
-        // Within the month of the line before, as most lines are: its day
-        // number counts on from that one's.
-        row.date = lastDayNumber_ + (date.date.day - lastCivil_.day);
-    } else {
-        row.date = dayNumberOf(date.date);
-        lastCivil_ = date.date;
-        lastDayNumber_ = row.date;
+    bool waits = false;
+    if (!sameMonthDate(fields.date, row.date) && !readDate(fields.date, row, waits)) {
+        return false;
     }
     if (fields.count != fieldCount_) {
         refuse(SeriesLineFault::fieldCount, line);
@@ -473,6 +502,90 @@ bool SeriesFileParser::addLine(std::string_view line)
         return true;
     }
     return takeRow(row);
+}
+
+bool SeriesFileParser::sameMonthDate(std::string_view text, std::int32_t& dayNumber) const
+{
+    if (!haveMonthText_ || text.size() != 10 || eightBytes(text.data()) != monthText_) {
+        return false;
+    }
+    const auto tens = static_cast<unsigned>(static_cast<unsigned char>(text[8])) - '0';
+    const auto ones = static_cast<unsigned>(static_cast<unsigned char>(text[9])) - '0';
+    const auto day = static_cast<std::int32_t>(tens * 10 + ones);
+    if (tens > 9 || ones > 9 || day < 1 || day > 28) {
+        return false;
+    }
+    dayNumber = lastDayNumber_ + (day - lastCivil_.day);
+    return true;
+}
+
+bool SeriesFileParser::readDate(std::string_view text, Row& row, bool& waits)
+{
+    WrittenDate date;
+    switch (readWrittenDate(text, date)) {
+    case DateTextFault::none:
+        break;
+    case DateTextFault::notADate:
+        return refuse(SeriesLineFault::badDate, text);
+    case DateTextFault::noSuchDay:
+        refuse(SeriesLineFault::badDate, text);
+        fault_.otherText = dateProblem(dateIn(date, date.layout), {}, "");
+        return false;
+    case DateTextFault::twoDigitYear:
+        return refuse(SeriesLineFault::twoDigitYear, text);
+    }
+    if (layout_.dates == DateLayout::none) {
+        layout_.dates = date.layout;
+        firstDate_ = shownText(text);
+    } else if (date.layout != layout_.dates) {
+        refuse(SeriesLineFault::otherDateLayout, text);
+        fault_.otherText = firstDate_;
+        return false;
+    }
+    waits = date.layout == DateLayout::slashed && options_.slashOrder == SlashOrder::unknown;
+    if (waits) {
+        // Kept as written until the file settles the order.
+        row.date = date.year * 10000 + date.first * 100 + date.second;
+        if (date.first > 12 || date.second > 12) {
+            // A number above 12 can only be a day: it settles the whole file.
+            const bool dayFirst = date.first > 12;
+            Evidence& mine = dayFirst ? dayFirst_ : monthFirst_;
+            const Evidence& other = dayFirst ? monthFirst_ : dayFirst_;
+            if (other.line != 0) {
+                refuse(SeriesLineFault::slashBothWays, text);
+                fault_.otherLine = other.line;
+                fault_.otherText = other.text;
+                fault_.dayFirst = dayFirst;
+                return false;
+            }
+            if (mine.line == 0) {
+                mine = {lineNumber_, shownText(text)};
+            }
+        }
+    } else if (date.layout == DateLayout::slashed) {
+        // The order the user gave.
+        const DateLayout settled = settledLayout(options_.slashOrder);
+        const DateReading reading = dateIn(date, settled);
+        if (!reading.ok()) {
+            refuse(SeriesLineFault::badDate, text);
+            fault_.otherText = dateProblem(reading, {}, "") + " (read as " + dateLayoutName(settled) + ")";
+            return false;
+        }
+        row.date = dayNumberOf(reading.date);
+    } else if (date.date.year == lastCivil_.year && date.date.month == lastCivil_.month) {
+        // Within the month of the line before, as most lines are: its day
+        // number counts on from that one's.
+        row.date = lastDayNumber_ + (date.date.day - lastCivil_.day);
+    } else {
+        row.date = dayNumberOf(date.date);
+        lastCivil_ = date.date;
+        lastDayNumber_ = row.date;
+    }
+    if (date.layout == DateLayout::dashed) {
+        monthText_ = eightBytes(text.data());
+        haveMonthText_ = true;
+    }
+    return true;
 }
 
 // The dates rise throughout, or fall throughout (newest first); a date

@@ -157,6 +157,12 @@ private:
 
     bool readHeader(std::string_view line);
     bool splitLine(std::string_view line, LineFields& fields);
+    // A YYYY-MM-DD date of the month of the last one read in full, and
+    // before its 29th, exists: its day number counts on from that one's.
+    bool sameMonthDate(std::string_view text, std::int32_t& dayNumber) const;
+    // The line's date into row.date; `waits` for a slash date whose order
+    // the file has yet to settle.
+    bool readDate(std::string_view text, Row& row, bool& waits);
     bool readValue(std::string_view text, bool quoted, Row& row);
     bool refuse(SeriesLineFault kind, std::string_view text);
     bool refuseRow(SeriesLineFault kind, const Row& row, std::string text);
@@ -179,6 +185,9 @@ private:
     // A date whose day number is known, to count from within its month.
     CivilDate lastCivil_{0, 0, 0};
     std::int32_t lastDayNumber_ = 0;
+    // That date's first eight bytes ("2024-01-"), where it was YYYY-MM-DD.
+    std::uint64_t monthText_ = 0;
+    bool haveMonthText_ = false;
     std::vector<Observation> observations_;
     std::vector<CsvField> fields_; // the current line's
     SeriesFileFault fault_;

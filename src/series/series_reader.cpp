@@ -32,16 +32,17 @@ std::string_view trimmed(std::string_view text)
     return text.substr(from, text.find_last_not_of(" \t\r") - from + 1);
 }
 
-// Hands each line of the open file to `take` as the shared line reader
-// finds it in its block; only a line that runs over the end of a block is
-// copied. `take` returns false to stop. Returns the problem, empty at the
-// end of the file.
+// Hands each line of the open file to `take` where the shared line reader's
+// block holds it; only a line that runs over the end of a block is copied.
+// `take` returns false to stop. Returns the problem, empty at the end of
+// the file.
 template <typename TakeLine> std::string feedLines(FileChannel& files, TakeLine takeLine)
 {
     // A carriage return alone ends a line too (files of the old Macs and of
-    // some spreadsheets), not only the line feed the reader looks for; the
-    // one before a line feed is the parser's to drop.
-    const auto take = [&takeLine](std::string_view line) {
+    // some spreadsheets), not only the line feed; the one before a line feed
+    // is the parser's to drop. A block without one, as nearly every block
+    // is, hands its lines over as they are.
+    const auto splitAtReturns = [&takeLine](std::string_view line) {
         for (std::size_t cr = line.find('\r'); cr != std::string_view::npos && cr + 1 < line.size();
              cr = line.find('\r')) {
             if (!takeLine(line.substr(0, cr))) {
@@ -54,29 +55,14 @@ template <typename TakeLine> std::string feedLines(FileChannel& files, TakeLine 
     LineReader reader{static_cast<std::uint64_t>(maxSeriesFileBytes)};
     std::string carried;
     for (;;) {
-        const LinePiece piece = nextLinePiece(files, reader);
-        switch (piece.stop) {
+        const LinePiece block = peekBlock(files, reader);
+        switch (block.stop) {
         case LineStop::more:
-            carried.append(piece.bytes);
-            continue;
-        case LineStop::lineFeed: {
-            const std::string_view line = piece.bytes.substr(0, piece.bytes.size() - 1);
-            bool taken = false;
-            if (carried.empty()) {
-                taken = take(line);
-            } else {
-                carried.append(line);
-                taken = take(std::string_view(carried));
-                carried.clear();
-            }
-            if (!taken) {
-                return {};
-            }
-            continue;
-        }
+        case LineStop::lineFeed:
+            break;
         case LineStop::endOfFile:
             if (!carried.empty()) {
-                take(std::string_view(carried));
+                splitAtReturns(std::string_view(carried));
             }
             return {};
         case LineStop::tooLarge:
@@ -85,6 +71,28 @@ template <typename TakeLine> std::string feedLines(FileChannel& files, TakeLine 
         case LineStop::failed:
             return "cannot be read: " + systemErrorText(files.readError);
         }
+        const std::string_view bytes = block.bytes;
+        const bool returns = std::memchr(bytes.data(), '\r', bytes.size()) != nullptr;
+        std::size_t from = 0;
+        while (const void* feed = std::memchr(bytes.data() + from, '\n', bytes.size() - from)) {
+            const auto end = static_cast<std::size_t>(static_cast<const char*>(feed) - bytes.data());
+            const std::string_view line = bytes.substr(from, end - from);
+            from = end + 1;
+            bool taken = false;
+            if (!carried.empty()) {
+                carried.append(line);
+                taken = splitAtReturns(std::string_view(carried));
+                carried.clear();
+            } else {
+                taken = returns ? splitAtReturns(line) : takeLine(line);
+            }
+            if (!taken) {
+                skipBytes(files, reader, from);
+                return {};
+            }
+        }
+        carried.append(bytes.substr(from));
+        skipBytes(files, reader, bytes.size());
     }
 }
 
