@@ -339,7 +339,8 @@ struct Emitter {
 
 } // namespace
 
-void ScreenWriter::diff(Pass& pass, const std::vector<ScreenCell>& from, const std::vector<ScreenCell>& to) const
+void ScreenWriter::diff(Pass& pass, const std::vector<ScreenCell>& from, const std::vector<ScreenCell>& to,
+                        int firstRow) const
 {
     const Emitter e{controls_, styles_, styleOf_, rows_, columns_};
     std::string& out = pass.out;
@@ -399,7 +400,10 @@ void ScreenWriter::diff(Pass& pass, const std::vector<ScreenCell>& from, const s
         pass.cursor = controls_.autoWrap ? Cursor{r + 1, 0, true} : Cursor{r, columns_ - 1, true};
     };
 
-    for (int r = 0; r < rows_; ++r) {
+    // Rows in screen order from `firstRow` to the foot, then from the top;
+    // an erase to the end of the screen ends the first part.
+    for (int step = 0; step < rows_; ++step) {
+        const int r = (firstRow + step) % rows_;
         int first = 0;
         while (first < columns_ && !changed(r, first)) {
             ++first;
@@ -479,7 +483,11 @@ void ScreenWriter::diff(Pass& pass, const std::vector<ScreenCell>& from, const s
             setPen(shape.tailLook);
             out += eraseAll ? "\033[J" : "\033[K";
             if (eraseAll) {
-                break;
+                // All below is done: on from the top, or the end.
+                if (step >= rows_ - firstRow) {
+                    break;
+                }
+                step = rows_ - 1 - firstRow;
             }
         }
     }
@@ -693,6 +701,16 @@ const std::string& ScreenWriter::update(const std::vector<ScreenCell>& next, int
         Pass& plain = begin();
         diff(plain, shown_, next);
         finish(plain);
+        // From the cursor's row first, or the row above it: a change near
+        // the cursor and one further up cost a short move and a long one,
+        // not two long ones.
+        for (const int firstRow : {cursor_.row, cursor_.row - 1}) {
+            if (cursor_.known && firstRow > 0 && firstRow < rows_ && changedRows >= 2) {
+                Pass& fromCursor = begin();
+                diff(fromCursor, shown_, next, firstRow);
+                finish(fromCursor);
+            }
+        }
     }
     // A screen mostly new may go out shorter after a clear; rows that moved
     // after a scroll.

@@ -111,7 +111,10 @@ private:
         bool blankBelow = false;
     };
     void shape(const std::vector<ScreenCell>& to) const;
-    void diff(Pass& pass, const std::vector<ScreenCell>& from, const std::vector<ScreenCell>& to) const;
+    // The cells that differ, written row by row from `firstRow` (near the
+    // cursor, where that is shorter) to the foot and then from the top.
+    void diff(Pass& pass, const std::vector<ScreenCell>& from, const std::vector<ScreenCell>& to,
+              int firstRow = 0) const;
     bool clearFirst(Pass& pass, const std::vector<ScreenCell>& to) const;
     // A scroll of the rows that moved, by a scrolling region or (`byLines`)
     // by deleting or inserting lines, then the rest; false where none fits.
@@ -130,7 +133,7 @@ private:
     Cursor cursor_;
     std::string out_;
     // Room kept from one update to the next, so that none allocates.
-    std::array<Pass, 5> passes_;
+    std::array<Pass, 7> passes_;
     mutable std::vector<ScreenCell> from_;
     mutable std::vector<RowShape> shapes_;
     mutable std::vector<std::uint64_t> before_;
