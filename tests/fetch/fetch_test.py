@@ -29,7 +29,7 @@ def environment(server, **extra):
     env["http_proxy"] = env["https_proxy"] = env["all_proxy"] = "http://127.0.0.1:9"
     env["no_proxy"] = "127.0.0.1"
     env["PBOND_FETCH_SERVICE"] = server.base + "/fredgraph.csv?id={id}"
-    env["PBOND_FETCH_STALL_SECONDS"] = "2"
+    env["PBOND_FETCH_STALL_SECONDS"] = "3"
     env.update(extra)
     return env
 
@@ -165,7 +165,7 @@ class FetchTest(unittest.TestCase):
             ("/loop", "more than 5 redirects"),
             ("/html", "a page of HTML came, not a CSV file"),
             ("/html-as-text", "a page of HTML came, not a CSV file"),
-            ("/stall", "nothing more came for 2 s"),
+            ("/stall", "nothing more came for 3 s"),
             ("/cut", "the body was cut short"),
             ("/big", "more than 20000 bytes"),
             ("/big-no-length", "more than 20000 bytes"),
