@@ -57,27 +57,40 @@ TEST_F(ExampleFolder, TheTableForADateHoldsEachSeriesFromItsOwnFile)
     }
 }
 
-TEST_F(ExampleFolder, TheBacktestsStrategiesEndWhereTheyShould)
+// Each strategy's ending value as the script works it, with either bond leg.
+const struct {
+    const char* label;
+    std::int64_t linear; // stored, to the last digit
+    double bond;
+} endings[] = {
+    {"Model 1", 14895826, 132.44938},
+    {"Model 2", 18990448, 149.39842},
+    {"100% Bonds", 12825878, 140.28360},
+    {"100% Bills", 10880278, 108.80278},
+};
+
+// 2020-04 to 2024-11 on day 1, with its months and strategies counted.
+BacktestResult exampleBacktest(const SeriesSet& set, BondLeg leg)
 {
     BacktestSettings settings;
     settings.period = {2020, 4, 2024, 11, 1};
-    settings.bondLeg = BondLeg::linear;
-    const BacktestResult r = runBacktest(set, settings);
+    settings.bondLeg = leg;
+    BacktestResult r = runBacktest(set, settings);
     EXPECT_EQ(r.months.size(), 51u);
     EXPECT_EQ(r.skipped.size(), 5u);
-    const struct {
-        const char* label;
-        std::int64_t ending;
-    } expected[] = {
-        {"Model 1", 14895826},
-        {"Model 2", 18990448},
-        {"100% Bonds", 12825878},
-        {"100% Bills", 10880278},
-    };
-    ASSERT_EQ(r.strategies.size(), std::size(expected));
-    for (std::size_t k = 0; k < std::size(expected); ++k) {
-        EXPECT_EQ(r.strategies[k].label, expected[k].label);
-        EXPECT_EQ(r.strategies[k].endingValue.stored, expected[k].ending) << expected[k].label;
+    EXPECT_EQ(r.strategies.size(), std::size(endings));
+    r.strategies.resize(std::size(endings)); // what the tests index, whatever came
+    for (std::size_t k = 0; k < std::size(endings); ++k) {
+        EXPECT_EQ(r.strategies[k].label, endings[k].label);
+    }
+    return r;
+}
+
+TEST_F(ExampleFolder, TheBacktestsStrategiesEndWhereTheyShould)
+{
+    const BacktestResult r = exampleBacktest(set, BondLeg::linear);
+    for (std::size_t k = 0; k < std::size(endings); ++k) {
+        EXPECT_EQ(r.strategies[k].endingValue.stored, endings[k].linear) << endings[k].label;
     }
 }
 
@@ -98,11 +111,7 @@ double figure(Decimal d)
 
 TEST_F(ExampleFolder, TheBondLegEndsWhereATextbookBondDoes)
 {
-    BacktestSettings settings;
-    settings.period = {2020, 4, 2024, 11, 1};
-    const BacktestResult r = runBacktest(set, settings);
-    EXPECT_EQ(r.months.size(), 51u);
-    EXPECT_EQ(r.skipped.size(), 5u);
+    const BacktestResult r = exampleBacktest(set, BondLeg::bond);
 
     // The script prices each month's bond exactly; the calculator cuts every
     // product and quotient to five places. With yields of two places and
@@ -116,22 +125,12 @@ TEST_F(ExampleFolder, TheBondLegEndsWhereATextbookBondDoes)
     // (100 + r), r that month's return (at least -8.2 here): for 51 months
     // of bonds at 150 that is 0.21, and the values' own cuts add 0.001.
     constexpr double tolerance = 0.25;
-    const struct {
-        const char* label;
-        double ending;
-    } expected[] = {
-        {"Model 1", 132.44938},
-        {"Model 2", 149.39842},
-        {"100% Bonds", 140.28360},
-        {"100% Bills", 108.80278},
-    };
-    ASSERT_EQ(r.strategies.size(), std::size(expected));
-    for (std::size_t k = 0; k < std::size(expected); ++k) {
-        EXPECT_EQ(r.strategies[k].label, expected[k].label);
-        EXPECT_NEAR(figure(r.strategies[k].endingValue), expected[k].ending, tolerance) << expected[k].label;
+    for (std::size_t k = 0; k < std::size(endings); ++k) {
+        EXPECT_NEAR(figure(r.strategies[k].endingValue), endings[k].bond, tolerance) << endings[k].label;
     }
-    // The bills leg has no bond in it: exact.
-    EXPECT_EQ(r.strategies[3].endingValue.stored, 10880278);
+    // The bills leg has no bond in it: the same as the linear leg's, to the
+    // last digit.
+    EXPECT_EQ(r.strategies[3].endingValue.stored, endings[3].linear);
 
     // The positions come from the forecasts alone, so they are the script's
     // to the month.
