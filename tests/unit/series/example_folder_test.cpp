@@ -1,8 +1,9 @@
 // The example folder that the README and the e2e tests start from, read and
-// judged to the last digit. The figures were worked out apart from pbond,
-// by tests/unit/series/example_figures.py from the same files; a series
-// read from the wrong file or column, or a strategy judged wrong, shows
-// here as a figure that moved.
+// judged. The figures were worked out apart from pbond, by
+// tests/unit/series/example_figures.py from the same files; a series read
+// from the wrong file or column, or a strategy judged wrong, shows here as
+// a figure that moved. The linear bond leg agrees to the last digit; the
+// bond leg to within the cuts of the calculator's arithmetic.
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,66 @@ TEST_F(ExampleFolder, TheBacktestsStrategiesEndWhereTheyShould)
         EXPECT_EQ(r.strategies[k].label, expected[k].label);
         EXPECT_EQ(r.strategies[k].endingValue.stored, expected[k].ending) << expected[k].label;
     }
+}
+
+// Each month's position as the script prints it: B bonds, - bills.
+std::string positionsOf(const BacktestResult& r, std::size_t forecaster)
+{
+    std::string held;
+    for (const BacktestMonth& m : r.months) {
+        held += m.positions[forecaster] == Holding::bonds ? 'B' : '-';
+    }
+    return held;
+}
+
+double figure(Decimal d)
+{
+    return static_cast<double>(d.stored) / 100000.0;
+}
+
+TEST_F(ExampleFolder, TheBondLegEndsWhereATextbookBondDoes)
+{
+    BacktestSettings settings;
+    settings.period = {2020, 4, 2024, 11, 1};
+    const BacktestResult r = runBacktest(set, settings);
+    EXPECT_EQ(r.months.size(), 51u);
+    EXPECT_EQ(r.skipped.size(), 5u);
+
+    // The script prices each month's bond exactly; the calculator cuts every
+    // product and quotient to five places. With yields of two places and
+    // under 3.1 %, its half-yield base is exact; the binomial factor for the
+    // period's fraction, common to all 61 discount factors, is off by at most
+    // 1.7e-5, each factor's last cut by at most 1e-5 of it and the fraction's
+    // cut moves a factor by under 2e-7 of it; the 62 quotients' cuts come to
+    // at most 3e-5. So a price (at most 110 here) lies within 0.0025 of the
+    // textbook's; the worst of these 51 months is 0.00115. An ending value V
+    // moves by at most V x the sum, over its bond months, of 0.0025 /
+    // (100 + r), r that month's return (at least -8.2 here): for 51 months
+    // of bonds at 150 that is 0.21, and the values' own cuts add 0.001.
+    constexpr double tolerance = 0.25;
+    const struct {
+        const char* label;
+        double ending;
+    } expected[] = {
+        {"Model 1", 132.44938},
+        {"Model 2", 149.39842},
+        {"100% Bonds", 140.28360},
+        {"100% Bills", 108.80278},
+    };
+    ASSERT_EQ(r.strategies.size(), std::size(expected));
+    for (std::size_t k = 0; k < std::size(expected); ++k) {
+        EXPECT_EQ(r.strategies[k].label, expected[k].label);
+        EXPECT_NEAR(figure(r.strategies[k].endingValue), expected[k].ending, tolerance) << expected[k].label;
+    }
+    // The bills leg has no bond in it: exact.
+    EXPECT_EQ(r.strategies[3].endingValue.stored, 10880278);
+
+    // The positions come from the forecasts alone, so they are the script's
+    // to the month.
+    EXPECT_EQ(positionsOf(r, 0), "B-BB--B--BB-B-BBBBB-B-BB--B-B-BB-BB-BBBB-BB--BB--B-");
+    EXPECT_EQ(positionsOf(r, 1), "BBBB-BB---BBB--BBBB-BBBB--B-B-BB-BB--BBB-B---BB----");
+    EXPECT_EQ(r.strategies[0].switches, 31);
+    EXPECT_EQ(r.strategies[1].switches, 23);
 }
 
 } // namespace
