@@ -12,18 +12,23 @@
 // comes back) and takes the time to the last damage event of the burst the
 // key makes (none for 30 ms after it). Prints the median, the 90th percentile
 // and the slowest, in milliseconds (--each: every run's time too, on
-// standard error).
+// standard error), and the CPU time a key cost the window's process and its
+// children (the process the window names as _NET_WM_PID: for the xterm, the
+// dialog it runs counts too), from their tasks' schedstat.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
 #include <X11/keysym.h>
+#include <X11/Xatom.h>
+#include <dirent.h>
 #include <poll.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -102,6 +107,78 @@ Clock::time_point lastDamage(Display* display, int damageEvent, Clock::time_poin
     return last;
 }
 
+// The process that shows the window, as the window says (_NET_WM_PID); 0
+// where it does not.
+long windowProcess(Display* display, Window window)
+{
+    const Atom property = XInternAtom(display, "_NET_WM_PID", True);
+    if (property == None) {
+        return 0;
+    }
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    long pid = 0;
+    if (XGetWindowProperty(display, window, property, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
+                           &data) == Success &&
+        data != nullptr && items == 1 && format == 32) {
+        pid = *reinterpret_cast<long*>(data);
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return pid;
+}
+
+// Nanoseconds on a processor of every thread of `pid`.
+long long threadsTime(long pid)
+{
+    long long total = 0;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    if (DIR* folder = opendir(tasks.c_str()); folder != nullptr) {
+        while (const dirent* entry = readdir(folder)) {
+            if (entry->d_name[0] == '.') {
+                continue;
+            }
+            std::ifstream schedstat(tasks + "/" + entry->d_name + "/schedstat");
+            long long ns = 0;
+            if (schedstat >> ns) {
+                total += ns;
+            }
+        }
+        closedir(folder);
+    }
+    return total;
+}
+
+// The same for `pid` and its children.
+long long processTime(long pid)
+{
+    long long total = threadsTime(pid);
+    if (DIR* proc = opendir("/proc"); proc != nullptr) {
+        while (const dirent* entry = readdir(proc)) {
+            const long child = std::atol(entry->d_name);
+            if (child <= 0 || child == pid) {
+                continue;
+            }
+            std::ifstream stat("/proc/" + std::string(entry->d_name) + "/stat");
+            std::string line;
+            std::getline(stat, line);
+            // pid (name) state ppid ...: the name may hold blanks, so after its ')'.
+            const std::size_t close = line.rfind(')');
+            long parent = 0;
+            if (close != std::string::npos && std::sscanf(line.c_str() + close + 1, " %*c %ld", &parent) == 1 &&
+                parent == pid) {
+                total += threadsTime(child);
+            }
+        }
+        closedir(proc);
+    }
+    return total;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -152,6 +229,8 @@ int main(int argc, char** argv)
     lastDamage(display, damageEvent, Clock::now(), std::chrono::milliseconds(500), std::chrono::milliseconds(300));
 
     const KeyCode keys[2] = {XKeysymToKeycode(display, XK_Down), XKeysymToKeycode(display, XK_Up)};
+    const long pid = windowProcess(display, window);
+    const long long cpuBefore = pid > 0 ? processTime(pid) : 0;
     std::vector<double> times;
     for (int run = 0; run < runs; ++run) {
         lastDamage(display, damageEvent, Clock::now(), std::chrono::milliseconds(100), quietAfter);
@@ -174,8 +253,12 @@ int main(int argc, char** argv)
     for (const double t : times) {
         slowest = std::max(slowest, t);
     }
-    std::printf("key to damage: median %.2f ms, p90 %.2f ms, slowest %.2f ms of %d\n", bench::median(times),
+    std::printf("key to damage: median %.2f ms, p90 %.2f ms, slowest %.2f ms of %d", bench::median(times),
                 bench::percentile90(times), slowest, runs);
+    if (pid > 0) {
+        std::printf("; CPU %.3f ms a key", static_cast<double>(processTime(pid) - cpuBefore) / 1e6 / runs);
+    }
+    std::printf("\n");
     XCloseDisplay(display);
     return 0;
 }

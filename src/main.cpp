@@ -19,6 +19,7 @@
 
 #include "chart/accuracy_chart.h"
 #include "cli/command_line.h"
+#include "cli/escaped_text.h"
 #include "frontend/terminal/terminal_front_end.h"
 #include "frontend/terminal/terminal_probe.h"
 #include "frontend/terminal/terminal_signals.h"
@@ -174,7 +175,7 @@ int main(int argc, char** argv)
     // One writer at a time: a second pbond in this folder touches nothing.
     TableLock lock;
     if (const std::string refused = lockRefusal(lock, marketFileName, settings.noLock); !refused.empty()) {
-        std::fprintf(stderr, "pbond: %s\n", refused.c_str());
+        std::fprintf(stderr, "pbond: %s\n", escapedText(refused).c_str());
         return 1;
     }
     return runOnScreen(settings.quiet, settings.themeColours, startUp);

@@ -19,11 +19,13 @@
 #include <string>
 
 #include "chart/accuracy_chart.h"
+#include "cli/escaped_text.h"
 #include "frontend/window/window_front_end.h"
 #include "market/table_store.h"
 #include "market/table_lock.h"
 #include "shell/main_menu.h"
 #include "shell/program.h"
+#include "shell/refusal_screen.h"
 #include "sound/sound_player.h"
 
 namespace {
@@ -149,20 +151,30 @@ int main(int argc, char** argv)
     }
     // One writer at a time, in the folder the window works in (a command's
     // chart writes nothing).
+    // A refusal is said on standard error and, for a window started from
+    // the desktop, whose standard error nobody sees, in the window too (a
+    // message box where the window cannot draw).
     TableLock lock;
-    if (const std::string refused = chart ? std::string() : lockRefusal(lock, marketFileName, noLock);
-        !refused.empty()) {
-        std::fprintf(stderr, "pbond: %s\n", refused.c_str());
-        return 1;
+    const std::string refused = chart ? std::string() : lockRefusal(lock, marketFileName, noLock);
+    if (!refused.empty()) {
+        std::fprintf(stderr, "pbond: %s\n", escapedText(refused).c_str());
     }
     WindowFrontEnd frontEnd(scale);
     if (!frontEnd.loadFonts(error)) {
-        std::fprintf(stderr, "pbond: --window needs the VGA console fonts: install the package %s (%s)\n", fontPackage,
-                     error.c_str());
+        const std::string message = "pbond: --window needs the VGA console fonts: install the package " +
+                                    std::string(fontPackage) + " (" + error + ")";
+        std::fprintf(stderr, "%s\n", escapedText(message).c_str());
+        WindowFrontEnd::showMessageBox("pbond", escapedText(refused.empty() ? message : "pbond: " + refused));
         return 1;
     }
     if (!frontEnd.start(windowTitle(), error)) {
         std::fprintf(stderr, "pbond: cannot open a window: %s\n", error.c_str());
+        return 1;
+    }
+    if (!refused.empty()) {
+        auto program = std::make_unique<Program>(frontEnd, nullptr);
+        showRefusal(program->console, escapedText(refused));
+        frontEnd.stop();
         return 1;
     }
     SoundPlayer sound;

@@ -1,5 +1,7 @@
 #include "console/file_channel.h"
 
+#include "files/path_parts.h"
+
 #include <cerrno>
 #include <cstring>
 #include <pwd.h>
@@ -68,13 +70,10 @@ void setStatus(FileChannel& c, std::uint8_t code, int error = 0)
 // itself is missing, "file not found" when only the file is.
 std::uint8_t openFailureCode(const char* path, int error)
 {
-    if (error == ENOENT) {
-        if (const char* slash = std::strrchr(path, '/'); slash != nullptr) {
-            const std::string directory = slash == path ? std::string("/") : std::string(path, slash);
-            struct stat st {};
-            if (stat(directory.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-                return fileStatus::pathNotFound;
-            }
+    if (error == ENOENT && std::strchr(path, '/') != nullptr) {
+        struct stat st {};
+        if (stat(folderOf(path).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+            return fileStatus::pathNotFound;
         }
     }
     return dosCodeOf(error);

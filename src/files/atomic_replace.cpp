@@ -12,27 +12,13 @@
 #include <unistd.h>
 
 #include "files/shared_folder_links.h"
+#include "files/path_parts.h"
 #include "files/system_error.h"
 
 namespace {
 
 // Longest target path taken; the temporary name adds its own part.
 constexpr std::size_t maxPathBytes = 4096;
-
-std::string folderPart(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string basePart(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 bool hexDigit(char c)
 {
@@ -57,8 +43,8 @@ int unwritableError(const struct stat& st)
 // the form they make, regular files of this user's.
 void removeStaleTemporaries(FileReplacement& r)
 {
-    const std::string base = basePart(r.target);
-    DIR* folder = ::opendir(folderPart(r.target).c_str());
+    const std::string base = baseNameOf(r.target);
+    DIR* folder = ::opendir(folderOf(r.target).c_str());
     if (folder == nullptr) {
         r.listError = errno;
         return;
@@ -303,7 +289,7 @@ ReplaceOutcome commitTemporary(FileReplacement& r)
     // The rename itself is on disk once the folder is flushed. A folder this
     // user may not open (write-only) cannot be flushed; the rename stands.
     ReplaceOutcome outcome{ReplaceResult::replaced, ReplaceStep::none, 0, 0};
-    const int folder = ::open(folderPart(r.target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folder = ::open(folderOf(r.target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
         if (::fsync(folder) != 0 && errno != EINVAL) {
             outcome = {ReplaceResult::notDurable, ReplaceStep::folderFlush, errno, 0};

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "files/shared_folder_links.h"
 #include "files/system_error.h"
 
 namespace {
@@ -27,6 +28,12 @@ int notFileError(mode_t mode)
 
 int openReader(BufferedReader& reader, const char* path)
 {
+    // Another user's link out of a shared folder is not followed for reading
+    // either, as the kernel's own protection would have it.
+    uid_t linkOwner = 0;
+    if (const int refused = sharedFolderLinkRefusal(path, linkOwner); refused == untrustedLink) {
+        return refused;
+    }
     int fd = -1;
     do {
         // O_NONBLOCK keeps a FIFO or a device from blocking the open; it is

@@ -21,7 +21,8 @@ struct BufferedReader {
 };
 
 // Opens a regular file for reading: 0, or why not (an errno value, EISDIR
-// for a directory, or socketFile, fifoFile, notRegularFile).
+// for a directory, or socketFile, fifoFile, notRegularFile, untrustedLink
+// for another user's link out of a shared folder).
 int openReader(BufferedReader& reader, const char* path);
 
 // The bytes read and not yet taken, after one read(2) when there were none:

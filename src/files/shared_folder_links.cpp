@@ -6,18 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "files/path_parts.h"
 #include "files/system_error.h"
 
 namespace {
-
-std::string folderPart(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 // The most links the kernel follows for one name.
 constexpr int maxLinks = 40;
@@ -32,7 +24,7 @@ int sharedFolderLinkRefusal(const char* path, uid_t& owner)
         if (::lstat(at.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) {
             return 0; // no link here: whatever else is wrong, the open says
         }
-        const std::string folder = folderPart(at);
+        const std::string folder = folderOf(at);
         struct stat dir {};
         if (::stat(folder.c_str(), &dir) == 0 && (dir.st_mode & S_ISVTX) != 0 && (dir.st_mode & S_IWOTH) != 0 &&
             link.st_uid != ::geteuid() && link.st_uid != dir.st_uid) {

@@ -120,12 +120,3 @@ std::string lockRefusal(TableLock& lock, const char* tablePath, bool unlockedAll
     }
     return {};
 }
-
-std::string folderOf(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
-}

@@ -11,6 +11,8 @@
 
 #include <string>
 
+#include "files/path_parts.h"
+
 
 // Held from takeTableLock to releaseTableLock or the end of its life.
 struct TableLock {
@@ -34,8 +36,6 @@ struct LockResult {
     int error = 0; // unavailable: the system's error
 };
 
-// The folder that holds a file: "." for a bare name, "/" for one at the top.
-std::string folderOf(const std::string& path);
 
 // Takes the lock of the folder that holds the file `tablePath` leads to (the
 // folder of the name itself where there is no file yet), without waiting.

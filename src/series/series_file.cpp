@@ -336,12 +336,10 @@ bool SeriesFileParser::splitLine(std::string_view line, LineFields& out)
         std::size_t from = 0; // where the current field starts
         std::size_t i = 0;
         const auto take = [&](std::size_t end) {
-            const std::string_view field = trimmed(line.substr(from, end - from));
             if (k == 0) {
-                out.date = field;
-            }
-            if (k == wanted) {
-                out.value = {field, false};
+                out.date = trimmed(line.substr(from, end - from));
+            } else if (k == wanted) {
+                out.value = {trimmed(line.substr(from, end - from)), false};
             }
             ++k;
             from = end + 1;

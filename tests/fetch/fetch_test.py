@@ -29,7 +29,7 @@ def environment(server, **extra):
     env["http_proxy"] = env["https_proxy"] = env["all_proxy"] = "http://127.0.0.1:9"
     env["no_proxy"] = "127.0.0.1"
     env["PBOND_FETCH_SERVICE"] = server.base + "/fredgraph.csv?id={id}"
-    env["PBOND_FETCH_STALL_SECONDS"] = "2"
+    env["PBOND_FETCH_STALL_SECONDS"] = "3"
     env.update(extra)
     return env
 
@@ -114,10 +114,11 @@ class FetchTest(unittest.TestCase):
                                    "2024-01", "--csv"], capture_output=True, text=True, timeout=60)
         self.assertEqual(backtest.returncode, 0, backtest.stderr)
         self.assertEqual(len(backtest.stdout.splitlines()), 11, backtest.stdout)
-        if subprocess.run([PBOND, "help", "series"], capture_output=True).returncode == 0:
-            described = subprocess.run([PBOND, "series", self.folder], capture_output=True, text=True, timeout=60)
-            self.assertEqual(described.returncode, 0, described.stderr)
-            self.assertIn("bond30.csv", described.stdout)
+        described = subprocess.run([PBOND, "series", self.folder], capture_output=True, text=True, timeout=60)
+        self.assertEqual(described.returncode, 0, described.stderr)
+        for name in FILES:
+            self.assertIn(": " + name + "\n", described.stdout)
+        self.assertEqual(described.stdout.count("2023-01-02 to 2024-03-29"), 8, described.stdout)
 
         # A month later, with the file's last value revised at the source:
         # the file's own is kept.
@@ -164,7 +165,7 @@ class FetchTest(unittest.TestCase):
             ("/loop", "more than 5 redirects"),
             ("/html", "a page of HTML came, not a CSV file"),
             ("/html-as-text", "a page of HTML came, not a CSV file"),
-            ("/stall", "nothing more came for 2 s"),
+            ("/stall", "nothing more came for 3 s"),
             ("/cut", "the body was cut short"),
             ("/big", "more than 20000 bytes"),
             ("/big-no-length", "more than 20000 bytes"),

@@ -449,3 +449,8 @@ bool WindowFrontEnd::awaitKey(PcModel& pc)
         }
     }
 }
+
+void WindowFrontEnd::showMessageBox(const std::string& title, const std::string& message)
+{
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr);
+}

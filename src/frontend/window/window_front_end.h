@@ -34,6 +34,10 @@ public:
     // (no display, the display refused, no video driver).
     bool start(const std::string& title, std::string& error);
     void stop();
+    // A refusal that comes before the window can draw (no fonts): the
+    // desktop's own message box, where there is a display. Nothing where
+    // there is none.
+    static void showMessageBox(const std::string& title, const std::string& message);
 
     bool awaitKey(PcModel& pc) override;
 

@@ -180,8 +180,8 @@ TEST_F(SaveIdentity, TemporaryNamesCannotBeTakenAndStaleOnesGo)
 // In a sticky folder anyone may write to, a link is followed only when it is
 // this user's or the folder owner's, whatever the kernel's own link
 // protection says (it is often off in containers): another user's planted
-// link is refused, naming its owner, and the file it points to stays as it
-// was. Through a folder that is not shared, anyone's link is followed.
+// link is refused, naming its owner, for writing and for reading, and the
+// file it points to stays as it was. Through a folder that is not shared, anyone's link is followed.
 TEST_F(SaveIdentity, LinksOutOfASharedFolderAreFollowedOnlyForTheirOwnerOrTheFolders)
 {
     if (geteuid() != 0) {
@@ -223,6 +223,11 @@ TEST_F(SaveIdentity, LinksOutOfASharedFolderAreFollowedOnlyForTheirOwnerOrTheFol
             EXPECT_EQ(files.saveError, untrustedLink);
             EXPECT_EQ(saveFailureReason(files).view(), "a link of nobody in a folder anyone may write to");
             EXPECT_EQ(victimHome.read("secret"), "the victim's own");
+            // Nor is it followed for reading.
+            openPathForReading(files, planted.c_str());
+            EXPECT_EQ(status, 5);
+            EXPECT_EQ(files.readError, untrustedLink);
+            EXPECT_EQ(files.fileMode, FileMode::closed);
         }
         EXPECT_TRUE(S_ISLNK(statOf(planted).st_mode));
         ASSERT_EQ(unlink(planted.c_str()), 0);
