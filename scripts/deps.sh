@@ -39,6 +39,7 @@ test)
     "file:/usr/bin/time:time"
     "file:/usr/include/gtest/gtest.h:libgtest-dev"
     "file:/usr/include/vterm.h:libvterm-dev"
+    "file:/usr/share/terminfo/x/xterm-kitty:kitty-terminfo"
     "file:/usr/include/X11/extensions/Xdamage.h:libxdamage-dev"
     "file:/usr/include/X11/extensions/XTest.h:libxtst-dev"
     "cmd:scdoc:scdoc"

@@ -38,4 +38,16 @@ e2e_start
 e2e_wait_for "1) Treasury Bond Models"
 e2e_keys Escape
 e2e_expect_eq "$(e2e_wait_exit)" 0 "exit status of the next full-screen pbond"
+
+# A folder that cannot be locked (the kernel says no locks are left): the
+# full-screen program says so and ends with 1 before it takes the terminal.
+if command -v strace >/dev/null 2>&1; then
+    set +e
+    said=$(strace -f -qq -o /dev/null -e inject=flock:error=ENOLCK "$E2E_BIN" 2>&1 </dev/null)
+    status=$?
+    set -e
+    e2e_expect_eq "$status" 1 "status of pbond where no lock can be taken"
+    e2e_expect_eq "$said" "pbond: pbond.dat cannot be locked against another pbond: no locks available (--no-lock goes on without the lock)" \
+        "what pbond said where no lock can be taken"
+fi
 echo "PASS"

@@ -207,6 +207,20 @@ std::vector<Frame> screens()
     return out;
 }
 
+// Every cell of the terminal as the frame has it.
+void expectShows(const Vterm& vt, const Frame& frame, Colours colours, const std::string& where)
+{
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const ScreenCell want = frame[static_cast<std::size_t>(r * columns + c)];
+            const ScreenCell got = vt.at(r, c, colours);
+            ASSERT_TRUE(got == want) << where << ", row " << r << " column " << c << ": U+" << std::hex
+                                     << static_cast<int>(got.glyph) << " look " << got.look << ", not U+"
+                                     << static_cast<int>(want.glyph) << " look " << want.look;
+        }
+    }
+}
+
 TEST(ScreenWriter, EveryScreenShowsCellForCellOnEveryTerminal)
 {
     for (const Terminal& terminal : terminals()) {
@@ -226,16 +240,7 @@ TEST(ScreenWriter, EveryScreenShowsCellForCellOnEveryTerminal)
             }
             const int cursorRow = step % 2 == 0 ? step : -1;
             vt.feed(writer.update(shown, cursorRow, 5));
-            for (int r = 0; r < rows; ++r) {
-                for (int c = 0; c < columns; ++c) {
-                    const ScreenCell want = shown[static_cast<std::size_t>(r * columns + c)];
-                    const ScreenCell got = vt.at(r, c, terminal.colours);
-                    ASSERT_TRUE(got == want)
-                        << terminal.name << ", screen " << step << ", row " << r << " column " << c << ": U+"
-                        << std::hex << static_cast<int>(got.glyph) << " look " << got.look << ", not U+"
-                        << static_cast<int>(want.glyph) << " look " << want.look;
-                }
-            }
+            expectShows(vt, shown, terminal.colours, std::string(terminal.name) + ", screen " + std::to_string(step));
             if (cursorRow >= 0) {
                 EXPECT_EQ(vt.cursor().row, cursorRow) << terminal.name << ", screen " << step;
                 EXPECT_EQ(vt.cursor().col, 5) << terminal.name << ", screen " << step;
@@ -257,14 +262,31 @@ TEST(ScreenWriter, ForgettingDrawsAllAgainOverWhateverShows)
     vt.feed("\033[m\033[H\033[2Jshell$ fg");
     writer.forget();
     vt.feed(writer.update(title, -1, 0));
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < columns; ++c) {
-            ASSERT_TRUE(vt.at(r, c, Colours::palette) == title[static_cast<std::size_t>(r * columns + c)])
-                << "row " << r << " column " << c;
-        }
-    }
+    expectShows(vt, title, Colours::palette, "drawn again");
     EXPECT_EQ(writer.releasePen(), "\033[m") << "the pen handed back";
     EXPECT_EQ(writer.releasePen(), "") << "once";
+}
+
+TEST(ScreenWriter, ChangesNearTheCursorFirst)
+{
+    // A typed figure under the form taken in: its prompt line wiped just
+    // above the cursor, and the figure shown further up. From the cursor
+    // the wipe is a line up and one erase.
+    Frame typed(rows * columns, ScreenCell{U' ', 0x1F});
+    text(typed, 8, 36, U"0.00000", 0x1F);
+    text(typed, 18, 0, U"Enter Number 1-8 to Change", 0x1F);
+    text(typed, 19, 0, U"?3125", 0x1F);
+    Frame entered(rows * columns, ScreenCell{U' ', 0x1F});
+    text(entered, 8, 36, U"3125   ", 0x1F);
+    text(entered, 18, 0, U"Enter Number 1-8 to Change", 0x1F);
+    ScreenWriter writer(everything(), stylesFor(Colours::palette));
+    writer.resize(rows, columns);
+    Vterm vt;
+    vt.feed(writer.update(typed, 20, 0));
+    const std::string bytes = writer.update(entered, 18, 27);
+    vt.feed(bytes);
+    expectShows(vt, entered, Colours::palette, "taken in");
+    EXPECT_EQ(bytes, "\033[A\033[K\033[9;37H3125\033[K\033[19;28H");
 }
 
 TEST(ScreenWriter, FewestBytes)

@@ -124,8 +124,10 @@ void ScreenWriter::resize(int rows, int columns)
     shown_.assign(cells, unknownCell);
     from_.assign(cells, unknownCell);
     shapes_.assign(static_cast<std::size_t>(rows), RowShape{});
+    hashesKnown_ = false;
     before_.assign(static_cast<std::size_t>(rows), 0);
     after_.assign(static_cast<std::size_t>(rows), 0);
+    unchanged_.assign(static_cast<std::size_t>(rows), false);
     // Room for a whole screen of the widest characters with a control
     // sequence each, so no update needs more.
     for (Pass& pass : passes_) {
@@ -174,9 +176,12 @@ struct Emitter {
         // wrap included; other moves only from a column.
         std::string best;
         if (to == 0) {
-            best = "\r";
+            best.push_back('\r');
         } else if (std::string rest = along(0, to, controls.columnAddress, 'G', 'C', 'D', 0, false); !rest.empty()) {
-            best = "\r" + rest;
+            // Built a character at a time: g++ 12 warns of an overlap that
+            // cannot happen in a literal's assignment here (-Wrestrict).
+            best.push_back('\r');
+            best += rest;
         }
         if (pending) {
             return best;
@@ -339,7 +344,8 @@ struct Emitter {
 
 } // namespace
 
-void ScreenWriter::diff(Pass& pass, const std::vector<ScreenCell>& from, const std::vector<ScreenCell>& to) const
+void ScreenWriter::diff(Pass& pass, const std::vector<ScreenCell>& from, const std::vector<ScreenCell>& to,
+                        int firstRow) const
 {
     const Emitter e{controls_, styles_, styleOf_, rows_, columns_};
     std::string& out = pass.out;
@@ -399,7 +405,10 @@ void ScreenWriter::diff(Pass& pass, const std::vector<ScreenCell>& from, const s
         pass.cursor = controls_.autoWrap ? Cursor{r + 1, 0, true} : Cursor{r, columns_ - 1, true};
     };
 
-    for (int r = 0; r < rows_; ++r) {
+    // Rows in screen order from `firstRow` to the foot, then from the top;
+    // an erase to the end of the screen ends the first part.
+    for (int step = 0; step < rows_; ++step) {
+        const int r = (firstRow + step) % rows_;
         int first = 0;
         while (first < columns_ && !changed(r, first)) {
             ++first;
@@ -479,7 +488,11 @@ void ScreenWriter::diff(Pass& pass, const std::vector<ScreenCell>& from, const s
             setPen(shape.tailLook);
             out += eraseAll ? "\033[J" : "\033[K";
             if (eraseAll) {
-                break;
+                // All below is done: on from the top, or the end.
+                if (step >= rows_ - firstRow) {
+                    break;
+                }
+                step = rows_ - 1 - firstRow;
             }
         }
     }
@@ -523,22 +536,26 @@ bool ScreenWriter::clearFirst(Pass& pass, const std::vector<ScreenCell>& to) con
     return true;
 }
 
-bool ScreenWriter::scrollFirst(Pass& pass, const std::vector<ScreenCell>& to, bool byLines) const
+ScreenWriter::Band ScreenWriter::movedBand(const std::vector<ScreenCell>& to) const
 {
-    for (int r = 0; r < rows_; ++r) {
-        before_[static_cast<std::size_t>(r)] = rowHash(&shown_[static_cast<std::size_t>(r * columns_)], columns_);
-        after_[static_cast<std::size_t>(r)] = rowHash(&to[static_cast<std::size_t>(r * columns_)], columns_);
+    Band band;
+    bool anyMoved = false;
+    // Only where a changed row is an old row found elsewhere can a scroll
+    // put it right.
+    for (int r = 0; r < rows_ && !anyMoved; ++r) {
+        for (int old = 0; old < rows_ && !unchanged_[static_cast<std::size_t>(r)] && !anyMoved; ++old) {
+            anyMoved = old != r && after_[static_cast<std::size_t>(r)] == before_[static_cast<std::size_t>(old)];
+        }
     }
+    if (!anyMoved) {
+        return band;
+    }
+    // By the rows' hashes: the band found is checked cell by cell after.
     const auto rowsEqual = [&](int afterRow, int beforeRow) {
-        return after_[static_cast<std::size_t>(afterRow)] == before_[static_cast<std::size_t>(beforeRow)] &&
-               std::equal(to.begin() + afterRow * columns_, to.begin() + (afterRow + 1) * columns_,
-                          shown_.begin() + beforeRow * columns_);
+        return after_[static_cast<std::size_t>(afterRow)] == before_[static_cast<std::size_t>(beforeRow)];
     };
     // The band of rows that holds old rows `shift` further down (up, when
     // negative) and puts the most changed rows right.
-    int shift = 0;
-    int bandTop = 0;
-    int bandLength = 0;
     int bestScore = 1;
     for (int s = -(rows_ - 1); s < rows_; ++s) {
         if (s == 0) {
@@ -547,19 +564,31 @@ bool ScreenWriter::scrollFirst(Pass& pass, const std::vector<ScreenCell>& to, bo
         for (int r = std::max(0, -s), length = 0, score = 0; r < std::min(rows_, rows_ - s); ++r) {
             if (rowsEqual(r, r + s)) {
                 ++length;
-                score += rowsEqual(r, r) ? 0 : 1;
+                score += unchanged_[static_cast<std::size_t>(r)] ? 0 : 1;
             } else {
                 length = 0;
                 score = 0;
             }
             if (score > bestScore) {
                 bestScore = score;
-                shift = s;
-                bandTop = r - length + 1;
-                bandLength = length;
+                band = Band{s, r - length + 1, length};
             }
         }
     }
+    for (int r = band.top; r < band.top + band.length && band.shift != 0; ++r) {
+        if (!std::equal(to.begin() + r * columns_, to.begin() + (r + 1) * columns_,
+                        shown_.begin() + (r + band.shift) * columns_)) {
+            band = Band{};
+        }
+    }
+    return band;
+}
+
+bool ScreenWriter::scrollFirst(Pass& pass, const std::vector<ScreenCell>& to, const Band& band, bool byLines) const
+{
+    const int shift = band.shift;
+    const int bandTop = band.top;
+    const int bandLength = band.length;
     if (shift == 0) {
         return false;
     }
@@ -655,13 +684,24 @@ const std::string& ScreenWriter::update(const std::vector<ScreenCell>& next, int
         return out_;
     }
     const Emitter e{controls_, styles_, styleOf_, rows_, columns_};
+    // What changed, row by row, and each row's hash (the shown rows' are
+    // the last frame's).
     int changedCells = 0;
     int changedRows = 0;
+    if (!hashesKnown_) {
+        for (int r = 0; r < rows_; ++r) {
+            before_[static_cast<std::size_t>(r)] = rowHash(&shown_[static_cast<std::size_t>(r * columns_)], columns_);
+        }
+    }
     for (int r = 0; r < rows_; ++r) {
         const int before = changedCells;
         for (auto i = static_cast<std::size_t>(r * columns_); i < static_cast<std::size_t>((r + 1) * columns_); ++i) {
             changedCells += next[i] == shown_[i] ? 0 : 1;
         }
+        unchanged_[static_cast<std::size_t>(r)] = changedCells == before;
+        after_[static_cast<std::size_t>(r)] = changedCells == before
+                                                  ? before_[static_cast<std::size_t>(r)]
+                                                  : rowHash(&next[static_cast<std::size_t>(r * columns_)], columns_);
         changedRows += changedCells > before ? 1 : 0;
     }
     if (shownKnown_ && changedCells == 0 && cursorRow < 0) {
@@ -693,6 +733,16 @@ const std::string& ScreenWriter::update(const std::vector<ScreenCell>& next, int
         Pass& plain = begin();
         diff(plain, shown_, next);
         finish(plain);
+        // From the cursor's row first, or the row above it: a change near
+        // the cursor and one further up cost a short move and a long one,
+        // not two long ones.
+        for (const int firstRow : {cursor_.row, cursor_.row - 1}) {
+            if (cursor_.known && firstRow > 0 && firstRow < rows_ && changedRows >= 2) {
+                Pass& fromCursor = begin();
+                diff(fromCursor, shown_, next, firstRow);
+                finish(fromCursor);
+            }
+        }
     }
     // A screen mostly new may go out shorter after a clear; rows that moved
     // after a scroll.
@@ -704,10 +754,11 @@ const std::string& ScreenWriter::update(const std::vector<ScreenCell>& next, int
             --used;
         }
     }
-    for (const bool byLines : {false, true}) {
-        if (shownKnown_ && changedRows >= 2) {
+    if (shownKnown_ && changedRows >= 2) {
+        const Band band = movedBand(next);
+        for (const bool byLines : {false, true}) {
             Pass& scrolled = begin();
-            if (scrollFirst(scrolled, next, byLines)) {
+            if (scrollFirst(scrolled, next, band, byLines)) {
                 finish(scrolled);
             } else {
                 --used;
@@ -726,8 +777,11 @@ const std::string& ScreenWriter::update(const std::vector<ScreenCell>& next, int
     pen_ = chosen.pen;
     cursor_ = chosen.cursor;
     shown_ = next;
+    before_.swap(after_);
+    hashesKnown_ = true;
     if (chosen.cornerLeft) {
         shown_.back() = unknownCell;
+        hashesKnown_ = false;
     }
     shownKnown_ = true;
     return out_;

@@ -111,11 +111,23 @@ private:
         bool blankBelow = false;
     };
     void shape(const std::vector<ScreenCell>& to) const;
-    void diff(Pass& pass, const std::vector<ScreenCell>& from, const std::vector<ScreenCell>& to) const;
+    // The cells that differ, written row by row from `firstRow` (near the
+    // cursor, where that is shorter) to the foot and then from the top.
+    void diff(Pass& pass, const std::vector<ScreenCell>& from, const std::vector<ScreenCell>& to,
+              int firstRow = 0) const;
     bool clearFirst(Pass& pass, const std::vector<ScreenCell>& to) const;
-    // A scroll of the rows that moved, by a scrolling region or (`byLines`)
-    // by deleting or inserting lines, then the rest; false where none fits.
-    bool scrollFirst(Pass& pass, const std::vector<ScreenCell>& to, bool byLines) const;
+    // Rows of the next frame that hold the shown rows `shift` further down
+    // (up, when negative): the band that puts the most changed rows right,
+    // or a shift of 0 where none puts two right.
+    struct Band {
+        int shift = 0;
+        int top = 0;
+        int length = 0;
+    };
+    Band movedBand(const std::vector<ScreenCell>& to) const;
+    // A scroll of the band's rows, by a scrolling region or (`byLines`) by
+    // deleting or inserting lines, then the rest; false where none fits.
+    bool scrollFirst(Pass& pass, const std::vector<ScreenCell>& to, const Band& band, bool byLines) const;
 
     TerminalControls controls_;
     // Each look's style, and for each look the first look of the same style,
@@ -130,9 +142,11 @@ private:
     Cursor cursor_;
     std::string out_;
     // Room kept from one update to the next, so that none allocates.
-    std::array<Pass, 5> passes_;
+    std::array<Pass, 7> passes_;
     mutable std::vector<ScreenCell> from_;
     mutable std::vector<RowShape> shapes_;
     mutable std::vector<std::uint64_t> before_;
     mutable std::vector<std::uint64_t> after_;
+    mutable std::vector<bool> unchanged_;
+    bool hashesKnown_ = false; // before_ holds the shown rows' hashes
 };

@@ -37,7 +37,9 @@ struct Painter {
 
     void placeCharacter(int row, int column, std::uint8_t character, std::uint8_t attribute)
     {
-        place(row, column, cp437ToUnicode(character), cp437ToAscii(character), attribute);
+        FrameCell& cell = cells[static_cast<std::size_t>(row * PcModel::columns + column)];
+        cell.glyph = look.unicode ? cp437ToUnicode(character) : static_cast<char32_t>(cp437ToAscii(character));
+        cell.look = lookOf[attribute];
     }
 
     void text(const PcModel& pc)

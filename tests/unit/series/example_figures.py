@@ -4,9 +4,15 @@
 Reads examples/series as a user would read the files (the Close column of
 the market-data files, the value column of the others, "." a missing day),
 and works the table for 2024-03-01 and the backtest of 2020-04 to 2024-11
-with the linear bond leg, in exact integers of hundred-thousandths, cut
-toward zero after each product and quotient. Prints the figures that
-example_folder_test.cpp pins:
+in exact integers of hundred-thousandths, cut toward zero after each
+product and quotient, with both bond legs: the linear one, and the bond
+one, a par 30-year bond bought at each month's date and sold a month later
+at the actual yield. The bond's price is the textbook one, worked in
+floating point: semiannual coupons on the maturity's day of the month (the
+month's last day where it has fewer), actual days over the coupon period's
+actual days for the fraction still to run, each payment discounted at half
+the yield per half-year, the price with accrued interest being the sum of
+those present values. Prints the figures that example_folder_test.cpp pins:
 
     python3 tests/unit/series/example_figures.py
 """
@@ -122,15 +128,45 @@ def text(v):
     return "%s%d.%05d" % (sign, abs(v) // SCALE, abs(v) % SCALE)
 
 
-def main():
-    all_series = [read_series(n) for n in FILES]
-    t = table_for(all_series, datetime.date(2024, 3, 1))
-    print("table 2024-03-01 (present, -1 month, -2 months):")
-    for s in range(8):
-        print("  ", FILES[s], text(t[0][s]), text(t[1][s]), text(t[2][s]))
+def coupon_date(year, month, day):
+    """The coupon on `day` of the month, or the month's last day where it has fewer."""
+    return datetime.date(year, month, min(day, calendar.monthrange(year, month)[1]))
 
+
+def dirty_price(maturity, today, coupon, yield_percent):
+    """Per 100 of face value, with accrued interest; coupon and yield in percent a year."""
+    # The schedule back from the maturity, six months a step, to the last
+    # coupon on or before today.
+    schedule = [maturity]
+    steps = 0
+    while schedule[-1] > today:
+        steps += 6
+        count = maturity.year * 12 + maturity.month - 1 - steps
+        schedule.append(coupon_date(count // 12, count % 12 + 1, maturity.day))
+    last, following = schedule[-1], schedule[-2]
+    payments = len(schedule) - 1  # coupon dates after today, the maturity included
+    to_run = (following - today).days / (following - last).days
+    v = 1 / (1 + yield_percent / 200)
+    coupons = sum(coupon / 2 * v ** (to_run + j) for j in range(payments))
+    return coupons + 100 * v ** (to_run + payments - 1)
+
+
+def cut_figure(x):
+    """A figure as hundred-thousandths, further digits cut toward zero."""
+    return int(x * SCALE)
+
+
+def par_bond_return(bought, sold, b, a):
+    maturity = coupon_date(bought.year + 30, bought.month, bought.day)
+    return cut_figure(dirty_price(maturity, sold, b / SCALE, a / SCALE) - 100)
+
+
+def backtest(all_series, bond_leg):
+    """Ending values (Model 1, Model 2, 100% Bonds, 100% Bills), months judged and
+    skipped, each model's positions (True: bonds) and switches."""
     values = [100 * SCALE] * 4
-    judged = skipped = 0
+    skipped = 0
+    positions = ([], [])
     dates = [datetime.date(2020 + (3 + m) // 12, (3 + m) % 12 + 1, 1) for m in range(56 + 1)]
     for m in range(56):
         t = table_for(all_series, dates[m])
@@ -138,18 +174,35 @@ def main():
         if t is None or actual is None:
             skipped += 1
             continue
-        judged += 1
         b, r = t[0][0], t[0][1]
-        bonds = bond_return(b, actual)
+        bonds = bond_leg(dates[m], dates[m + 1], b, actual)
         bills = cut_div(r * SCALE, 12 * SCALE)
         for k, model in enumerate((MODEL1, MODEL2)):
             holds_bonds = bond_return(b, forecast(model, t)) > bills
+            positions[k].append(holds_bonds)
             values[k] += percent_of(values[k], bonds if holds_bonds else bills)
         values[2] += percent_of(values[2], bonds)
         values[3] += percent_of(values[3], bills)
-    print("backtest 2020-04 to 2024-11, linear: %d judged, %d skipped" % (judged, skipped))
-    for label, v in zip(("Model 1", "Model 2", "100% Bonds", "100% Bills"), values):
-        print("  ", label, text(v))
+    switches = [sum(1 for p, q in zip(held, held[1:]) if p != q) for held in positions]
+    return values, len(positions[0]), skipped, positions, switches
+
+
+def main():
+    all_series = [read_series(n) for n in FILES]
+    t = table_for(all_series, datetime.date(2024, 3, 1))
+    print("table 2024-03-01 (present, -1 month, -2 months):")
+    for s in range(8):
+        print("  ", FILES[s], text(t[0][s]), text(t[1][s]), text(t[2][s]))
+
+    legs = (("linear", lambda bought, sold, b, a: bond_return(b, a)), ("bond", par_bond_return))
+    for name, leg in legs:
+        values, judged, skipped, positions, switches = backtest(all_series, leg)
+        print("backtest 2020-04 to 2024-11, %s: %d judged, %d skipped" % (name, judged, skipped))
+        for label, v in zip(("Model 1", "Model 2", "100% Bonds", "100% Bills"), values):
+            print("  ", label, text(v))
+        for label, held, count in zip(("Model 1", "Model 2"), positions, switches):
+            print("  ", label, "bonds in", sum(held), "months,", count, "switches:",
+                  "".join("B" if h else "-" for h in held))
 
 
 if __name__ == "__main__":
