@@ -176,9 +176,12 @@ struct Emitter {
         // wrap included; other moves only from a column.
         std::string best;
         if (to == 0) {
-            best = "\r";
+            best.push_back('\r');
         } else if (std::string rest = along(0, to, controls.columnAddress, 'G', 'C', 'D', 0, false); !rest.empty()) {
-            best = "\r" + rest;
+            // Built a character at a time: g++ 12 warns of an overlap that
+            // cannot happen in a literal's assignment here (-Wrestrict).
+            best.push_back('\r');
+            best += rest;
         }
         if (pending) {
             return best;
