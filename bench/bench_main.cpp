@@ -23,7 +23,8 @@ using namespace bench;
 
 struct Options {
     ScenarioPaths paths{
-        PBOND_BENCH_PBOND, PBOND_BENCH_PBOND_COUNTING, PBOND_BENCH_DATA_DIR, PBOND_BENCH_EXAMPLES_DIR, {}};
+        PBOND_BENCH_PBOND,    PBOND_BENCH_PBOND_COUNTING, PBOND_BENCH_DATA_DIR, PBOND_BENCH_EXAMPLES_DIR, {},
+        PBOND_BENCH_KEY_FLOOR};
     std::string jsonPath = "bench.json";
     std::string markdownPath;
     int runs = 15;

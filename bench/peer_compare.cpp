@@ -81,7 +81,8 @@ std::vector<PeerFigures> comparePeers(const ScenarioPaths& paths, int rounds, in
     std::vector<PeerFigures> peers{{"pbond", false, {}, {}, {}, {}},
                                    {"pbond --quiet", false, {}, {}, {}, {}},
                                    {"whiptail", false, {}, {}, {}, {}},
-                                   {"dialog", false, {}, {}, {}, {}}};
+                                   {"dialog", false, {}, {}, {}, {}},
+                                   {"floor", false, {}, {}, {}, {}}};
     const std::string whiptail = found("whiptail");
     const std::string dialog = found("dialog");
     for (int round = 0; round < rounds; ++round) {
@@ -97,7 +98,10 @@ std::vector<PeerFigures> comparePeers(const ScenarioPaths& paths, int rounds, in
             PtySession session;
             bool started = false;
             ScreenCheck first = anything;
-            if (peer.name.compare(0, 5, "pbond") == 0) {
+            if (peer.name == "floor") {
+                started = !paths.keyFloor.empty() && session.startCommand({paths.keyFloor}, directory);
+                first = [](const Screen&, const Screen& after) { return rowHas(after, 14, "Individual Bond Yield"); };
+            } else if (peer.name.compare(0, 5, "pbond") == 0) {
                 started =
                     session.start(paths.pbond, peer.name == "pbond" ? paths.pbondOption : "--quiet", directory, {});
                 first = titlePageShown;
@@ -133,7 +137,7 @@ void writePeerReport(const std::vector<PeerFigures>& peers, std::ostream& out)
 {
     out << "\nmenu move beside its peers (down and up in turn, programs interleaved):\n";
     char line[256];
-    std::snprintf(line, sizeof line, "%-10s %6s %10s %10s %8s\n", "program", "keys", "cpu us", "med ms", "bytes");
+    std::snprintf(line, sizeof line, "%-14s %6s %10s %10s %8s\n", "program", "keys", "cpu us", "med ms", "bytes");
     out << line;
     const double pbondCpu = peers.empty() || !peers[0].ran ? 0 : median(peers[0].cpuMicroseconds);
     for (const PeerFigures& peer : peers) {
@@ -142,7 +146,7 @@ void writePeerReport(const std::vector<PeerFigures>& peers, std::ostream& out)
             continue;
         }
         const double cpu = median(peer.cpuMicroseconds);
-        std::snprintf(line, sizeof line, "%-10s %6zu %10.1f %10.3f %8.0f", peer.name.c_str(),
+        std::snprintf(line, sizeof line, "%-14s %6zu %10.1f %10.3f %8.0f", peer.name.c_str(),
                       peer.cpuMicroseconds.size(), cpu, median(peer.milliseconds), median(peer.bytes));
         out << line;
         if (peer.name.compare(0, 5, "pbond") != 0 && cpu > 0 && pbondCpu > 0) {

@@ -18,6 +18,7 @@ struct ScenarioPaths {
     std::string dataDirectory;
     std::string examplesDirectory;
     std::string pbondOption; // one command-line option for pbond (--quiet), or none
+    std::string keyFloor;    // the floor program a menu move is set beside (pbond_keyfloor)
     // The terminal answers the progressive keyboard protocol's query, and
     // sends Esc as CSI 27 u once pbond has pushed the protocol's mode.
     bool keyboardProtocol = false;

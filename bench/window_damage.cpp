@@ -15,12 +15,12 @@
 // standard error), and the CPU time a key cost the window's process and its
 // children (the process the window names as _NET_WM_PID: for the xterm, the
 // dialog it runs counts too), from their tasks' schedstat.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
 #include <X11/keysym.h>
-#include <X11/Xatom.h>
 #include <dirent.h>
 #include <poll.h>
 
@@ -57,8 +57,8 @@ Window findWindow(Display* display, Window parent, const char* prefix)
     for (unsigned i = 0; i < count && found == 0; ++i) {
         char* name = nullptr;
         XWindowAttributes attributes{};
-        const bool viewable = XGetWindowAttributes(display, children[i], &attributes) != 0 &&
-                              attributes.map_state == IsViewable;
+        const bool viewable =
+            XGetWindowAttributes(display, children[i], &attributes) != 0 && attributes.map_state == IsViewable;
         if (viewable && XFetchName(display, children[i], &name) != 0 && name != nullptr) {
             if (std::strncmp(name, prefix, std::strlen(prefix)) == 0) {
                 found = children[i];
@@ -92,8 +92,8 @@ bool nextEvent(Display* display, Clock::time_point until, XEvent& event)
 
 // Takes every event until none has come for `quiet`; returns when the last
 // damage among them came, or `since` where none did.
-Clock::time_point lastDamage(Display* display, int damageEvent, Clock::time_point since,
-                             Clock::duration firstWithin, Clock::duration quiet)
+Clock::time_point lastDamage(Display* display, int damageEvent, Clock::time_point since, Clock::duration firstWithin,
+                             Clock::duration quiet)
 {
     Clock::time_point last = since;
     Clock::time_point until = Clock::now() + firstWithin;
