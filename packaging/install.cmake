@@ -1,6 +1,7 @@
 # What `cmake --install` and the Debian package put where, under the prefix:
 #   bin/pbond                           the program
 #   libexec/pbond/pbond-window          the window, which pbond --window runs
+#   libexec/pbond/pbond-terminal.so     the terminal front end, which pbond loads
 #   share/applications/, share/icons/hicolor/, share/metainfo/
 #                                       its desktop entry, icon and AppStream data
 #   share/pbond/                        manual.txt and table.dat, which it reads
@@ -8,11 +9,12 @@
 #   share/doc/pbond/                    copyright and changelog
 #   share/man/man1/pbond.1.gz           the man page (built with scdoc)
 install(TARGETS pbond RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS pbond_terminal_module LIBRARY DESTINATION ${PBOND_LIBEXEC_DIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/pbond)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 if(TARGET pbond-window)
-  install(TARGETS pbond-window RUNTIME DESTINATION ${PBOND_WINDOW_LIBEXEC_DIR})
+  install(TARGETS pbond-window RUNTIME DESTINATION ${PBOND_LIBEXEC_DIR})
   # A desktop launcher for the window, which works in ~/.local/share/pbond
   # (launchers start programs in the home folder).
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/pbond.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

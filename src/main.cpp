@@ -4,6 +4,8 @@
 // in a window of its own), giving the terminal back on every way out. A
 // command that asks for the accuracy chart (pbond backtest --chart) gets it
 // the same way, with its own figures.
+#include <dlfcn.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -20,9 +22,7 @@
 #include "chart/accuracy_chart.h"
 #include "cli/command_line.h"
 #include "cli/escaped_text.h"
-#include "frontend/terminal/terminal_front_end.h"
-#include "frontend/terminal/terminal_probe.h"
-#include "frontend/terminal/terminal_signals.h"
+#include "frontend/terminal/terminal_module.h"
 #include "market/table_store.h"
 #include "market/table_lock.h"
 #include "shell/main_menu.h"
@@ -32,6 +32,54 @@
 namespace {
 
 using ProgramRun = std::function<int(Program&)>;
+
+// Where a companion of this binary (the window's program, the terminal's
+// module) may be: beside it (a build tree), then where the install put it
+// relative to this binary's folder, then where it was configured to go;
+// never on PATH.
+std::vector<std::string> companionPaths(const std::string& name)
+{
+    // The kernel's link names this binary's own path, links resolved.
+    char self[4096];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self);
+    std::string folder = length > 0 ? std::string(self, static_cast<std::size_t>(length)) : std::string();
+    folder.erase(folder.rfind('/') + 1);
+    std::vector<std::string> paths;
+    for (const std::string& path : {folder + name, folder + PBOND_LIBEXEC_FROM_BIN + name,
+                                    std::string(PBOND_LIBEXEC_DIR) + name}) {
+        if (path.front() == '/') {
+            paths.push_back(path);
+        }
+    }
+    return paths;
+}
+
+// The terminal's module, loaded; null, said on standard error, where it is
+// missing or cannot be loaded.
+const TerminalModule* loadTerminalModule()
+{
+    std::string tried;
+    for (const std::string& path : companionPaths(terminalModuleFile)) {
+        if (access(path.c_str(), R_OK) != 0) {
+            tried += "\n  " + path;
+            continue;
+        }
+        void* module = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL); // bound as used, as a linked library is
+        const auto entry =
+            module != nullptr ? reinterpret_cast<TerminalModuleEntry>(dlsym(module, terminalModuleSymbol)) : nullptr;
+        if (entry == nullptr) {
+            const char* reason = dlerror();
+            std::fprintf(stderr, "pbond: cannot load the terminal's module %s: %s\n", path.c_str(),
+                         reason != nullptr ? reason : "no entry point");
+            return nullptr;
+        }
+        return entry();
+    }
+    std::fprintf(stderr,
+                 "pbond: the terminal's module %s is missing (build or install it with pbond); looked for:%s\n",
+                 terminalModuleFile, tried.c_str());
+    return nullptr;
+}
 
 // pbond --window: the window is a program of its own, pbond-window, run in
 // this one's place, so that no other start of pbond loads SDL2. It takes the
@@ -70,19 +118,8 @@ using ProgramRun = std::function<int(Program&)>;
         argv.push_back(word.data());
     }
     argv.push_back(nullptr);
-    std::string folder;
-    if (char* self = realpath("/proc/self/exe", nullptr); self != nullptr) {
-        folder = self;
-        std::free(self);
-        folder.erase(folder.rfind('/') + 1);
-    }
-    const std::string candidates[] = {folder + "pbond-window", folder + PBOND_WINDOW_PROGRAM_FROM_BIN,
-                                      PBOND_WINDOW_PROGRAM};
     std::string tried;
-    for (const std::string& program : candidates) {
-        if (program.front() != '/') {
-            continue;
-        }
+    for (const std::string& program : companionPaths("pbond-window")) {
         if (access(program.c_str(), X_OK) == 0) {
             execv(program.c_str(), argv.data());
             // Only where it could not be started at all.
@@ -107,36 +144,36 @@ using ProgramRun = std::function<int(Program&)>;
 // themeColours: 1 the terminal's own, 0 the PC's, -1 as the environment says.
 int runOnScreen(bool quiet, int themeColours, const ProgramRun& run)
 {
+    const TerminalModule* terminal = loadTerminalModule();
+    if (terminal == nullptr) {
+        return 1;
+    }
     // What the terminal is and can do, or why pbond cannot use it.
-    const TerminalProbe probe = probeTerminal();
-    if (probe.fault != TerminalFault::none) {
-        std::fprintf(stderr, "%s\n", terminalFaultText(probe.fault, probe.capabilities.type).c_str());
+    std::string fault;
+    FrontEnd* const frontEnd = terminal->start(themeColours, fault);
+    if (frontEnd == nullptr) {
+        std::fprintf(stderr, "%s\n", fault.c_str());
         return 1;
     }
-
     SoundPlayer sound;
-    TerminalFrontEnd frontEnd;
-    if (themeColours >= 0) {
-        frontEnd.useThemeColours(themeColours == 1);
-    }
-    if (!frontEnd.start(probe)) {
-        std::fprintf(stderr, "%s\n", terminalFaultText(TerminalFault::noDescription, probe.capabilities.type).c_str());
-        return 1;
-    }
     if (!quiet) {
-        sound.start(); // opens the device on a thread of its own
+        sound.start(); // the first click starts its thread and the device
     }
-    auto program = std::make_unique<Program>(frontEnd, quiet ? nullptr : &sound);
+    auto program = std::make_unique<Program>(*frontEnd, quiet ? nullptr : &sound);
     // A stop signal ends a long read at once, not only a wait for a key.
-    program->files.reader.stopRequested = [] { return pendingStopSignal() != 0; };
+    static const TerminalModule* running = nullptr; // for the reader's plain function
+    running = terminal;
+    program->files.reader.stopRequested = [] { return running->stopSignal() != 0; };
     const int status = run(*program);
-    frontEnd.stop();
+    terminal->stop(frontEnd);
     // The click of the last key is heard whole, as the PC's speaker gave it.
     sound.finish();
+    program.reset();
+    terminal->destroy(frontEnd);
 
     // Ended by a stop signal: now that the terminal is back, end the way the
     // signal would have, so the caller sees it.
-    if (const int signal = frontEnd.stopSignal(); signal != 0) {
+    if (const int signal = terminal->stopSignal(); signal != 0) {
         std::signal(signal, SIG_DFL);
         std::raise(signal);
         return 128 + signal;
