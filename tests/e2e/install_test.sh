@@ -47,6 +47,21 @@ e2e_wait_for "1) Treasury Bond Models"
 e2e_keys Escape
 e2e_expect_eq "$(e2e_wait_exit)" 0 "exit status"
 
+# The terminal's module, which only the full screen loads: without it the
+# full screen says what is missing and where it looked, and a subcommand
+# runs as before.
+[[ -f "$moved/libexec/pbond/pbond-terminal.so" ]] || e2e_fail "the install lacks the terminal's module"
+rm "$moved/libexec/pbond/pbond-terminal.so"
+set +e
+said=$("$moved/bin/pbond" --quiet 2>&1 </dev/null)
+status=$?
+set -e
+e2e_expect_eq "$status" 1 "exit status without the terminal's module"
+[[ $said == "pbond: the terminal's module pbond-terminal.so is missing"*"$(realpath "$moved")/bin/../libexec/pbond/pbond-terminal.so"* ]] ||
+    e2e_fail "without the terminal's module: $said"
+"$moved/bin/pbond" price --maturity 2030-11-15 --coupon 7.5 --today 2026-12-24 --yield 7.12 --json | grep -q '"accrued"' ||
+    e2e_fail "a subcommand did not run without the terminal's module"
+
 # The man page, where the build made one.
 if [[ -f "$moved/share/man/man1/pbond.1.gz" ]] && command -v man >/dev/null; then
     MANPAGER=cat MANWIDTH=80 man -M "$moved/share/man" pbond 2>/dev/null | grep -q '^SYNOPSIS' ||
