@@ -383,7 +383,7 @@ bool SeriesFileParser::readValue(std::string_view text, bool quoted, Row& row)
 
 bool SeriesFileParser::splitLine(std::string_view line, LineFields& out)
 {
-    // Nearly every line has no quote: one pass, eight bytes at a time, finds
+    // Nearly every line has no quote: one pass, sixteen bytes at a time, finds
     // the delimiters and any quote; the date and the value are taken out
     // between the delimiters around them, and the rest only counted.
     const std::size_t wanted = layout_.valueIndex;

@@ -119,6 +119,13 @@ TEST(SeriesFile, ReadsEveryLayoutWhoseMeaningIsCertain)
         {"a last line without a line feed", "\"Date\",\"Close\"\n\"2024-01-02\",\"7\"", {{"2024-01-02", 700000}},
          "Close"},
         {"a header alone", "DATE,DGS30\n", {}, "DGS30", DateLayout::none},
+        // A long line is scanned in blocks of bytes: a quote in its last,
+        // short block still sends it to the quoted split.
+        {"a quote in a long line's last bytes",
+         "Date,Open,High,Low,Close,Volume\n2024-01-02,1.5,1.5,1.5,4779.215,\"1,000\"\n", {{"2024-01-02", 477921500}},
+         "Close"},
+        {"the 29th of February after the 28th, in a leap year", "Date,Close\n2024-02-28,1\n2024-02-29,2\n",
+         {{"2024-02-28", 100000}, {"2024-02-29", 200000}}, "Close"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -193,6 +200,12 @@ TEST(SeriesFile, RefusesWhatIsNotCertainNamingTheLineAndTheFix)
         {"Date,Close\n2024-02-30,1\n", SeriesLineFault::badDate, 2,
          "line 2: \"2024-02-30\" is no date: February 2024 has 29 days"},
         {"Date,Close\n31.02.2023,1\n", SeriesLineFault::badDate, 2, "is no date: February 2023 has 28 days"},
+        // In the month of the line before, a day is still checked.
+        {"Date,Close\n2023-02-28,1\n2023-02-29,2\n", SeriesLineFault::badDate, 3,
+         "line 3: \"2023-02-29\" is no date: February 2023 has 28 days"},
+        {"Date,Close\n2024-01-05,1\n2024-01-00,2\n", SeriesLineFault::badDate, 3, "line 3: \"2024-01-00\" is no date"},
+        {"Date,Open,High,Low,Close\n2024-01-02,1.50,1.50,1.50,4779.21,9\n", SeriesLineFault::fieldCount, 2,
+         "line 2: 6 fields where the header has 5"},
         {"Date,Close\nJan 2 2024,1\n", SeriesLineFault::badDate, 2,
          "line 2: \"Jan 2 2024\" is not a date YYYY-MM-DD, YYYY/MM/DD, YYYYMMDD, DD.MM.YYYY, MM/DD/YYYY or DD/MM/YYYY"},
         {"Date,Close\n2024-01-02 16:00,1\n2024-01-03 25:00,1\n", SeriesLineFault::badDate, 3,
