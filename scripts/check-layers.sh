@@ -11,11 +11,15 @@ top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 src="${1:-$top/src}"
 
 # The layers, bottom up: a name, then the paths (globs below src/) it holds.
-# A file belongs to the first layer whose paths match it.
+# A subsystem's folder holds its values (the data and arithmetic layer) unless
+# a file is named for its files or its screens: a path naming files (not a
+# whole folder, "dir/*") wins, then the first layer whose folder matches. So
+# a new file of a subsystem starts in the lowest of its layers, and a screen
+# or a reader is said to be one here.
 layers=(
   "text|common/*"
   "numbers|decimal/*"
-  "data and arithmetic|market/market_table.* market/market_csv.* market/market_image.* market/outside_text.* models/empty_columns.* market/table_rows.* market/table_import.h market/editor_state.h models/forecast_models.* models/date_label.* models/forecast_report.* calculator/coupon_dates.* calculator/bond_prices.* calculator/price_outcome.* calculator/calculator_state.h reports/series_rules.h reports/report_parser.* reports/import_outcome.* reports/report_state.h viewer/viewer_state.h chart/chart_figures.h series/series_file.* series/series_table.* series/series_summary.* series/backtest*.* series/model_fit.* series/model_coefficients.*"
+  "data and arithmetic|market/* models/* calculator/* reports/* viewer/* chart/* series/*"
   "machine|pc/*"
   "sound|sound/*"
   "front ends|frontend/*"
@@ -23,7 +27,7 @@ layers=(
   "console|console/*"
   "files|market/table_store.* market/table_lock.* reports/report_reader.* reports/report_import.* viewer/document_files.* series/series_reader.* series/output_file.* series/coefficients_file.*"
   "network|fetch/*"
-  "screens|market/* reports/* models/* chart/* viewer/* calculator/*"
+  "screens|market/editor.* reports/import.* reports/progress.* models/results_screen.* chart/accuracy_chart.* viewer/document_viewer.* calculator/bond_calculator.* calculator/result_block.*"
   "shell|shell/*"
   "command line|cli/*"
   "entry point|main.cpp window_main.cpp"
@@ -37,15 +41,19 @@ barredFromCliHeaders="console/console.h"
 
 layerOf()
 {
-  local path=$1 i name globs glob
-  for i in "${!layers[@]}"; do
-    IFS='|' read -r name globs <<<"${layers[$i]}"
-    for glob in $globs; do
-      # shellcheck disable=SC2053 # the glob is meant to match
-      if [[ "$path" == $glob ]]; then
-        echo "$i"
-        return
-      fi
+  local path=$1 pass i name globs glob
+  for pass in files folders; do
+    for i in "${!layers[@]}"; do
+      IFS='|' read -r name globs <<<"${layers[$i]}"
+      for glob in $globs; do
+        [[ $glob == */\* ]] && [[ $pass == files ]] && continue
+        [[ $glob != */\* ]] && [[ $pass == folders ]] && continue
+        # shellcheck disable=SC2053 # the glob is meant to match
+        if [[ "$path" == $glob ]]; then
+          echo "$i"
+          return
+        fi
+      done
     done
   done
   echo -1

@@ -91,6 +91,63 @@ std::string windowTitle()
     return folder.empty() ? "pbond" : "pbond - " + folder;
 }
 
+// What the window's program is told on its command line.
+struct WindowArguments {
+    bool quiet = false;
+    bool noLock = false;
+    ScaleMode scale = ScaleMode::sharpBilinear;
+    std::string folder;
+    std::optional<ChartFigures> chart;
+};
+
+// A command's chart: four strategies' label, ending value and annual yield,
+// the percent a step and the period's note. False where a figure is not one.
+bool readChartArguments(char** values, ChartFigures& figures)
+{
+    static std::string labels[4]; // the chart's labels, for as long as it shows
+    figures = ChartFigures{};
+    for (int k = 0; k < 4; ++k) {
+        labels[k] = values[3 * k];
+        figures.strategies[static_cast<std::size_t>(k)].label = labels[k].c_str();
+        if (!storedValue(values[1 + 3 * k], figures.strategies[static_cast<std::size_t>(k)].endingValue.stored) ||
+            !storedValue(values[2 + 3 * k], figures.strategies[static_cast<std::size_t>(k)].annualYield.stored)) {
+            return false;
+        }
+    }
+    if (!storedValue(values[12], figures.percentPerStep.stored) || figures.percentPerStep.stored <= 0) {
+        return false;
+    }
+    figures.periodNote = TextLine(values[13]);
+    return true;
+}
+
+// False where an argument is not the window's.
+bool readArguments(int argc, char** argv, WindowArguments& out)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--quiet") {
+            out.quiet = true;
+        } else if (argument == "--no-lock") {
+            out.noLock = true;
+        } else if (argument == "--scale=integer" || argument == "--scale=sharp") {
+            out.scale = argument == "--scale=integer" ? ScaleMode::integer : ScaleMode::sharpBilinear;
+        } else if (argument.rfind("--folder=", 0) == 0 && argument.size() > 9) {
+            out.folder = expandHome(argument.substr(9));
+        } else if (argument == "--chart" && argc - i - 1 == 14) {
+            ChartFigures figures;
+            if (!readChartArguments(argv + i + 1, figures)) {
+                return false;
+            }
+            out.chart = figures;
+            i += 14;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -98,47 +155,16 @@ int main(int argc, char** argv)
     // As pbond's own: a size limit is a failed save, not a death in one.
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
-    bool quiet = false;
-    bool noLock = false;
-    ScaleMode scale = ScaleMode::sharpBilinear;
-    std::string folder;
-    std::optional<ChartFigures> chart;
-    static std::string labels[4]; // the chart's labels, for as long as it shows
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        if (argument == "--quiet") {
-            quiet = true;
-        } else if (argument == "--no-lock") {
-            noLock = true;
-        } else if (argument == "--scale=integer" || argument == "--scale=sharp") {
-            scale = argument == "--scale=integer" ? ScaleMode::integer : ScaleMode::sharpBilinear;
-        } else if (argument.rfind("--folder=", 0) == 0 && argument.size() > 9) {
-            folder = expandHome(argument.substr(9));
-        } else if (argument == "--chart" && argc - i - 1 == 14) {
-            ChartFigures figures{};
-            for (int k = 0; k < 4; ++k) {
-                labels[k] = argv[i + 1 + 3 * k];
-                figures.strategies[static_cast<std::size_t>(k)].label = labels[k].c_str();
-                if (!storedValue(argv[i + 2 + 3 * k],
-                                 figures.strategies[static_cast<std::size_t>(k)].endingValue.stored) ||
-                    !storedValue(argv[i + 3 + 3 * k],
-                                 figures.strategies[static_cast<std::size_t>(k)].annualYield.stored)) {
-                    std::fprintf(stderr, "%s", usageLine);
-                    return 2;
-                }
-            }
-            if (!storedValue(argv[i + 13], figures.percentPerStep.stored) || figures.percentPerStep.stored <= 0) {
-                std::fprintf(stderr, "%s", usageLine);
-                return 2;
-            }
-            figures.periodNote = TextLine(argv[i + 14]);
-            chart = figures;
-            i += 14;
-        } else {
-            std::fprintf(stderr, "%s", usageLine);
-            return 2;
-        }
+    WindowArguments arguments;
+    if (!readArguments(argc, argv, arguments)) {
+        std::fprintf(stderr, "%s", usageLine);
+        return 2;
     }
+    const bool quiet = arguments.quiet;
+    const bool noLock = arguments.noLock;
+    const ScaleMode scale = arguments.scale;
+    const std::string& folder = arguments.folder;
+    const std::optional<ChartFigures>& chart = arguments.chart;
     std::string error;
     if (!folder.empty()) {
         if (!makeFolders(folder, error) || chdir(folder.c_str()) != 0) {

@@ -579,23 +579,22 @@ std::string readRefitSettings(const ParsedOptions& options, RefitSettings& refit
     return {};
 }
 
-int runBacktest(const ParsedOptions& options, CommandIo& io)
+// What is wrong with backtest's options, or nothing; the settings and the
+// refit's as they give them.
+std::string backtestOptionsProblem(const ParsedOptions& options, BacktestSettings& settings, RefitSettings& refit)
 {
-    const CommandDeclaration* c = findCommand("backtest");
     if (options.has("--window") && !options.has("--chart")) {
-        return usageError(io.err, c, "--window goes with --chart");
+        return "--window goes with --chart";
     }
-    BacktestSettings settings;
     if (!readBacktestPeriod(options, settings.period)) {
-        return usageError(io.err, c, "--to comes before --from");
+        return "--to comes before --from";
     }
-    RefitSettings refit;
-    if (const std::string problem = readRefitSettings(options, refit); !problem.empty()) {
-        return usageError(io.err, c, problem);
+    if (std::string problem = readRefitSettings(options, refit); !problem.empty()) {
+        return problem;
     }
     if (const std::string* returns = options.value("--returns")) {
         if (*returns != "bond" && *returns != "linear") {
-            return usageError(io.err, c, "--returns must be bond or linear, not \"" + *returns + "\"");
+            return "--returns must be bond or linear, not \"" + *returns + "\"";
         }
         settings.bondLeg = *returns == "linear" ? BondLeg::linear : BondLeg::bond;
     }
@@ -603,7 +602,7 @@ int runBacktest(const ParsedOptions& options, CommandIo& io)
         std::string ignored;
         readFigure(*cost, settings.switchCost, ignored);
         if (settings.switchCost.stored < 0 || settings.switchCost.stored > 10000000) {
-            return usageError(io.err, c, "--cost \"" + *cost + "\" is not a percentage from 0 to 100");
+            return "--cost \"" + *cost + "\" is not a percentage from 0 to 100";
         }
     }
     const auto toOutput = [&](const char* option) {
@@ -614,8 +613,56 @@ int runBacktest(const ParsedOptions& options, CommandIo& io)
                 options.has("--chart") >
             1 &&
         (toOutput("--document") || toOutput("--svg"))) {
-        return usageError(io.err, c,
-                          "one output at a time on standard output: --document -, --svg -, --json, --csv or --chart");
+        return "one output at a time on standard output: --document -, --svg -, --json, --csv or --chart";
+    }
+    return {};
+}
+
+// The two fixed models (the file's where --coefficients gave one), and with
+// --refit the two refitted each month.
+std::vector<Forecaster> backtestForecasters(const ParsedOptions& options, const BacktestMonths& months,
+                                            const ModelCoefficients& coefficients, const RefitSettings& refit)
+{
+    std::vector<Forecaster> forecasters;
+    if (options.has("--coefficients")) {
+        forecasters = {fixedForecaster("Model 1 (file)", coefficients[0].model(), months),
+                       fixedForecaster("Model 2 (file)", coefficients[1].model(), months)};
+    } else {
+        forecasters = fixedForecasters(months);
+    }
+    if (options.has("--refit")) {
+        forecasters.push_back(refitForecaster("Model 1 refit", model1, months, refit));
+        forecasters.push_back(refitForecaster("Model 2 refit", model2, months, refit));
+    }
+    return forecasters;
+}
+
+// The document or the picture at path: to standard output for "-"
+// (toStandardOutput then set), else into its file. False, with the message
+// said, where the file cannot be written.
+bool writeBacktestOutput(Workspace& work, const std::string& path, const std::string& text, CommandIo& io,
+                         bool& toStandardOutput)
+{
+    if (isStandardStream(path)) {
+        io.out << text;
+        toStandardOutput = true;
+    } else if (const std::string reason = writeOutputFile(work.files, path, text); !reason.empty()) {
+        failure(io.err, path + " not written: " + reason);
+        return false;
+    } else {
+        noteIfNotOnDisk(work.files, path, io);
+        noteUnlistedFolder(work.files, io);
+    }
+    return true;
+}
+
+int runBacktest(const ParsedOptions& options, CommandIo& io)
+{
+    const CommandDeclaration* c = findCommand("backtest");
+    BacktestSettings settings;
+    RefitSettings refit;
+    if (const std::string problem = backtestOptionsProblem(options, settings, refit); !problem.empty()) {
+        return usageError(io.err, c, problem);
     }
     if (options.has("--chart") && io.screen == nullptr) {
         return failure(io.err, "backtest --chart: no screen to show it on");
@@ -641,17 +688,7 @@ int runBacktest(const ParsedOptions& options, CommandIo& io)
         return 1;
     }
     const BacktestMonths months = collectBacktestMonths(set, settings);
-    std::vector<Forecaster> forecasters;
-    if (options.has("--coefficients")) {
-        forecasters = {fixedForecaster("Model 1 (file)", coefficients[0].model(), months),
-                       fixedForecaster("Model 2 (file)", coefficients[1].model(), months)};
-    } else {
-        forecasters = fixedForecasters(months);
-    }
-    if (options.has("--refit")) {
-        forecasters.push_back(refitForecaster("Model 1 refit", model1, months, refit));
-        forecasters.push_back(refitForecaster("Model 2 refit", model2, months, refit));
-    }
+    const std::vector<Forecaster> forecasters = backtestForecasters(options, months, coefficients, refit);
     const BacktestResult result = judgeBacktest(months, forecasters);
     // A picture of no month would be empty axes: refused before anything
     // is written.
@@ -671,29 +708,14 @@ int runBacktest(const ParsedOptions& options, CommandIo& io)
     // "-" sends the document or the picture to standard output, in place of
     // the summary.
     bool toStandardOutput = false;
-    if (const std::string* document = options.value("--document")) {
-        const std::string text = joinedLines(backtestDocument(result));
-        if (isStandardStream(*document)) {
-            io.out << text;
-            toStandardOutput = true;
-        } else if (const std::string reason = writeOutputFile(work.files, *document, text); !reason.empty()) {
-            return failure(io.err, *document + " not written: " + reason);
-        } else {
-            noteIfNotOnDisk(work.files, *document, io);
-            noteUnlistedFolder(work.files, io);
-        }
+    if (const std::string* document = options.value("--document");
+        document != nullptr &&
+        !writeBacktestOutput(work, *document, joinedLines(backtestDocument(result)), io, toStandardOutput)) {
+        return 1;
     }
-    if (const std::string* picture = options.value("--svg")) {
-        if (isStandardStream(*picture)) {
-            io.out << backtestSvg(result);
-            toStandardOutput = true;
-        } else if (const std::string reason = writeOutputFile(work.files, *picture, backtestSvg(result));
-                   !reason.empty()) {
-            return failure(io.err, *picture + " not written: " + reason);
-        } else {
-            noteIfNotOnDisk(work.files, *picture, io);
-            noteUnlistedFolder(work.files, io);
-        }
+    if (const std::string* picture = options.value("--svg");
+        picture != nullptr && !writeBacktestOutput(work, *picture, backtestSvg(result), io, toStandardOutput)) {
+        return 1;
     }
     if (toStandardOutput) {
         return 0;

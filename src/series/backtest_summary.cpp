@@ -96,9 +96,11 @@ void wrapInto(std::vector<std::string>& lines, const std::string& text, std::siz
     }
 }
 
-std::vector<std::string> backtestSummary(const BacktestResult& r)
+namespace {
+
+// The period, its months, and how the bonds and the switches are counted.
+void addPeriod(std::vector<std::string>& lines, const BacktestResult& r)
 {
-    std::vector<std::string> lines;
     const BacktestSettings& s = r.settings;
     const BacktestPeriod& p = s.period;
     std::string period = "Backtest " + month(p.fromYear, p.fromMonth) + " to " + month(p.toYear, p.toMonth) + ", day " +
@@ -118,7 +120,11 @@ std::vector<std::string> backtestSummary(const BacktestResult& r)
     if (s.switchCost.stored != 0) {
         wrapInto(lines, "Each change of a model's position costs " + number(s.switchCost) + " % of its value.", 2);
     }
+}
 
+// Each strategy's value and returns, then its risk and switches.
+void addStrategyTables(std::vector<std::string>& lines, const BacktestResult& r)
+{
     lines.emplace_back();
     lines.push_back(padded("Strategy", labelWidth) + column("Ending value", 14) + column("Total return", 14) +
                     column("Simple annual", 15));
@@ -134,7 +140,11 @@ std::vector<std::string> backtestSummary(const BacktestResult& r)
                         column(fixedFigure(o.volatility, 2), 14) + column(fixedFigure(o.largestDrawdown, 2), 12) +
                         column(o.switches ? std::to_string(*o.switches) : "-", 10));
     }
+}
 
+// Each forecast's errors against "no change", then its direction.
+void addForecastTables(std::vector<std::string>& lines, const BacktestResult& r)
+{
     lines.emplace_back();
     lines.push_back(padded("Forecast", labelWidth) + column("Mean error", 11) + column("RMSE", 9) +
                     column("DM abs", 8) + column("p", 7) + column("DM sq", 8) + column("p", 7));
@@ -162,8 +172,11 @@ std::vector<std::string> backtestSummary(const BacktestResult& r)
                         column(std::to_string(d.monthsMoved), 8) + column(fixedFigure(rate, 1), 12) +
                         column(d.monthsMoved > 0 ? pValueText(d.pValue) : "-", 8));
     }
+}
 
-    // In words.
+// The figures in words: the returns, which forecasts won, and each model's tests.
+void addVerdicts(std::vector<std::string>& lines, const BacktestResult& r)
+{
     lines.emplace_back();
     std::string compound = "Compound annual return:";
     for (std::size_t k = 0; k < r.strategies.size(); ++k) {
@@ -211,6 +224,17 @@ std::vector<std::string> backtestSummary(const BacktestResult& r)
                      2);
         }
     }
+}
+
+} // namespace
+
+std::vector<std::string> backtestSummary(const BacktestResult& r)
+{
+    std::vector<std::string> lines;
+    addPeriod(lines, r);
+    addStrategyTables(lines, r);
+    addForecastTables(lines, r);
+    addVerdicts(lines, r);
     if (!r.skipped.empty()) {
         lines.emplace_back();
         lines.emplace_back("Skipped months:");

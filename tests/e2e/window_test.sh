@@ -264,7 +264,9 @@ press_and_wait x
 bounded xdotool windowsize "$window" 600 350
 wait_geometry 600x350+106+112
 expect_frame_shown "a window of 600x350"
-bounded xdotool key Escape
+# A key that ends the program: its window may be gone before xdotool is
+# done with it (BadWindow), so only the program's own status counts.
+bounded xdotool key Escape || true
 status=$(wait_status)
 [[ $status == 0 ]] || {
     expect_frame_shown "still running after Esc" # which screen it shows, if any other
@@ -284,7 +286,7 @@ cp -r "$E2E_HERE/../../examples/series" "$E2E_WORK/series"
 start_window backtest --series series --from 2020-04 --to 2024-11 --chart --window
 expect_frame_shown "the backtest's chart"
 cmp -s "$frame.off" "$E2E_DIR/menu-chart.ppm" && e2e_fail "the backtest's chart shows the menu's figures"
-bounded xdotool key x
+bounded xdotool key x || true # it ends the program, as Esc above
 status=$(wait_status)
 e2e_expect_eq "$status" 0 "status of backtest --chart --window ($(cat "$E2E_DIR/out"))"
 pbond_pid=

@@ -93,6 +93,82 @@ cchar_t cursesCell(wchar_t glyph, attr_t flags, short pair)
     return out;
 }
 
+// The too-small notice's lines: each text on a line of its own, broken at a
+// blank where the terminal is narrower than it. The lines point into the
+// texts, so the whole is made in place and never copied.
+struct NoticeText {
+    struct Line {
+        const char* text;
+        int length;
+    };
+    NoticeText() = default;
+    NoticeText(const NoticeText&) = delete;
+    NoticeText& operator=(const NoticeText&) = delete;
+    char texts[4][80]{};
+    Line lines[16]{};
+    int count = 0;
+};
+
+void makeTooSmallNotice(NoticeText& out, int height, int width, bool insideTmux)
+{
+    auto& texts = out.texts;
+    int textCount = 0;
+    std::snprintf(texts[textCount++], sizeof texts[0], "pbond needs a terminal of %dx%d or more", PcModel::columns,
+                  PcModel::rows - 1);
+    std::snprintf(texts[textCount++], sizeof texts[0], "please enlarge it (now %dx%d)", width, height);
+    std::snprintf(texts[textCount++], sizeof texts[0], "Ctrl-C or q: quit without saving");
+    if (insideTmux) {
+        std::snprintf(texts[textCount++], sizeof texts[0], "in tmux: set status off, or a larger window");
+    }
+    auto& lines = out.lines;
+    int& count = out.count;
+    for (int i = 0; i < textCount; ++i) {
+        const char* text = texts[i];
+        int left = static_cast<int>(std::strlen(text));
+        while (left > 0 && count < static_cast<int>(std::size(lines))) {
+            int length = std::min(left, std::max(1, width));
+            if (length < left) {
+                int cut = length;
+                while (cut > 0 && text[cut] != ' ') {
+                    --cut;
+                }
+                length = cut > 0 ? cut : length;
+            }
+            lines[count++] = NoticeText::Line{text, length};
+            text += length;
+            left -= length;
+            while (left > 0 && *text == ' ') {
+                ++text;
+                --left;
+            }
+        }
+    }
+}
+
+// The notice box's border around the box of boxHeight rows and boxWidth
+// columns from (firstRow, column), in the notice's colour pair.
+void drawNoticeBorder(int firstRow, int column, int boxHeight, int boxWidth, short notice)
+{
+    const int lastRow = firstRow + boxHeight - 1;
+    const int lastColumn = column + boxWidth - 1;
+    mvwhline_set(stdscr, firstRow, column + 1, WACS_HLINE, boxWidth - 2);
+    mvwhline_set(stdscr, lastRow, column + 1, WACS_HLINE, boxWidth - 2);
+    mvwvline_set(stdscr, firstRow + 1, column, WACS_VLINE, boxHeight - 2);
+    mvwvline_set(stdscr, firstRow + 1, lastColumn, WACS_VLINE, boxHeight - 2);
+    mvwadd_wch(stdscr, firstRow, column, WACS_ULCORNER);
+    mvwadd_wch(stdscr, firstRow, lastColumn, WACS_URCORNER);
+    mvwadd_wch(stdscr, lastRow, column, WACS_LLCORNER);
+    // The bottom right corner of the terminal itself is written without
+    // moving the cursor on, and so takes its colours with it.
+    wchar_t glyph[CCHARW_MAX + 1]{};
+    attr_t flags = A_NORMAL;
+    short pair = 0;
+    getcchar(WACS_LRCORNER, glyph, &flags, &pair, nullptr);
+    cchar_t corner;
+    setcchar(&corner, glyph, flags, notice, nullptr);
+    mvwadd_wchnstr(stdscr, lastRow, lastColumn, &corner, 1);
+}
+
 } // namespace
 
 TerminalFrontEnd::~TerminalFrontEnd()
@@ -112,14 +188,31 @@ bool TerminalFrontEnd::start(const TerminalProbe& probe)
     const TerminalCapabilities& terminal = probe.capabilities;
     look_.unicode = terminal.unicode;
     insideTmux_ = terminal.insideTmux;
-    const termios modes = probe.found;
-    const bool haveModes = probe.haveFound;
     title_ = terminal.title;
     cursorShape_ = terminal.cursorShape;
     hasAlternateScreen_ = terminal.alternateScreen;
     bracketedPaste_ = terminal.bracketedPaste;
     keyboardProtocol_ = terminal.keyboardProtocol;
     started_ = true;
+    setTerminalModes();
+    setUpKeys(terminal.typed);
+    if (const char* choice = std::getenv("PBOND_COLOURS"); !coloursChosen_ && choice != nullptr) {
+        themeColours_ = std::strcmp(choice, "terminal") == 0; // the environment's choice, for every run
+    }
+    handleSignals(probe.haveFound ? &probe.found : nullptr);
+    // The screen taken: what newterm() queued (the alternate screen, the
+    // keypad's mode) goes out with ncurses' first update, which clears it.
+    doupdate();
+    setUpWriter();
+    leaveok(stdscr, TRUE);
+    cursesDrewLast_ = true;
+    sendHello();
+    redrawAll_ = true;
+    return true;
+}
+
+void TerminalFrontEnd::setTerminalModes()
+{
     cbreak(); // keeps Ctrl-C as SIGINT
     noecho();
     nonl();
@@ -135,6 +228,10 @@ bool TerminalFrontEnd::start(const TerminalProbe& probe)
         tcsetattr(STDIN_FILENO, TCSANOW, &running);
         def_prog_mode();
     }
+}
+
+void TerminalFrontEnd::setUpKeys(const std::string& typed)
+{
     keypad(stdscr, TRUE);
     defineHomeAndEndSequences();
     intrflush(stdscr, FALSE);
@@ -145,14 +242,13 @@ bool TerminalFrontEnd::start(const TerminalProbe& probe)
     escapeDelayMs_ = get_escdelay();
     wtimeout(stdscr, 0);
     // Keys typed while the terminal was asked, for the first key waits.
-    const std::string& typed = terminal.typed;
     for (auto c = typed.rbegin(); c != typed.rend(); ++c) {
         ungetch(static_cast<unsigned char>(*c));
     }
-    if (const char* choice = std::getenv("PBOND_COLOURS"); !coloursChosen_ && choice != nullptr) {
-        themeColours_ = std::strcmp(choice, "terminal") == 0; // the environment's choice, for every run
-    }
+}
 
+void TerminalFrontEnd::handleSignals(const termios* modes)
+{
     // What endwin would send, kept for a handler that cannot call it; the
     // keyboard protocol's mode is popped on the alternate screen, whose own
     // stack it was pushed on.
@@ -172,13 +268,14 @@ bool TerminalFrontEnd::start(const TerminalProbe& probe)
     if (!hasAlternateScreen_) {
         appendCapability(reset, sizeof reset, "clear");
     }
-    if (haveModes) {
-        saveTerminalReset(reset, modes);
+    if (modes != nullptr) {
+        saveTerminalReset(reset, *modes);
     }
     installTerminalSignals();
-    // The screen taken: what newterm() queued (the alternate screen, the
-    // keypad's mode) goes out with ncurses' first update, which clears it.
-    doupdate();
+}
+
+void TerminalFrontEnd::setUpWriter()
+{
     // ncurses' colours are started only when ncurses itself draws
     // (startColours): until then it sends no colour of its own, not even at
     // the end, nor resets the palette (xterm's OSC 104) when it takes a
@@ -194,11 +291,6 @@ bool TerminalFrontEnd::start(const TerminalProbe& probe)
     if (std::optional<WriterSetup> setup = writerSetup(look_, lineFeedKept, insideTmux_)) {
         writer_.emplace(setup->controls, setup->styles);
     }
-    leaveok(stdscr, TRUE);
-    cursesDrewLast_ = true;
-    sendHello();
-    redrawAll_ = true;
-    return true;
 }
 
 void TerminalFrontEnd::sendHello()
@@ -338,55 +430,8 @@ bool TerminalFrontEnd::awaitKey(PcModel& pc)
             redrawAll_ = true;
             continue;
         }
-        std::optional<Keystroke> key;
-        if (kind == OK && code == 27) {
-            const KeySequenceReader::Result sequence = readAfterEscape();
-            if (sequence == KeySequenceReader::Result::pasteStart) {
-                paste_.markStart();
-                continue;
-            }
-            if (sequence == KeySequenceReader::Result::pasteEnd) {
-                paste_.markEnd();
-                continue;
-            }
-            // Nothing inside a paste is a key.
-            if (paste_.takeSequence() == PasteFilter::Verdict::drop) {
-                continue;
-            }
-            // Ctrl-C and Ctrl-Z as the keyboard protocol sends them: what
-            // the signals they no longer raise would have done, to the whole
-            // process group as the terminal sends them.
-            if (sequence == KeySequenceReader::Result::interrupt) {
-                kill(0, SIGINT);
-                continue;
-            }
-            if (sequence == KeySequenceReader::Result::suspend) {
-                suspend();
-                continue;
-            }
-            if (sequence == KeySequenceReader::Result::loneEscape) {
-                key = keystrokeForTypedCharacter(code, look_.unicode);
-            } else if (sequence == KeySequenceReader::Result::key) {
-                key = sequences_.key();
-            }
-        } else {
-            switch (paste_.take(static_cast<char32_t>(code), kind == KEY_CODE_YES, pc.lineInputOpen)) {
-            case PasteFilter::Verdict::drop:
-                continue;
-            case PasteFilter::Verdict::type:
-                key = keystrokeForTypedCharacter(code, look_.unicode);
-                break;
-            case PasteFilter::Verdict::key:
-                // Ctrl-Z typed, not pasted.
-                if (kind == OK && code == ctrlZ) {
-                    suspend();
-                    continue;
-                }
-                key =
-                    kind == KEY_CODE_YES ? keystrokeForKeyCode(code) : keystrokeForTypedCharacter(code, look_.unicode);
-                break;
-            }
-        }
+        const std::optional<Keystroke> key =
+            kind == OK && code == 27 ? keyAfterEscape(code) : typedKey(kind, code, pc.lineInputOpen);
         // Keys typed while the screen cannot be seen would act blindly; q
         // ends the run as a hang-up does, without saving.
         if (tooSmall_ && key && (key->character == 'q' || key->character == 'Q')) {
@@ -398,6 +443,59 @@ bool TerminalFrontEnd::awaitKey(PcModel& pc)
         pushKey(pc, *key);
         return true;
     }
+}
+
+std::optional<Keystroke> TerminalFrontEnd::keyAfterEscape(wint_t escape)
+{
+    const KeySequenceReader::Result sequence = readAfterEscape();
+    if (sequence == KeySequenceReader::Result::pasteStart) {
+        paste_.markStart();
+        return std::nullopt;
+    }
+    if (sequence == KeySequenceReader::Result::pasteEnd) {
+        paste_.markEnd();
+        return std::nullopt;
+    }
+    // Nothing inside a paste is a key.
+    if (paste_.takeSequence() == PasteFilter::Verdict::drop) {
+        return std::nullopt;
+    }
+    // Ctrl-C and Ctrl-Z as the keyboard protocol sends them: what the
+    // signals they no longer raise would have done, to the whole process
+    // group as the terminal sends them.
+    if (sequence == KeySequenceReader::Result::interrupt) {
+        kill(0, SIGINT);
+        return std::nullopt;
+    }
+    if (sequence == KeySequenceReader::Result::suspend) {
+        suspend();
+        return std::nullopt;
+    }
+    if (sequence == KeySequenceReader::Result::loneEscape) {
+        return keystrokeForTypedCharacter(escape, look_.unicode);
+    }
+    if (sequence == KeySequenceReader::Result::key) {
+        return sequences_.key();
+    }
+    return std::nullopt;
+}
+
+std::optional<Keystroke> TerminalFrontEnd::typedKey(int kind, wint_t code, bool lineInputOpen)
+{
+    switch (paste_.take(static_cast<char32_t>(code), kind == KEY_CODE_YES, lineInputOpen)) {
+    case PasteFilter::Verdict::drop:
+        return std::nullopt;
+    case PasteFilter::Verdict::type:
+        return keystrokeForTypedCharacter(code, look_.unicode);
+    case PasteFilter::Verdict::key:
+        // Ctrl-Z typed, not pasted.
+        if (kind == OK && code == ctrlZ) {
+            suspend();
+            return std::nullopt;
+        }
+        return kind == KEY_CODE_YES ? keystrokeForKeyCode(code) : keystrokeForTypedCharacter(code, look_.unicode);
+    }
+    return std::nullopt;
 }
 
 KeySequenceReader::Result TerminalFrontEnd::readAfterEscape()
@@ -595,47 +693,12 @@ void TerminalFrontEnd::releasePen()
 
 void TerminalFrontEnd::drawTooSmallNotice(int height, int width)
 {
-    char texts[4][80];
-    int textCount = 0;
-    std::snprintf(texts[textCount++], sizeof texts[0], "pbond needs a terminal of %dx%d or more", PcModel::columns,
-                  PcModel::rows - 1);
-    std::snprintf(texts[textCount++], sizeof texts[0], "please enlarge it (now %dx%d)", width, height);
-    std::snprintf(texts[textCount++], sizeof texts[0], "Ctrl-C or q: quit without saving");
-    if (insideTmux_) {
-        std::snprintf(texts[textCount++], sizeof texts[0], "in tmux: set status off, or a larger window");
-    }
-    // Each text on a line of its own, broken at a blank where the terminal
-    // is narrower than it.
-    struct Line {
-        const char* text;
-        int length;
-    };
-    Line lines[16];
-    int count = 0;
-    for (int i = 0; i < textCount; ++i) {
-        const char* text = texts[i];
-        int left = static_cast<int>(std::strlen(text));
-        while (left > 0 && count < static_cast<int>(std::size(lines))) {
-            int length = std::min(left, std::max(1, width));
-            if (length < left) {
-                int cut = length;
-                while (cut > 0 && text[cut] != ' ') {
-                    --cut;
-                }
-                length = cut > 0 ? cut : length;
-            }
-            lines[count++] = Line{text, length};
-            text += length;
-            left -= length;
-            while (left > 0 && *text == ' ') {
-                ++text;
-                --left;
-            }
-        }
-    }
+    NoticeText text;
+    makeTooSmallNotice(text, height, width, insideTmux_);
+    const int count = text.count;
     int longest = 0;
     for (int i = 0; i < count; ++i) {
-        longest = std::max(longest, lines[i].length);
+        longest = std::max(longest, text.lines[i].length);
     }
     // A box with a border and a blank column each side of the lines, all
     // its cells written, so the screen behind cannot show through; where
@@ -656,27 +719,11 @@ void TerminalFrontEnd::drawTooSmallNotice(int height, int width)
     const int textRow = firstRow + (bordered ? 1 : 0);
     const int textColumn = column + (bordered ? 2 : 0);
     for (int i = 0; i < count && textRow + i < height; ++i) {
-        mvwaddnstr(stdscr, textRow + i, textColumn, lines[i].text, std::min(lines[i].length, width - textColumn));
+        mvwaddnstr(stdscr, textRow + i, textColumn, text.lines[i].text,
+                   std::min(text.lines[i].length, width - textColumn));
     }
     if (bordered) {
-        const int lastRow = firstRow + boxHeight - 1;
-        const int lastColumn = column + boxWidth - 1;
-        mvwhline_set(stdscr, firstRow, column + 1, WACS_HLINE, boxWidth - 2);
-        mvwhline_set(stdscr, lastRow, column + 1, WACS_HLINE, boxWidth - 2);
-        mvwvline_set(stdscr, firstRow + 1, column, WACS_VLINE, boxHeight - 2);
-        mvwvline_set(stdscr, firstRow + 1, lastColumn, WACS_VLINE, boxHeight - 2);
-        mvwadd_wch(stdscr, firstRow, column, WACS_ULCORNER);
-        mvwadd_wch(stdscr, firstRow, lastColumn, WACS_URCORNER);
-        mvwadd_wch(stdscr, lastRow, column, WACS_LLCORNER);
-        // The bottom right corner of the terminal itself is written without
-        // moving the cursor on, and so takes its colours with it.
-        wchar_t glyph[CCHARW_MAX + 1]{};
-        attr_t flags = A_NORMAL;
-        short pair = 0;
-        getcchar(WACS_LRCORNER, glyph, &flags, &pair, nullptr);
-        cchar_t corner;
-        setcchar(&corner, glyph, flags, notice, nullptr);
-        mvwadd_wchnstr(stdscr, lastRow, lastColumn, &corner, 1);
+        drawNoticeBorder(firstRow, column, boxHeight, boxWidth, notice);
     }
 }
 

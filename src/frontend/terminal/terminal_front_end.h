@@ -72,9 +72,24 @@ private:
     int nextInput(wint_t& code, bool& paused);
     // The rest of a sequence that ncurses handed over as an Esc.
     KeySequenceReader::Result readAfterEscape();
+    // The key an Esc and what follows it make, if any: a paste's marks, the
+    // keyboard protocol's Ctrl-C and Ctrl-Z and what is pasted are none.
+    std::optional<Keystroke> keyAfterEscape(wint_t escape);
+    // The key a character or key code other than Esc makes, if any, as the
+    // paste filter lets it through; Ctrl-Z typed suspends and is none.
+    std::optional<Keystroke> typedKey(int kind, wint_t code, bool lineInputOpen);
     // Ctrl-Z under the keyboard protocol: the terminal given back, the
     // process stopped as SIGTSTP stops it, and taken over again.
     void suspend();
+    // start()'s pieces: the terminal's modes (Ctrl-S, Ctrl-Q and Ctrl-Z as
+    // keys), the keys (the keypad, the escape delay, what was typed while
+    // the probe asked), the signals' handlers with what they send to give
+    // the terminal back (and the modes found, where known), and pbond's own
+    // writer with the colours it sends.
+    void setTerminalModes();
+    void setUpKeys(const std::string& typed);
+    void handleSignals(const termios* modes);
+    void setUpWriter();
     // What start() sends after the screen is taken, and stop() before it is
     // given back.
     void sendHello();
