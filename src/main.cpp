@@ -5,6 +5,7 @@
 // command that asks for the accuracy chart (pbond backtest --chart) gets it
 // the same way, with its own figures.
 #include <dlfcn.h>
+#include <ext/stdio_sync_filebuf.h>
 
 #include <cerrno>
 #include <csignal>
@@ -12,8 +13,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <iostream>
+#include <istream>
 #include <memory>
+#include <ostream>
 #include <span>
 #include <string>
 #include <unistd.h>
@@ -181,6 +183,22 @@ int runOnScreen(bool quiet, int themeColours, const ProgramRun& run)
     return status;
 }
 
+// Runs the command line on the standard streams. They are made here, only
+// for a command, the help or a usage error, and not by <iostream> at every
+// start: a stream's locale costs the full screen half a megabyte of memory.
+// Each writes through its C stream, as std::cin, std::cout and std::cerr do.
+int runCommand(std::span<const char* const> words, ScreenSettings& settings)
+{
+    __gnu_cxx::stdio_sync_filebuf<char> input(stdin);
+    __gnu_cxx::stdio_sync_filebuf<char> output(stdout);
+    __gnu_cxx::stdio_sync_filebuf<char> errors(stderr);
+    std::istream in(&input);
+    std::ostream out(&output);
+    std::ostream err(&errors);
+    err.setf(std::ios_base::unitbuf);
+    return runCommandLine(words, settings, in, out, err);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -193,10 +211,12 @@ int main(int argc, char** argv)
     // Every word of the command line goes through the one parser: a
     // subcommand, the help or the version end here.
     ScreenSettings settings;
-    const int commandStatus = runCommandLine(std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)),
-                                             settings, std::cin, std::cout, std::cerr);
-    if (commandStatus >= 0) {
-        return commandStatus;
+    const std::span<const char* const> words(argv + 1, static_cast<std::size_t>(argc - 1));
+    if (!onlyScreenArguments(words, settings)) {
+        const int commandStatus = runCommand(words, settings);
+        if (commandStatus >= 0) {
+            return commandStatus;
+        }
     }
     if (settings.window) {
         runWindow(settings);

@@ -843,6 +843,30 @@ std::string commandNames()
     return names;
 }
 
+// The full-screen program's settings from pbond's own options; false, with
+// the problem, where they do not go together.
+bool fillScreenSettings(const ParsedOptions& own, ScreenSettings& settings, std::string& problem)
+{
+    settings.window = own.has("--window");
+    if (!settings.window && (own.has("--scale") || own.has("--folder"))) {
+        problem = "--scale and --folder go with --window";
+        return false;
+    }
+    if (const std::string* scale = own.value("--scale")) {
+        settings.integerScale = *scale == "integer";
+    }
+    if (const std::string* folder = own.value("--folder")) {
+        settings.folder = *folder;
+    }
+    const char* quiet = std::getenv("PBOND_QUIET");
+    settings.quiet = own.has("--quiet") || (quiet != nullptr && std::strcmp(quiet, "1") == 0);
+    settings.noLock = own.has("--no-lock");
+    if (const std::string* colours = own.value("--colours")) {
+        settings.themeColours = *colours == "terminal" ? 1 : 0;
+    }
+    return true;
+}
+
 int runWords(std::span<const char* const> arguments, ScreenSettings& settings, CommandIo& io)
 {
     const CommandDeclaration& program = *findCommand("");
@@ -860,21 +884,8 @@ int runWords(std::span<const char* const> arguments, ScreenSettings& settings, C
             io.out << "pbond " << PBOND_VERSION << '\n';
             return 0;
         }
-        settings.window = own.has("--window");
-        if (!settings.window && (own.has("--scale") || own.has("--folder"))) {
-            return usageError(io.err, nullptr, "--scale and --folder go with --window");
-        }
-        if (const std::string* scale = own.value("--scale")) {
-            settings.integerScale = *scale == "integer";
-        }
-        if (const std::string* folder = own.value("--folder")) {
-            settings.folder = *folder;
-        }
-        const char* quiet = std::getenv("PBOND_QUIET");
-        settings.quiet = own.has("--quiet") || (quiet != nullptr && std::strcmp(quiet, "1") == 0);
-        settings.noLock = own.has("--no-lock");
-        if (const std::string* colours = own.value("--colours")) {
-            settings.themeColours = *colours == "terminal" ? 1 : 0;
+        if (!fillScreenSettings(own, settings, problem)) {
+            return usageError(io.err, nullptr, problem);
         }
         return -1;
     }
@@ -908,6 +919,14 @@ int runWords(std::span<const char* const> arguments, ScreenSettings& settings, C
 }
 
 } // namespace
+
+bool onlyScreenArguments(std::span<const char* const> arguments, ScreenSettings& settings)
+{
+    ParsedOptions own;
+    std::string problem;
+    return parseOptions(*findCommand(""), arguments, true, own, problem) && own.operands.empty() && !own.help &&
+           !own.has("--version") && fillScreenSettings(own, settings, problem);
+}
 
 int runCommandLine(std::span<const char* const> arguments, ScreenSettings& settings, std::istream& in,
                    std::ostream& out, std::ostream& err)

@@ -33,3 +33,9 @@ struct ScreenSettings {
 // program (or a command's chart) is to run, with `settings` filled in.
 int runCommandLine(std::span<const char* const> arguments, ScreenSettings& settings, std::istream& in,
                    std::ostream& out, std::ostream& err);
+
+// Whether the arguments only say how the full-screen program is to run
+// (pbond's own options, no command, no help or version, none in error), with
+// `settings` filled in as runCommandLine would. Then nothing is to be written,
+// so the caller need make no stream for the full screen's start.
+bool onlyScreenArguments(std::span<const char* const> arguments, ScreenSettings& settings);

@@ -5,6 +5,11 @@
 #include <cstddef>
 #include <vector>
 
+// Boost's root finders include <iostream> for a debugging print pbond never
+// turns on; that header's static stream set-up would run at every start of
+// the program, the full screen's too. Marked as included, it is left out (a
+// use of it would not compile).
+#define _GLIBCXX_IOSTREAM 1
 #include <boost/math/distributions/binomial.hpp>
 #include <boost/math/distributions/normal.hpp>
 
