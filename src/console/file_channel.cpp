@@ -242,37 +242,49 @@ void readTextLine(FileChannel& c, TextLine& destination)
     if (!startRead(c)) {
         return;
     }
+    // The line is scanned where the reader's block holds it, and only the
+    // bytes it used are taken: a call per byte into the reader would cost
+    // more than the scan itself (a 100,000-line document is read whole).
     // The count takes in every byte read for this line, the skipped line feed
     // included, so a line after a CR LF holds at most 79 characters.
     std::size_t count = 0;
     for (;;) {
-        unsigned char byte = 0;
-        const long got = readSome(c, &byte, 1);
-        ++count;
-        if (got < 0) {
+        int error = 0;
+        const std::span<const unsigned char> block = pendingBytes(c.reader, error);
+        if (error != 0) {
+            readFailed(c, error);
             return;
         }
-        if (got == 0) {
+        if (block.empty()) {
             setStatus(c, fileStatus::endOfFile);
             return;
         }
-        if (byte == 13) {
-            c.afterCarriageReturn = true;
-            return;
+        std::size_t used = 0;
+        while (used < block.size()) {
+            const unsigned char byte = block[used++];
+            ++count;
+            if (byte == 13) {
+                takeBytes(c.reader, used);
+                c.afterCarriageReturn = true;
+                return;
+            }
+            // A line feed ends a line too (files written with line feeds
+            // alone), except the one that completes the CR LF before it.
+            const bool endOfCrLf = byte == 10 && count == 1 && afterCarriageReturn;
+            if (byte == 0 || (byte == 10 && !endOfCrLf)) {
+                takeBytes(c.reader, used);
+                return;
+            }
+            if (byte != 10) {
+                destination.push(static_cast<char>(byte));
+            }
+            if (count >= TextLine::capacity) {
+                takeBytes(c.reader, used);
+                setStatus(c, fileStatus::lineCut);
+                return;
+            }
         }
-        // A line feed ends a line too (files written with line feeds alone),
-        // except the one that completes the CR LF before it.
-        const bool endOfCrLf = byte == 10 && count == 1 && afterCarriageReturn;
-        if (byte == 0 || (byte == 10 && !endOfCrLf)) {
-            return;
-        }
-        if (byte != 10) {
-            destination.push(static_cast<char>(byte));
-        }
-        if (count >= TextLine::capacity) {
-            setStatus(c, fileStatus::lineCut);
-            return;
-        }
+        takeBytes(c.reader, used);
     }
 }
 

@@ -109,6 +109,40 @@ std::string bytesText(std::uint64_t n)
     return std::to_string(n) + (n == 1 ? " byte" : " bytes");
 }
 
+// The transfer's fault and its words, from libcurl's code, the HTTP status
+// and the body that came; none where the body came whole with a status
+// below 400.
+void judgeTransfer(Download& result, CURLcode code, bool overBound, curl_off_t announced, const char* errorText,
+                   const DownloadLimits& limits, const CurlLibrary& curl)
+{
+    const long status = result.status;
+    const std::string bound = bytesText(limits.maxBytes);
+    if (overBound || code == CURLE_FILESIZE_EXCEEDED) {
+        result.fault = DownloadFault::overBound;
+        result.reason = "more than " + bound + ", larger than any series can be";
+    } else if (code == CURLE_OPERATION_TIMEDOUT) {
+        result.fault = DownloadFault::stalled;
+        result.reason = result.body.empty() && status == 0
+                            ? "no answer within " + std::to_string(limits.stallSeconds) + " s"
+                            : "nothing more came for " + std::to_string(limits.stallSeconds) + " s, after " +
+                                  bytesText(result.body.size());
+    } else if (code == CURLE_PARTIAL_FILE) {
+        result.fault = DownloadFault::cutShort;
+        result.reason = "the body was cut short: " + bytesText(result.body.size()) +
+                        (announced > 0 ? " of the " + bytesText(static_cast<std::uint64_t>(announced)) + " announced"
+                                       : std::string());
+    } else if (code == CURLE_TOO_MANY_REDIRECTS) {
+        result.fault = DownloadFault::transfer;
+        result.reason = "more than " + std::to_string(limits.maxRedirects) + " redirects";
+    } else if (code != CURLE_OK) {
+        result.fault = DownloadFault::transfer;
+        result.reason = errorText[0] != '\0' ? std::string(errorText) : std::string(curl.easyStrerror(code));
+    } else if (status >= 400) {
+        result.fault = DownloadFault::httpStatus;
+        result.reason = "the server answered HTTP " + std::to_string(status);
+    }
+}
+
 } // namespace
 
 std::string userAgent()
@@ -181,30 +215,6 @@ Download download(const std::string& url, const DownloadLimits& limits, Download
     curl.easyGetinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
     curl.easyCleanup(handle);
 
-    const std::string bound = bytesText(limits.maxBytes);
-    if (transfer.overBound || code == CURLE_FILESIZE_EXCEEDED) {
-        result.fault = DownloadFault::overBound;
-        result.reason = "more than " + bound + ", larger than any series can be";
-    } else if (code == CURLE_OPERATION_TIMEDOUT) {
-        result.fault = DownloadFault::stalled;
-        result.reason = result.body.empty() && status == 0
-                            ? "no answer within " + std::to_string(limits.stallSeconds) + " s"
-                            : "nothing more came for " + std::to_string(limits.stallSeconds) + " s, after " +
-                                  bytesText(result.body.size());
-    } else if (code == CURLE_PARTIAL_FILE) {
-        result.fault = DownloadFault::cutShort;
-        result.reason = "the body was cut short: " + bytesText(result.body.size()) +
-                        (announced > 0 ? " of the " + bytesText(static_cast<std::uint64_t>(announced)) + " announced"
-                                       : std::string());
-    } else if (code == CURLE_TOO_MANY_REDIRECTS) {
-        result.fault = DownloadFault::transfer;
-        result.reason = "more than " + std::to_string(limits.maxRedirects) + " redirects";
-    } else if (code != CURLE_OK) {
-        result.fault = DownloadFault::transfer;
-        result.reason = errorText[0] != '\0' ? std::string(errorText) : std::string(curl.easyStrerror(code));
-    } else if (status >= 400) {
-        result.fault = DownloadFault::httpStatus;
-        result.reason = "the server answered HTTP " + std::to_string(status);
-    }
+    judgeTransfer(result, code, transfer.overBound, announced, errorText, limits, curl);
     return result;
 }

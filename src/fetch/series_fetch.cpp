@@ -99,6 +99,32 @@ void failWith(SeriesFetch& fetch, std::string reason)
     fetch.reason = std::move(reason);
 }
 
+// What came merged into what the file held, and the file written where it
+// is new or gained a day.
+void saveMerged(const std::string& folder, const std::vector<Observation>& kept, const std::vector<Observation>& came,
+                bool hadFile, SeriesFetch& fetch)
+{
+    const int s = fetch.series;
+    const std::size_t index = static_cast<std::size_t>(s);
+    SeriesMerge merge = mergeObservations(kept, came);
+    fetch.state = FetchState::fetched;
+    fetch.newDays = merge.newDays;
+    fetch.changed = std::move(merge.changed);
+    if (!merge.observations.empty()) {
+        fetch.lastDate = dateOfDayNumber(merge.observations.back().dayNumber);
+    }
+    if (hadFile && merge.newDays == 0) {
+        return; // nothing to write
+    }
+    const std::string identifier = seriesIdentifier(s);
+    const std::string text = seriesFileText(identifier.empty() ? seriesKeys[index] : identifier, merge.observations);
+    const std::string path = inFolder(folder, fetch.fileName);
+    if (const std::string reason = replaceWhole(path, text); !reason.empty()) {
+        failWith(fetch, path + " not written: " + reason);
+        fetch.newDays = 0;
+    }
+}
+
 void fetchOne(const FetchRequest& request, const UserSources& stored, const SeriesFolderFiles& folderFiles,
               FileChannel& files, SeriesFetch& fetch, FetchProgress& progress)
 {
@@ -164,23 +190,7 @@ void fetchOne(const FetchRequest& request, const UserSources& stored, const Seri
         failWith(fetch, "what came holds no observations");
         return;
     }
-    SeriesMerge merge = mergeObservations(kept, parse.observations);
-    fetch.state = FetchState::fetched;
-    fetch.newDays = merge.newDays;
-    fetch.changed = std::move(merge.changed);
-    if (!merge.observations.empty()) {
-        fetch.lastDate = dateOfDayNumber(merge.observations.back().dayNumber);
-    }
-    if (hadFile && merge.newDays == 0) {
-        return; // nothing to write
-    }
-    const std::string identifier = seriesIdentifier(s);
-    const std::string text = seriesFileText(identifier.empty() ? seriesKeys[index] : identifier, merge.observations);
-    const std::string path = inFolder(request.folder, fetch.fileName);
-    if (const std::string reason = replaceWhole(path, text); !reason.empty()) {
-        failWith(fetch, path + " not written: " + reason);
-        fetch.newDays = 0;
-    }
+    saveMerged(request.folder, kept, parse.observations, hadFile, fetch);
 }
 
 // The addresses given on the command line that worked are kept in

@@ -17,9 +17,6 @@
 
 namespace {
 
-// Longest target path taken; the temporary name adds its own part.
-constexpr std::size_t maxPathBytes = 4096;
-
 bool hexDigit(char c)
 {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
@@ -38,30 +35,52 @@ int unwritableError(const struct stat& st)
     return (st.st_mode & 0222) == 0 ? EACCES : 0;
 }
 
+// The folder that holds the target, opened with `flags`: -1 with errno set.
+// The target is shorter than replacementPathBytes, so its folder fits.
+int openFolderOf(const char* target, int flags)
+{
+    const std::string_view folder = folderPartOf(target);
+    char path[replacementPathBytes];
+    std::memcpy(path, folder.data(), folder.size());
+    path[folder.size()] = '\0';
+    return ::open(path, flags);
+}
+
 // Temporary files that replacements of processes now dead left beside the
 // target (killed between the create and the rename): only names exactly of
-// the form they make, regular files of this user's.
+// the form they make, regular files of this user's. The folder is listed
+// through a buffer of our own (getdents64), as opendir allocates one at
+// every call.
 void removeStaleTemporaries(FileReplacement& r)
 {
-    const std::string base = baseNameOf(r.target);
-    DIR* folder = ::opendir(folderOf(r.target).c_str());
-    if (folder == nullptr) {
+    const std::string_view base = baseNamePartOf(r.target);
+    const int folder = openFolderOf(r.target, O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+    if (folder < 0) {
         r.listError = errno;
         return;
     }
-    while (const dirent* entry = ::readdir(folder)) {
-        long process = 0;
-        if (!isReplacementTemporary(entry->d_name, base, process) || process == static_cast<long>(::getpid()) ||
-            ::kill(static_cast<pid_t>(process), 0) == 0 || errno != ESRCH) {
-            continue;
+    alignas(dirent64) char entries[8192];
+    for (;;) {
+        const ssize_t n = ::getdents64(folder, entries, sizeof entries);
+        if (n <= 0) {
+            break;
         }
-        struct stat st {};
-        if (::fstatat(::dirfd(folder), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
-            st.st_uid == ::geteuid()) {
-            ::unlinkat(::dirfd(folder), entry->d_name, 0);
+        for (ssize_t at = 0; at < n;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(entries + at);
+            at += entry->d_reclen;
+            long process = 0;
+            if (!isReplacementTemporary(entry->d_name, base, process) || process == static_cast<long>(::getpid()) ||
+                ::kill(static_cast<pid_t>(process), 0) == 0 || errno != ESRCH) {
+                continue;
+            }
+            struct stat st {};
+            if (::fstatat(folder, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+                st.st_uid == ::geteuid()) {
+                ::unlinkat(folder, entry->d_name, 0);
+            }
         }
     }
-    ::closedir(folder);
+    ::close(folder);
 }
 
 // The target opened for a write in place: for reading too where the user
@@ -104,7 +123,7 @@ int startInPlace(FileReplacement& r, int fd, int error)
 
 int startInPlace(FileReplacement& r, int flags)
 {
-    const int fd = openTarget(r.target.c_str(), flags);
+    const int fd = openTarget(r.target, flags);
     const int error = errno;
     return startInPlace(r, fd, error);
 }
@@ -114,25 +133,25 @@ int startInPlace(FileReplacement& r, int flags)
 // replacement tell a dead process's leftover.
 int createTemporary(FileReplacement& r, mode_t mode, int& error)
 {
-    char name[maxPathBytes + 64];
+    char* name = r.temporary;
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::uint64_t random = 0;
         if (::getrandom(&random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
             random = (static_cast<std::uint64_t>(::getpid()) << 32) ^ static_cast<std::uint64_t>(::clock()) ^
                      (static_cast<std::uint64_t>(++r.count) << 48);
         }
-        std::snprintf(name, sizeof name, "%s.%ld.%016llx.tmp", r.target.c_str(), static_cast<long>(::getpid()),
+        std::snprintf(name, sizeof r.temporary, "%s.%ld.%016llx.tmp", r.target, static_cast<long>(::getpid()),
                       static_cast<unsigned long long>(random));
         const int fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, mode);
         error = errno;
         if (fd >= 0) {
-            r.temporary = name;
             return fd;
         }
         if (error != EEXIST && error != EINTR) {
-            return -1;
+            break;
         }
     }
+    name[0] = '\0';
     return -1;
 }
 
@@ -152,8 +171,8 @@ int startTemporary(FileReplacement& r, const struct stat* old)
         const bool sameOwner = ::fstat(fd, &made) == 0 && made.st_uid == old->st_uid && made.st_gid == old->st_gid;
         if (!sameOwner && ::fchown(fd, old->st_uid, old->st_gid) != 0) {
             ::close(fd);
-            ::unlink(r.temporary.c_str());
-            r.temporary.clear();
+            ::unlink(r.temporary);
+            r.temporary[0] = '\0';
             return startInPlace(r, O_NOFOLLOW);
         }
         // After the owner: a change of owner clears the set-id bits.
@@ -282,14 +301,14 @@ ReplaceOutcome commitTemporary(FileReplacement& r)
     if (closed != 0 && errno != EINTR) {
         return fail(ReplaceStep::close, errno);
     }
-    if (::rename(r.temporary.c_str(), r.target.c_str()) != 0) {
+    if (::rename(r.temporary, r.target) != 0) {
         return fail(ReplaceStep::rename, errno);
     }
-    r.temporary.clear();
+    r.temporary[0] = '\0';
     // The rename itself is on disk once the folder is flushed. A folder this
     // user may not open (write-only) cannot be flushed; the rename stands.
     ReplaceOutcome outcome{ReplaceResult::replaced, ReplaceStep::none, 0, 0};
-    const int folder = ::open(folderOf(r.target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folder = openFolderOf(r.target, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
         if (::fsync(folder) != 0 && errno != EINVAL) {
             outcome = {ReplaceResult::notDurable, ReplaceStep::folderFlush, errno, 0};
@@ -304,14 +323,16 @@ ReplaceOutcome commitTemporary(FileReplacement& r)
 int beginReplacement(FileReplacement& r, const char* path)
 {
     abandonReplacement(r);
-    r.target = path;
     r.written = 0;
     r.appendError = 0;
     r.linkOwner = 0;
     r.listError = 0;
-    if (r.target.size() >= maxPathBytes) {
+    const std::size_t length = std::strlen(path);
+    if (length >= replacementPathBytes) {
+        r.target[0] = '\0';
         return ENAMETOOLONG;
     }
+    std::memcpy(r.target, path, length + 1);
     removeStaleTemporaries(r);
 
     struct stat st {};
@@ -392,9 +413,9 @@ void abandonReplacement(FileReplacement& r)
         ::close(r.descriptor);
         r.descriptor = -1;
     }
-    if (!r.temporary.empty()) {
-        ::unlink(r.temporary.c_str());
-        r.temporary.clear();
+    if (r.temporary[0] != '\0') {
+        ::unlink(r.temporary);
+        r.temporary[0] = '\0';
     }
     r.inPlace = false;
     r.copy.clear();
@@ -410,7 +431,7 @@ ReplaceOutcome replaceFile(const char* path, std::span<const unsigned char> byte
     return commitReplacement(r);
 }
 
-bool isReplacementTemporary(const std::string& name, const std::string& base, long& process)
+bool isReplacementTemporary(std::string_view name, std::string_view base, long& process)
 {
     // "<base>." then the process's digits, "." then 16 hex digits, ".tmp".
     constexpr std::size_t hexDigits = 16;
@@ -418,9 +439,9 @@ bool isReplacementTemporary(const std::string& name, const std::string& base, lo
         name[base.size()] != '.' || !name.ends_with(".tmp")) {
         return false;
     }
-    const std::string middle = name.substr(base.size() + 1, name.size() - base.size() - 1 - 4);
+    const std::string_view middle = name.substr(base.size() + 1, name.size() - base.size() - 1 - 4);
     const std::size_t dot = middle.find('.');
-    if (dot == std::string::npos || dot == 0 || dot > 10 || middle.size() - dot - 1 != hexDigits) {
+    if (dot == std::string_view::npos || dot == 0 || dot > 10 || middle.size() - dot - 1 != hexDigits) {
         return false;
     }
     long pid = 0;

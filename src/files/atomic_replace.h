@@ -24,7 +24,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <string>
+#include <string_view>
 #include <vector>
 
 // The step of a replacement that failed.
@@ -53,11 +53,16 @@ struct ReplaceOutcome {
     std::uint64_t fileBytes = 0;          // damaged: the file's length now
 };
 
+// Longest target path taken (ENAMETOOLONG past it), with its closing zero;
+// the temporary's name adds its own part.
+inline constexpr std::size_t replacementPathBytes = 4096;
+
 // The file the new bytes go to a temporary name beside, written in place,
-// or nothing open.
+// or nothing open. The names are kept in fixed buffers, so that a save
+// allocates nothing.
 struct FileReplacement {
-    std::string target;
-    std::string temporary; // empty for a write in place
+    char target[replacementPathBytes] = {};
+    char temporary[replacementPathBytes + 64] = {}; // empty for a write in place
     int descriptor = -1;
     bool inPlace = false;
     std::uint64_t written = 0;
@@ -92,4 +97,4 @@ ReplaceOutcome replaceFile(const char* path, std::span<const unsigned char> byte
 // Whether `name` is one of the temporary files a replacement of the file
 // `base` makes: "<base>.<process>.<16 hex digits>.tmp", with the process's
 // number in `process`.
-bool isReplacementTemporary(const std::string& name, const std::string& base, long& process);
+bool isReplacementTemporary(std::string_view name, std::string_view base, long& process);

@@ -1,16 +1,26 @@
 #include "files/path_parts.h"
 
-std::string folderOf(const std::string& path)
+std::string_view folderPartOf(std::string_view path)
 {
     const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) {
+    if (slash == std::string_view::npos) {
         return ".";
     }
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string baseNameOf(const std::string& path)
+std::string_view baseNamePartOf(std::string_view path)
 {
     const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+std::string folderOf(const std::string& path)
+{
+    return std::string(folderPartOf(path));
+}
+
+std::string baseNameOf(const std::string& path)
+{
+    return std::string(baseNamePartOf(path));
 }

@@ -3,6 +3,12 @@
 // name, "/" for one at the top) and the file's own name.
 
 #include <string>
+#include <string_view>
 
 std::string folderOf(const std::string& path);
 std::string baseNameOf(const std::string& path);
+
+// The same parts as views into `path` (the folder "." or "/" where the path
+// has none of its own): nothing is allocated.
+std::string_view folderPartOf(std::string_view path);
+std::string_view baseNamePartOf(std::string_view path);

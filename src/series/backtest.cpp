@@ -99,6 +99,67 @@ std::optional<LossTest> lossTest(const std::vector<std::int64_t>& errors, const 
     return LossTest{dm->statistic, dm->pValue};
 }
 
+// A month every forecaster has a forecast for: its figures, each forecast
+// and the position each takes on it.
+BacktestMonth heldMonth(const CollectedMonth& c, const std::vector<Forecaster>& forecasters, std::size_t i)
+{
+    BacktestMonth month;
+    month.date = c.date;
+    month.actualDate = c.actualDate;
+    month.bondYield = c.table.presentColumn[1];
+    month.billRate = c.table.presentColumn[2];
+    month.actual = c.actual;
+    month.bondReturn = c.bondReturn;
+    month.billReturn = c.billReturn;
+    for (const Forecaster& f : forecasters) {
+        const Decimal forecast = *f.forecasts[i];
+        const HoldingComparison h = compareHoldings(month.bondYield, month.billRate, forecast);
+        month.forecasts.push_back(forecast);
+        month.positions.push_back(decimalCompare(h.bondReturn, h.billReturn) == Order::greater ? Holding::bonds
+                                                                                               : Holding::bills);
+    }
+    return month;
+}
+
+// The strategies' values carried through the month: each model's in the
+// position it takes (a switch from the month before, where there is one,
+// counted and paid for), then all bonds and all bills.
+void holdMonth(const BacktestMonth& month, const BacktestMonth* before, Decimal cost, std::vector<Decimal>& values,
+               std::vector<int>& switches)
+{
+    const std::size_t models = switches.size();
+    for (std::size_t k = 0; k < models; ++k) {
+        // A change of position is paid for out of the value before the
+        // month's return.
+        if (before != nullptr && month.positions[k] != before->positions[k]) {
+            ++switches[k];
+            values[k] = decimalSubtract(values[k], percentOf(values[k], cost));
+        }
+        const Decimal r = month.positions[k] == Holding::bonds ? month.bondReturn : month.billReturn;
+        values[k] = decimalAdd(values[k], percentOf(values[k], r));
+    }
+    values[models] = decimalAdd(values[models], percentOf(values[models], month.bondReturn));
+    values[models + 1] = decimalAdd(values[models + 1], percentOf(values[models + 1], month.billReturn));
+}
+
+// A forecast's mean absolute and root mean squared errors over the months
+// held (none where no month was).
+ForecastQuality forecastErrors(const std::string& label, const std::vector<std::int64_t>& errors, Decimal errorSum,
+                               std::int32_t held)
+{
+    ForecastQuality q;
+    q.label = label;
+    if (held > 0) {
+        q.meanAbsoluteError = decimalQuotient(errorSum, decimalFromInteger(held)).value;
+        double squares = 0;
+        for (const std::int64_t e : errors) {
+            squares += static_cast<double>(e) * static_cast<double>(e);
+        }
+        q.rootMeanSquaredError = std::sqrt(squares / static_cast<double>(held)) / 100000.0;
+    }
+    return q;
+}
+
 } // namespace
 
 int monthsInPeriod(const BacktestPeriod& period)
@@ -202,35 +263,8 @@ BacktestResult judgeBacktest(const BacktestMonths& collected, const std::vector<
             ++result.monthsLearning;
             continue;
         }
-        BacktestMonth month;
-        month.date = c.date;
-        month.actualDate = c.actualDate;
-        month.bondYield = c.table.presentColumn[1];
-        month.billRate = c.table.presentColumn[2];
-        month.actual = c.actual;
-        month.bondReturn = c.bondReturn;
-        month.billReturn = c.billReturn;
-        for (const Forecaster& f : forecasters) {
-            const Decimal forecast = *f.forecasts[i];
-            const HoldingComparison h = compareHoldings(month.bondYield, month.billRate, forecast);
-            month.forecasts.push_back(forecast);
-            month.positions.push_back(decimalCompare(h.bondReturn, h.billReturn) == Order::greater ? Holding::bonds
-                                                                                                   : Holding::bills);
-        }
-
-        const bool first = result.months.empty();
-        for (std::size_t k = 0; k < models; ++k) {
-            // A change of position is paid for out of the value before the
-            // month's return.
-            if (!first && month.positions[k] != result.months.back().positions[k]) {
-                ++switches[k];
-                values[k] = decimalSubtract(values[k], percentOf(values[k], cost));
-            }
-            const Decimal r = month.positions[k] == Holding::bonds ? month.bondReturn : month.billReturn;
-            values[k] = decimalAdd(values[k], percentOf(values[k], r));
-        }
-        values[models] = decimalAdd(values[models], percentOf(values[models], month.bondReturn));
-        values[models + 1] = decimalAdd(values[models + 1], percentOf(values[models + 1], month.billReturn));
+        BacktestMonth month = heldMonth(c, forecasters, i);
+        holdMonth(month, result.months.empty() ? nullptr : &result.months.back(), cost, values, switches);
         month.values = values;
         for (std::size_t k = 0; k < strategies; ++k) {
             history[k].push_back(values[k]);
@@ -257,16 +291,8 @@ BacktestResult judgeBacktest(const BacktestMonths& collected, const std::vector<
     }
     const auto held = static_cast<std::int32_t>(result.months.size());
     for (std::size_t k = 0; k <= models; ++k) {
-        ForecastQuality q;
-        q.label = k < models ? forecasters[k].label : noChangeLabel;
-        if (held > 0) {
-            q.meanAbsoluteError = decimalQuotient(errorSums[k], decimalFromInteger(held)).value;
-            double squares = 0;
-            for (const std::int64_t e : errors[k]) {
-                squares += static_cast<double>(e) * static_cast<double>(e);
-            }
-            q.rootMeanSquaredError = std::sqrt(squares / static_cast<double>(held)) / 100000.0;
-        }
+        ForecastQuality q =
+            forecastErrors(k < models ? forecasters[k].label : noChangeLabel, errors[k], errorSums[k], held);
         if (k < models) {
             q.absoluteLoss = lossTest(errors[k], errors[models], Loss::absolute);
             q.squaredLoss = lossTest(errors[k], errors[models], Loss::squared);

@@ -344,6 +344,48 @@ struct Emitter {
 
 } // namespace
 
+ScreenWriter::Erase ScreenWriter::closingErase(const std::vector<ScreenCell>& from, const std::vector<ScreenCell>& to,
+                                               int r, int first) const
+{
+    const Emitter e{controls_, styles_, styleOf_, rows_, columns_};
+    const auto changed = [&](int c) {
+        const auto i = static_cast<std::size_t>(r * columns_ + c);
+        return !(to[i] == from[i]);
+    };
+    const RowShape& shape = shapes_[static_cast<std::size_t>(r)];
+    int eraseAt = columns_;
+    bool eraseAll = false;
+    if (shape.tailLook >= 0 && (controls_.eraseLine || (controls_.eraseBelow && shape.blankBelow))) {
+        int firstChanged = std::max(shape.tail, first);
+        while (firstChanged < columns_ && !changed(firstChanged)) {
+            ++firstChanged;
+        }
+        bool changesBelow = false;
+        if (controls_.eraseBelow && shape.blankBelow) {
+            for (std::size_t i = static_cast<std::size_t>((r + 1) * columns_); i < to.size() && !changesBelow; ++i) {
+                changesBelow = !(to[i] == from[i]);
+            }
+        }
+        if (firstChanged < columns_ || changesBelow) {
+            const int start = firstChanged < columns_ ? firstChanged : std::max(shape.tail, first);
+            int lastChanged = start;
+            for (int c = start; c < columns_; ++c) {
+                lastChanged = changed(c) ? c : lastChanged;
+            }
+            const int count = lastChanged - start + 1;
+            const int writeBytes = e.repeats(U' ') && count > 1 ? 1 + e.repeatBytes(count - 1) : count;
+            eraseAll = changesBelow && controls_.eraseBelow;
+            if (eraseAll || 3 < writeBytes) {
+                eraseAt = start;
+            }
+            if (!controls_.eraseLine && !eraseAll) {
+                eraseAt = columns_;
+            }
+        }
+    }
+    return Erase{eraseAt, eraseAll};
+}
+
 void ScreenWriter::diff(Pass& pass, const std::vector<ScreenCell>& from, const std::vector<ScreenCell>& to,
                         int firstRow) const
 {
@@ -417,39 +459,7 @@ void ScreenWriter::diff(Pass& pass, const std::vector<ScreenCell>& from, const s
             continue;
         }
         const RowShape& shape = shapes_[static_cast<std::size_t>(r)];
-        // An erase for the closing blanks, from the first of them that
-        // changed, where it is shorter than writing them.
-        int eraseAt = columns_;
-        bool eraseAll = false;
-        if (shape.tailLook >= 0 && (controls_.eraseLine || (controls_.eraseBelow && shape.blankBelow))) {
-            int firstChanged = std::max(shape.tail, first);
-            while (firstChanged < columns_ && !changed(r, firstChanged)) {
-                ++firstChanged;
-            }
-            bool changesBelow = false;
-            if (controls_.eraseBelow && shape.blankBelow) {
-                for (std::size_t i = static_cast<std::size_t>((r + 1) * columns_); i < to.size() && !changesBelow;
-                     ++i) {
-                    changesBelow = !(to[i] == from[i]);
-                }
-            }
-            if (firstChanged < columns_ || changesBelow) {
-                const int start = firstChanged < columns_ ? firstChanged : std::max(shape.tail, first);
-                int lastChanged = start;
-                for (int c = start; c < columns_; ++c) {
-                    lastChanged = changed(r, c) ? c : lastChanged;
-                }
-                const int count = lastChanged - start + 1;
-                const int writeBytes = e.repeats(U' ') && count > 1 ? 1 + e.repeatBytes(count - 1) : count;
-                eraseAll = changesBelow && controls_.eraseBelow;
-                if (eraseAll || 3 < writeBytes) {
-                    eraseAt = start;
-                }
-                if (!controls_.eraseLine && !eraseAll) {
-                    eraseAt = columns_;
-                }
-            }
-        }
+        const auto [eraseAt, eraseAll] = closingErase(from, to, r, first);
         // The last cell of the last row scrolls a terminal that wraps at
         // once; it is left as it is.
         int end = eraseAt;
@@ -684,26 +694,7 @@ const std::string& ScreenWriter::update(const std::vector<ScreenCell>& next, int
         return out_;
     }
     const Emitter e{controls_, styles_, styleOf_, rows_, columns_};
-    // What changed, row by row, and each row's hash (the shown rows' are
-    // the last frame's).
-    int changedCells = 0;
-    int changedRows = 0;
-    if (!hashesKnown_) {
-        for (int r = 0; r < rows_; ++r) {
-            before_[static_cast<std::size_t>(r)] = rowHash(&shown_[static_cast<std::size_t>(r * columns_)], columns_);
-        }
-    }
-    for (int r = 0; r < rows_; ++r) {
-        const int before = changedCells;
-        for (auto i = static_cast<std::size_t>(r * columns_); i < static_cast<std::size_t>((r + 1) * columns_); ++i) {
-            changedCells += next[i] == shown_[i] ? 0 : 1;
-        }
-        unchanged_[static_cast<std::size_t>(r)] = changedCells == before;
-        after_[static_cast<std::size_t>(r)] = changedCells == before
-                                                  ? before_[static_cast<std::size_t>(r)]
-                                                  : rowHash(&next[static_cast<std::size_t>(r * columns_)], columns_);
-        changedRows += changedCells > before ? 1 : 0;
-    }
+    const auto [changedCells, changedRows] = compareRows(next);
     if (shownKnown_ && changedCells == 0 && cursorRow < 0) {
         return out_;
     }
@@ -772,7 +763,36 @@ const std::string& ScreenWriter::update(const std::vector<ScreenCell>& next, int
         diff(all, from_, next);
         finish(all);
     }
-    Pass& chosen = passes_[static_cast<std::size_t>(best)];
+    keep(passes_[static_cast<std::size_t>(best)], next);
+    return out_;
+}
+
+ScreenWriter::Changes ScreenWriter::compareRows(const std::vector<ScreenCell>& next)
+{
+    // The shown rows' hashes are the last frame's.
+    int changedCells = 0;
+    int changedRows = 0;
+    if (!hashesKnown_) {
+        for (int r = 0; r < rows_; ++r) {
+            before_[static_cast<std::size_t>(r)] = rowHash(&shown_[static_cast<std::size_t>(r * columns_)], columns_);
+        }
+    }
+    for (int r = 0; r < rows_; ++r) {
+        const int before = changedCells;
+        for (auto i = static_cast<std::size_t>(r * columns_); i < static_cast<std::size_t>((r + 1) * columns_); ++i) {
+            changedCells += next[i] == shown_[i] ? 0 : 1;
+        }
+        unchanged_[static_cast<std::size_t>(r)] = changedCells == before;
+        after_[static_cast<std::size_t>(r)] = changedCells == before
+                                                  ? before_[static_cast<std::size_t>(r)]
+                                                  : rowHash(&next[static_cast<std::size_t>(r * columns_)], columns_);
+        changedRows += changedCells > before ? 1 : 0;
+    }
+    return Changes{changedCells, changedRows};
+}
+
+void ScreenWriter::keep(Pass& chosen, const std::vector<ScreenCell>& next)
+{
     out_.swap(chosen.out);
     pen_ = chosen.pen;
     cursor_ = chosen.cursor;
@@ -784,5 +804,4 @@ const std::string& ScreenWriter::update(const std::vector<ScreenCell>& next, int
         hashesKnown_ = false;
     }
     shownKnown_ = true;
-    return out_;
 }

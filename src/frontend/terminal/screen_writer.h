@@ -111,6 +111,26 @@ private:
         bool blankBelow = false;
     };
     void shape(const std::vector<ScreenCell>& to) const;
+    // What changed from the shown frame to the next: the cells and the rows;
+    // each row's hash and whether it is unchanged kept for the moved-rows
+    // search.
+    struct Changes {
+        int cells = 0;
+        int rows = 0;
+    };
+    Changes compareRows(const std::vector<ScreenCell>& next);
+    // The chosen pass sent: its pen, its cursor and the next frame are what
+    // the terminal shows.
+    void keep(Pass& chosen, const std::vector<ScreenCell>& next);
+    // Where row r's closing blanks, from the first that changed on or after
+    // `first`, are erased rather than written (`at`; the row's width where
+    // writing them is shorter), and whether by an erase of the rest of the
+    // screen, which every row below is blank in.
+    struct Erase {
+        int at = 0;
+        bool all = false;
+    };
+    Erase closingErase(const std::vector<ScreenCell>& from, const std::vector<ScreenCell>& to, int r, int first) const;
     // The cells that differ, written row by row from `firstRow` (near the
     // cursor, where that is shorter) to the foot and then from the top.
     void diff(Pass& pass, const std::vector<ScreenCell>& from, const std::vector<ScreenCell>& to,

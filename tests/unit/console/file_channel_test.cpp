@@ -140,6 +140,49 @@ TEST_F(FileChannelTest, ReadTextLine)
     }
 }
 
+// A line is read out of the channel's 64 KiB blocks: its ends fall the same
+// where a block ends inside it, between a carriage return and its line feed,
+// or before its 80th byte.
+TEST_F(FileChannelTest, ReadTextLineAcrossReadBlocks)
+{
+    constexpr std::size_t block = sizeof(BufferedReader::buffer);
+    struct Case {
+        const char* what;
+        std::size_t tailAt; // bytes before the block's end where the tail starts
+        std::string tail;
+        std::vector<std::pair<std::string, int>> lines;
+    };
+    const Case cases[] = {
+        {"a carriage return last in the block", 6, "abcde\r\nz", {{"abcde", 0}, {"z", 99}}},
+        {"a line over the block's end", 5, "abcdefghij\r\n", {{"abcdefghij", 0}, {"", 99}}},
+        {"a line cut at its 80th byte past the block's end", 30, std::string(85, 'c'),
+         {{std::string(80, 'c'), 96}, {"ccccc", 99}}},
+    };
+    for (const Case& c : cases) {
+        // Lines of 40 bytes in front of the tail, after a shorter first one.
+        const std::size_t front = block - c.tailAt;
+        const std::size_t first = front % 40;
+        std::string content = first == 0 ? "" : std::string(first - 1, 'g') + "\n";
+        while (content.size() < front) {
+            content += std::string(39, 'f') + "\n";
+        }
+        dir.write("blocks.txt", content + c.tail);
+        openForReading(channel, name("blocks.txt"));
+        ASSERT_EQ(status, 0);
+        TextLine got;
+        for (std::size_t i = 0; i < front / 40 + (first == 0 ? 0 : 1); ++i) {
+            readTextLine(channel, got);
+            ASSERT_EQ(status, 0) << c.what;
+        }
+        for (const auto& [text, code] : c.lines) {
+            readTextLine(channel, got);
+            EXPECT_EQ(got.view(), text) << c.what;
+            EXPECT_EQ(status, code) << c.what;
+        }
+        closeFile(channel);
+    }
+}
+
 TEST_F(FileChannelTest, OnlyRegularFilesAreRead)
 {
     ASSERT_EQ(0, mkfifo(dir.file("fifo").c_str(), 0600));

@@ -160,6 +160,10 @@ TEST_F(SaveIdentity, TemporaryNamesCannotBeTakenAndStaleOnesGo)
     for (const std::string& name : notOurs) {
         dir.write(name, "the user's");
     }
+    // Enough other files that the folder takes more than one read to list.
+    for (int n = 0; n < 200; ++n) {
+        dir.write("another file of the user's, number " + std::to_string(n) + ".txt", "kept");
+    }
     dir.write(deadName, "left by a killed save");
     dir.write(othersName, "another user's");
     dir.write(aliveName, "a live process's");
@@ -175,6 +179,8 @@ TEST_F(SaveIdentity, TemporaryNamesCannotBeTakenAndStaleOnesGo)
     for (const std::string& name : notOurs) {
         EXPECT_EQ(names.count(name), 1u) << name;
     }
+    // Besides: pbond.dat, the live process's and (as root) the other user's.
+    EXPECT_EQ(names.size(), 120u + std::size(notOurs) + 200u + 2u + (otherUser ? 1u : 0u)) << "only the stale one goes";
 }
 
 // In a sticky folder anyone may write to, a link is followed only when it is

@@ -46,19 +46,21 @@ std::string newBytes(Target t)
 TEST(SaveSteps, AFaultAtEveryStepLeavesTheOldOrTheNewAndSaysWhich)
 {
     using enum SystemCall;
+    // Every save first opens and closes the target's folder to list it for
+    // leftover temporary files: the save's own open and close are the second.
     const Case cases[] = {
-        {"the temporary's create", Target::table, Way::rename, {{open, 1, EACCES}}, ReplaceResult::unchanged},
+        {"the temporary's create", Target::table, Way::rename, {{open, 2, EACCES}}, ReplaceResult::unchanged},
         {"the first write", Target::table, Way::rename, {{pwrite, 1, ENOSPC}}, ReplaceResult::unchanged},
         {"a write cut short", Target::longerOutput, Way::rename, {{pwrite, 1, 0, 1000}, {pwrite, 2, ENOSPC}},
          ReplaceResult::unchanged},
         {"the flush", Target::table, Way::rename, {{fsync, 1, EIO}}, ReplaceResult::unchanged},
-        {"the close", Target::table, Way::rename, {{close, 1, EIO}}, ReplaceResult::unchanged},
+        {"the close", Target::table, Way::rename, {{close, 2, EIO}}, ReplaceResult::unchanged},
         {"the rename", Target::table, Way::rename, {{rename, 1, EXDEV}}, ReplaceResult::unchanged},
         {"the folder's flush", Target::table, Way::rename, {{fsync, 2, EIO}}, ReplaceResult::notDurable},
         {"the folder's flush, an output", Target::longerOutput, Way::rename, {{fsync, 2, EIO}},
          ReplaceResult::notDurable},
 
-        {"the target's open", Target::table, Way::inPlace, {{open, 1, EROFS}}, ReplaceResult::unchanged},
+        {"the target's open", Target::table, Way::inPlace, {{open, 2, EROFS}}, ReplaceResult::unchanged},
         {"a write cut short over a shorter file", Target::shorterOutput, Way::inPlace,
          {{pwrite, 1, 0, 100}, {pwrite, 2, ENOSPC}}, ReplaceResult::unchanged},
         {"a write cut short over a longer file", Target::longerOutput, Way::inPlace,
@@ -68,7 +70,7 @@ TEST(SaveSteps, AFaultAtEveryStepLeavesTheOldOrTheNewAndSaysWhich)
         {"no cut where the length is right", Target::table, Way::inPlace, {{ftruncate, 1, EIO}},
          ReplaceResult::replaced},
         {"the flush in place", Target::table, Way::inPlace, {{fsync, 1, EIO}}, ReplaceResult::notDurable},
-        {"the close in place", Target::longerOutput, Way::inPlace, {{close, 1, EIO}}, ReplaceResult::notDurable},
+        {"the close in place", Target::longerOutput, Way::inPlace, {{close, 2, EIO}}, ReplaceResult::notDurable},
         {"a write cut short, the old bytes unreadable", Target::longerOutput, Way::inPlace,
          {{pread, 1, EIO}, {pwrite, 1, 0, 1000}, {pwrite, 2, ENOSPC}}, ReplaceResult::damaged},
         {"a write cut short, the undo failing", Target::longerOutput, Way::inPlace,
