@@ -32,8 +32,9 @@ QUIET = 0.05
 PRICE = ["price", "--maturity", "2030-11-15", "--coupon", "7.5", "--today", "2026-12-24", "--yield", "7.12"]
 
 
-def full_screen(argv):
-    """(ms to the first screen's last byte, VmRSS KiB, shared objects)."""
+def full_screen(argv, quiet=QUIET):
+    """(ms to the first screen's last byte, VmRSS KiB, shared objects); the
+    screen is done when the output has been quiet for `quiet` seconds."""
     folder = tempfile.mkdtemp(prefix="pbond-start.")
     start = time.perf_counter()
     pid, fd = pty.fork()
@@ -48,7 +49,7 @@ def full_screen(argv):
     last = None
     seen = b""
     while True:
-        ready, _, _ = select.select([fd], [], [], QUIET)
+        ready, _, _ = select.select([fd], [], [], quiet)
         if not ready:
             if last is not None:
                 break
@@ -133,4 +134,5 @@ def main():
               f"{statistics.median(r['rss']) / 1024:.1f} | {statistics.median(r['objects']):.0f} |")
 
 
-main()
+if __name__ == "__main__":
+    main()

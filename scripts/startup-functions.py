@@ -9,50 +9,23 @@ a fresh folder, the device attributes answered), with and without --quiet,
 stops it once the title page is out, and prints the mangled names of the
 functions of the binary that ran, one a line. Needs valgrind.
 """
-import fcntl
+import importlib.util
 import os
-import pty
 import re
-import select
-import signal
-import struct
-import subprocess
 import sys
 import tempfile
-import termios
-import time
+
+# The benchmark's own run of the full screen to its first screen.
+_spec = importlib.util.spec_from_file_location(
+    "start_compare", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "bench", "start_compare.py"))
+start_compare = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(start_compare)
 
 
 def profile(binary, extra, out):
-    folder = tempfile.mkdtemp(prefix="pbond-startup.")
+    # The title page is out when valgrind's pbond has been quiet for 2 s.
     argv = ["valgrind", "--tool=callgrind", "--demangle=no", "--callgrind-out-file=" + out, binary] + extra
-    pid, fd = pty.fork()
-    if pid == 0:
-        try:
-            os.chdir(folder)
-            os.environ["TERM"] = "xterm-256color"
-            os.execvp(argv[0], argv)
-        finally:
-            os._exit(127)
-    fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-    seen = False
-    while True:
-        ready, _, _ = select.select([fd], [], [], 2.0)  # the screen is done when quiet this long
-        if not ready:
-            if seen:
-                break
-            continue
-        try:
-            data = os.read(fd, 65536)
-        except OSError:
-            break
-        if not data:
-            break
-        if b"\x1b[c" in data or b"\x1b[0c" in data:
-            os.write(fd, b"\x1b[?62;c")
-        seen = True
-    os.kill(pid, signal.SIGTERM)
-    os.waitpid(pid, 0)
+    start_compare.full_screen(argv, quiet=2.0)
 
 
 def functions(path, binary):
