@@ -14,6 +14,8 @@ needs=(
   "cmd:cmake:cmake"
   "cmd:g++:g++"
   "cmd:ninja:ninja-build"
+  # pbond's start-up functions put together at the link (CMakeLists.txt)
+  "cmd:ld.lld:lld"
   "file:/usr/include/ncursesw/ncurses.h:libncurses-dev"
   "file:/usr/include/alsa/asoundlib.h:libasound2-dev"
   "file:/usr/include/zlib.h:zlib1g-dev"

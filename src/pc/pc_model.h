@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "pc/zeroed_pages.h"
+
 struct Keystroke {
     std::uint8_t character = 0; // 0 for keys without a character
     std::uint8_t scanCode = 0;
@@ -81,7 +83,8 @@ struct PcModel {
     VideoMode mode = VideoMode::text80x25;
     // Graphics mode: one colour (0..15) per pixel, and the characters that were
     // written there (code 0: no text in that cell), each with its colour.
-    std::array<std::uint8_t, pixelWidth * pixelHeight> pixels{};
+    // Its pages are untouched (not resident) until graphics mode writes them.
+    ZeroedPages<pixelWidth * pixelHeight> pixels;
     std::array<std::uint8_t, rows * columns> graphicsCharacters{};
     std::array<std::uint8_t, rows * columns> graphicsColours{};
 

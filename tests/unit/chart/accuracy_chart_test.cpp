@@ -15,7 +15,7 @@ class GraphicsSnapshots : public ScriptFrontEnd {
 public:
     struct Snapshot {
         VideoMode mode;
-        std::array<std::uint8_t, PcModel::pixelWidth * PcModel::pixelHeight> pixels;
+        decltype(PcModel::pixels) pixels;
         std::vector<std::string> rows;
         std::array<std::uint8_t, PcModel::rows * PcModel::columns> colours;
     };
