@@ -386,67 +386,110 @@ ScreenWriter::Erase ScreenWriter::closingErase(const std::vector<ScreenCell>& fr
     return Erase{eraseAt, eraseAll};
 }
 
-void ScreenWriter::diff(Pass& pass, const std::vector<ScreenCell>& from, const std::vector<ScreenCell>& to,
-                        int firstRow) const
+bool ScreenWriter::sameStyle(int a, int b) const
+{
+    return a >= 0 && b >= 0 && styleOf_[a] == styleOf_[b];
+}
+
+void ScreenWriter::goTo(Pass& pass, const std::vector<ScreenCell>& to, int r, int c) const
+{
+    if (pass.cursor.known && pass.cursor.row == r && pass.cursor.column == c) {
+        return;
+    }
+    // After the last column the next write starts the next row.
+    if (pass.cursor.known && controls_.pendingWrap && pass.cursor.column >= columns_ && pass.cursor.row + 1 == r &&
+        c == 0) {
+        return;
+    }
+    const Emitter e{controls_, styles_, styleOf_, rows_, columns_};
+    const auto at = [&](int g) -> const ScreenCell& { return to[static_cast<std::size_t>(r * columns_ + g)]; };
+    std::string move = e.move(pass.cursor, r, c);
+    if (pass.cursor.known && pass.cursor.row == r && pass.cursor.column < c) {
+        std::size_t rewrite = 0;
+        for (int g = pass.cursor.column; g < c && rewrite < move.size(); ++g) {
+            const ScreenCell& cell = at(g);
+            rewrite = sameStyle(cell.look, pass.pen) && cell.look != unknownLook
+                          ? rewrite + static_cast<std::size_t>(utf8Bytes(cell.glyph))
+                          : move.size();
+        }
+        if (rewrite < move.size()) {
+            for (int g = pass.cursor.column; g < c; ++g) {
+                appendUtf8(pass.out, at(g).glyph);
+            }
+            pass.cursor.column = c;
+            return;
+        }
+    }
+    pass.out += move;
+    pass.cursor = Cursor{r, c, true};
+}
+
+void ScreenWriter::setPen(Pass& pass, int look) const
+{
+    if (sameStyle(pass.pen, look)) {
+        return;
+    }
+    const Emitter e{controls_, styles_, styleOf_, rows_, columns_};
+    e.sgr(pass.out, pass.pen, look);
+    pass.pen = look;
+}
+
+void ScreenWriter::wrote(Pass& pass, int r, int end) const
+{
+    pass.cursor = Cursor{r, end, true};
+    if (end < columns_) {
+        return;
+    }
+    if (controls_.pendingWrap) {
+        return;
+    }
+    pass.cursor = controls_.autoWrap ? Cursor{r + 1, 0, true} : Cursor{r, columns_ - 1, true};
+}
+
+void ScreenWriter::writeRuns(Pass& pass, const std::vector<ScreenCell>& from, const std::vector<ScreenCell>& to, int r,
+                             int first, int end) const
 {
     const Emitter e{controls_, styles_, styleOf_, rows_, columns_};
     std::string& out = pass.out;
-    const auto at = [&](const std::vector<ScreenCell>& cells, int r, int c) -> const ScreenCell& {
+    const auto at = [&](const std::vector<ScreenCell>& cells, int c) -> const ScreenCell& {
         return cells[static_cast<std::size_t>(r * columns_ + c)];
     };
-    const auto changed = [&](int r, int c) { return !(at(to, r, c) == at(from, r, c)); };
-    const auto sameStyle = [&](int a, int b) { return a >= 0 && b >= 0 && styleOf_[a] == styleOf_[b]; };
-
-    // Puts the cursor at (r, c) by a move, or by writing again the cells in
-    // between where they are in the pen and that is shorter.
-    const auto goTo = [&](int r, int c) {
-        if (pass.cursor.known && pass.cursor.row == r && pass.cursor.column == c) {
-            return;
+    const auto changed = [&](int c) { return !(at(to, c) == at(from, c)); };
+    for (int c = first; c < end;) {
+        if (!changed(c)) {
+            ++c;
+            continue;
         }
-        // After the last column the next write starts the next row.
-        if (pass.cursor.known && controls_.pendingWrap && pass.cursor.column >= columns_ && pass.cursor.row + 1 == r &&
-            c == 0) {
-            return;
+        const ScreenCell& cell = at(to, c);
+        int last = c;
+        for (int j = c + 1; j < end && at(to, j) == cell; ++j) {
+            last = changed(j) ? j : last;
         }
-        std::string move = e.move(pass.cursor, r, c);
-        if (pass.cursor.known && pass.cursor.row == r && pass.cursor.column < c) {
-            std::size_t rewrite = 0;
-            for (int g = pass.cursor.column; g < c && rewrite < move.size(); ++g) {
-                const ScreenCell& cell = at(to, r, g);
-                rewrite = sameStyle(cell.look, pass.pen) && cell.look != unknownLook
-                              ? rewrite + static_cast<std::size_t>(utf8Bytes(cell.glyph))
-                              : move.size();
-            }
-            if (rewrite < move.size()) {
-                for (int g = pass.cursor.column; g < c; ++g) {
-                    appendUtf8(out, at(to, r, g).glyph);
+        goTo(pass, to, r, c);
+        setPen(pass, cell.look);
+        appendUtf8(out, cell.glyph);
+        const int repeats = last - c;
+        if (repeats > 0) {
+            if (e.repeats(cell.glyph) && e.repeatBytes(repeats) < repeats * utf8Bytes(cell.glyph)) {
+                appendCsi(out, repeats, 'b');
+            } else {
+                for (int k = 0; k < repeats; ++k) {
+                    appendUtf8(out, cell.glyph);
                 }
-                pass.cursor.column = c;
-                return;
             }
         }
-        out += move;
-        pass.cursor = Cursor{r, c, true};
-    };
-    const auto setPen = [&](int look) {
-        if (sameStyle(pass.pen, look)) {
-            return;
-        }
-        e.sgr(out, pass.pen, look);
-        pass.pen = look;
-    };
-    // After writing up to column `end` of row r.
-    const auto wrote = [&](int r, int end) {
-        pass.cursor = Cursor{r, end, true};
-        if (end < columns_) {
-            return;
-        }
-        if (controls_.pendingWrap) {
-            return;
-        }
-        pass.cursor = controls_.autoWrap ? Cursor{r + 1, 0, true} : Cursor{r, columns_ - 1, true};
-    };
+        wrote(pass, r, last + 1);
+        c = last + 1;
+    }
+}
 
+void ScreenWriter::diff(Pass& pass, const std::vector<ScreenCell>& from, const std::vector<ScreenCell>& to,
+                        int firstRow) const
+{
+    const auto changed = [&](int r, int c) {
+        const auto i = static_cast<std::size_t>(r * columns_ + c);
+        return !(to[i] == from[i]);
+    };
     // Rows in screen order from `firstRow` to the foot, then from the top;
     // an erase to the end of the screen ends the first part.
     for (int step = 0; step < rows_; ++step) {
@@ -467,36 +510,11 @@ void ScreenWriter::diff(Pass& pass, const std::vector<ScreenCell>& from, const s
             end = columns_ - 1;
             pass.cornerLeft = changed(r, columns_ - 1);
         }
-        for (int c = first; c < end;) {
-            if (!changed(r, c)) {
-                ++c;
-                continue;
-            }
-            const ScreenCell& cell = at(to, r, c);
-            int last = c;
-            for (int j = c + 1; j < end && at(to, r, j) == cell; ++j) {
-                last = changed(r, j) ? j : last;
-            }
-            goTo(r, c);
-            setPen(cell.look);
-            appendUtf8(out, cell.glyph);
-            const int repeats = last - c;
-            if (repeats > 0) {
-                if (e.repeats(cell.glyph) && e.repeatBytes(repeats) < repeats * utf8Bytes(cell.glyph)) {
-                    appendCsi(out, repeats, 'b');
-                } else {
-                    for (int k = 0; k < repeats; ++k) {
-                        appendUtf8(out, cell.glyph);
-                    }
-                }
-            }
-            wrote(r, last + 1);
-            c = last + 1;
-        }
+        writeRuns(pass, from, to, r, first, end);
         if (eraseAt < columns_) {
-            goTo(r, eraseAt);
-            setPen(shape.tailLook);
-            out += eraseAll ? "\033[J" : "\033[K";
+            goTo(pass, to, r, eraseAt);
+            setPen(pass, shape.tailLook);
+            pass.out += eraseAll ? "\033[J" : "\033[K";
             if (eraseAll) {
                 // All below is done: on from the top, or the end.
                 if (step >= rows_ - firstRow) {

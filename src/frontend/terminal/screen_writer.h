@@ -131,6 +131,19 @@ private:
         bool all = false;
     };
     Erase closingErase(const std::vector<ScreenCell>& from, const std::vector<ScreenCell>& to, int r, int first) const;
+    // Whether two looks (a look, or -1 where unknown) show alike.
+    bool sameStyle(int a, int b) const;
+    // Puts the pass's cursor at (r, c) by a move, or by writing again the
+    // cells of `to` in between where they are in the pen and that is shorter.
+    void goTo(Pass& pass, const std::vector<ScreenCell>& to, int r, int c) const;
+    void setPen(Pass& pass, int look) const;
+    // The pass's cursor after writing up to column `end` of row r.
+    void wrote(Pass& pass, int r, int end) const;
+    // Row r's cells from `first` up to `end` that differ, each run of one
+    // cell written once and repeated where the terminal can and that is
+    // shorter.
+    void writeRuns(Pass& pass, const std::vector<ScreenCell>& from, const std::vector<ScreenCell>& to, int r, int first,
+                   int end) const;
     // The cells that differ, written row by row from `firstRow` (near the
     // cursor, where that is shorter) to the foot and then from the top.
     void diff(Pass& pass, const std::vector<ScreenCell>& from, const std::vector<ScreenCell>& to,
