@@ -15,6 +15,7 @@
 #include "frontend/window/gpu_canvas.h"
 #include "frontend/window/software_canvas.h"
 #include "frontend/window/window_keys.h"
+#include "frontend/window/x11_wakeup_errors.h"
 
 namespace {
 
@@ -178,6 +179,9 @@ bool WindowFrontEnd::start(const std::string& title, std::string& error)
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!chooseVideoDriver(error)) {
         return false;
+    }
+    if (environment("DISPLAY") != nullptr) {
+        ignoreLateWakeupErrors();
     }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = initFailure();
