@@ -108,22 +108,6 @@ void readFailed(FileChannel& c, int error)
     setStatus(c, dosCodeOf(error), error);
 }
 
-// Up to `count` bytes: the number that came, 0 at the end of the file, or -1
-// with the status set.
-long readSome(FileChannel& c, unsigned char* into, std::size_t count)
-{
-    int error = 0;
-    const std::span<const unsigned char> pending = pendingBytes(c.reader, error);
-    if (error != 0) {
-        readFailed(c, error);
-        return -1;
-    }
-    const std::size_t taken = count < pending.size() ? count : pending.size();
-    std::memcpy(into, pending.data(), taken);
-    takeBytes(c.reader, taken);
-    return static_cast<long>(taken);
-}
-
 // The first system error of a save is kept, to say why it failed.
 void failSaveStep(FileChannel& c, int error, std::uint8_t code)
 {
@@ -175,27 +159,6 @@ void createPathForWriting(FileChannel& c, const char* path)
         return;
     }
     c.fileMode = FileMode::writing;
-}
-
-void readBytes(FileChannel& c, void* destination, std::size_t count)
-{
-    if (!startRead(c)) {
-        return;
-    }
-    c.afterCarriageReturn = false;
-    auto* into = static_cast<unsigned char*>(destination);
-    std::size_t done = 0;
-    while (done < count) {
-        const long n = readSome(c, into + done, count - done);
-        if (n < 0) {
-            return;
-        }
-        if (n == 0) {
-            setStatus(c, fileStatus::endOfFile);
-            return;
-        }
-        done += static_cast<std::size_t>(n);
-    }
 }
 
 std::span<const unsigned char> bufferedBytes(FileChannel& c)

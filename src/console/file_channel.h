@@ -109,7 +109,6 @@ void openPathForReading(FileChannel& channel, const char* path);
 // may be of any length and lead through other directories (the command
 // line's table file).
 void createPathForWriting(FileChannel& channel, const char* path);
-void readBytes(FileChannel& channel, void* destination, std::size_t count);
 void writeBytes(FileChannel& channel, const void* source, std::size_t count);
 // The bytes read ahead and not yet taken, refilled by one read(2) when none
 // are left. Empty at the end of the file (status 99) or when the read failed

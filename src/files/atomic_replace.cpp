@@ -26,11 +26,8 @@ bool hexDigit(char c)
 // or no write permission bit at all.
 int unwritableError(const struct stat& st)
 {
-    if (S_ISDIR(st.st_mode)) {
-        return EISDIR;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        return S_ISSOCK(st.st_mode) ? socketFile : S_ISFIFO(st.st_mode) ? fifoFile : notRegularFile;
+    if (const int error = notRegularFileError(st.st_mode); error != 0) {
+        return error;
     }
     return (st.st_mode & 0222) == 0 ? EACCES : 0;
 }
@@ -182,14 +179,14 @@ int startTemporary(FileReplacement& r, const struct stat* old)
     return 0;
 }
 
-// Writes `size` bytes at offset 0: the number written, `error` set when it
-// came short (ENOSPC for a write that took nothing and said nothing).
-std::size_t writeAll(int fd, const unsigned char* data, std::size_t size, int& error)
+// Writes `size` bytes from `offset` on: the number written, `error` set when
+// it came short (ENOSPC for a write that took nothing and said nothing).
+std::size_t writeAll(int fd, const unsigned char* data, std::size_t size, std::uint64_t offset, int& error)
 {
     error = 0;
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t n = ::pwrite(fd, data + done, size - done, static_cast<off_t>(done));
+        const ssize_t n = ::pwrite(fd, data + done, size - done, static_cast<off_t>(offset + done));
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -243,7 +240,7 @@ ReplaceOutcome undoInPlace(int fd, const std::vector<unsigned char>* old, std::s
         return outcome;
     }
     int ignored = 0;
-    writeAll(fd, old->data(), old->size(), ignored);
+    writeAll(fd, old->data(), old->size(), 0, ignored);
     if (lengthOf(fd) != old->size()) {
         while (::ftruncate(fd, static_cast<off_t>(old->size())) != 0 && errno == EINTR) {
         }
@@ -263,7 +260,7 @@ ReplaceOutcome commitInPlace(FileReplacement& r)
     std::vector<unsigned char> old;
     const bool oldKnown = readWhole(fd, oldLength, old);
     int error = 0;
-    const std::size_t written = writeAll(fd, r.copy.data(), r.copy.size(), error);
+    const std::size_t written = writeAll(fd, r.copy.data(), r.copy.size(), 0, error);
     ReplaceOutcome outcome{ReplaceResult::replaced, ReplaceStep::none, 0, 0};
     if (error != 0) {
         outcome = undoInPlace(fd, oldKnown ? &old : nullptr, written, ReplaceStep::write, error);
@@ -376,20 +373,9 @@ int appendReplacement(FileReplacement& r, const void* bytes, std::size_t count)
         r.copy.insert(r.copy.end(), from, from + count);
         return 0;
     }
-    std::size_t done = 0;
-    while (done < count) {
-        const ssize_t n = ::pwrite(r.descriptor, from + done, count - done, static_cast<off_t>(r.written));
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            r.appendError = n == 0 ? ENOSPC : errno;
-            return r.appendError;
-        }
-        done += static_cast<std::size_t>(n);
-        r.written += static_cast<std::uint64_t>(n);
-    }
-    return 0;
+    const std::size_t done = writeAll(r.descriptor, from, count, r.written, r.appendError);
+    r.written += done;
+    return r.appendError;
 }
 
 ReplaceOutcome commitReplacement(FileReplacement& r)

@@ -8,24 +8,6 @@
 #include "files/shared_folder_links.h"
 #include "files/system_error.h"
 
-namespace {
-
-int notFileError(mode_t mode)
-{
-    if (S_ISDIR(mode)) {
-        return EISDIR;
-    }
-    if (S_ISSOCK(mode)) {
-        return socketFile;
-    }
-    if (S_ISFIFO(mode)) {
-        return fifoFile;
-    }
-    return notRegularFile;
-}
-
-} // namespace
-
 int openReader(BufferedReader& reader, const char* path)
 {
     // Another user's link out of a shared folder is not followed for reading
@@ -47,10 +29,9 @@ int openReader(BufferedReader& reader, const char* path)
         return error == ENXIO && ::stat(path, &st) == 0 && S_ISSOCK(st.st_mode) ? socketFile : error;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int error = notFileError(st.st_mode);
+    if (const int refused = ::fstat(fd, &st) != 0 ? errno : notRegularFileError(st.st_mode); refused != 0) {
         ::close(fd);
-        return error;
+        return refused;
     }
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {

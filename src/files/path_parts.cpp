@@ -19,8 +19,3 @@ std::string folderOf(const std::string& path)
 {
     return std::string(folderPartOf(path));
 }
-
-std::string baseNameOf(const std::string& path)
-{
-    return std::string(baseNamePartOf(path));
-}

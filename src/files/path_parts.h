@@ -6,7 +6,6 @@
 #include <string_view>
 
 std::string folderOf(const std::string& path);
-std::string baseNameOf(const std::string& path);
 
 // The same parts as views into `path` (the folder "." or "/" where the path
 // has none of its own): nothing is allocated.

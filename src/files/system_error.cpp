@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace {
 
@@ -45,6 +46,20 @@ constexpr ErrorWords errorWords[] = {
 };
 
 } // namespace
+
+int notRegularFileError(mode_t mode)
+{
+    if (S_ISREG(mode)) {
+        return 0;
+    }
+    if (S_ISDIR(mode)) {
+        return EISDIR;
+    }
+    if (S_ISSOCK(mode)) {
+        return socketFile;
+    }
+    return S_ISFIFO(mode) ? fifoFile : notRegularFile;
+}
 
 const char* systemErrorWords(int error)
 {

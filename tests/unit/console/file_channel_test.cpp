@@ -66,9 +66,8 @@ TEST_F(FileChannelTest, WrongModeAndSecondOpen)
 {
     TextLine line("x");
     unsigned char byte = 7;
-    readBytes(channel, &byte, 1);
+    EXPECT_TRUE(bufferedBytes(channel).empty());
     EXPECT_EQ(status, 98);
-    EXPECT_EQ(byte, 7);
     readTextLine(channel, line);
     EXPECT_EQ(status, 98);
     EXPECT_TRUE(line.empty());
@@ -91,15 +90,21 @@ TEST_F(FileChannelTest, WrongModeAndSecondOpen)
     EXPECT_EQ(dir.names(), (std::set<std::string>{"a.txt"}));
 }
 
-TEST_F(FileChannelTest, ShortReadKeepsTheRestOfTheDestination)
+TEST_F(FileChannelTest, BufferedReadGivesTheBytesThenTheEnd)
 {
     dir.write("short.dat", "\x01\x02\x03");
     openForReading(channel, name("short.dat"));
-    unsigned char destination[8] = {9, 9, 9, 9, 9, 9, 9, 9};
-    readBytes(channel, destination, 8);
+    const std::span<const unsigned char> block = bufferedBytes(channel);
+    EXPECT_EQ(status, 0);
+    const std::vector<unsigned char> expected = {1, 2, 3};
+    EXPECT_EQ(std::vector<unsigned char>(block.begin(), block.end()), expected);
+    takeBuffered(channel, 2);
+    const std::span<const unsigned char> rest = bufferedBytes(channel);
+    ASSERT_EQ(rest.size(), 1U);
+    EXPECT_EQ(rest[0], 3);
+    takeBuffered(channel, 1);
+    EXPECT_TRUE(bufferedBytes(channel).empty());
     EXPECT_EQ(status, 99);
-    const unsigned char expected[8] = {1, 2, 3, 9, 9, 9, 9, 9};
-    EXPECT_EQ(0, std::memcmp(destination, expected, 8));
     closeFile(channel);
 }
 
@@ -293,6 +298,20 @@ TEST_F(FileChannelTest, FailedRenameLeavesTheTargetAndNoTemporary)
     EXPECT_EQ(status, 0);
     EXPECT_EQ(channel.saveError, 0);
     EXPECT_EQ(dir.read("other.dat"), "new");
+}
+
+// A file whose status cannot be read is no file of the wrong kind: the
+// error is the system's.
+TEST_F(FileChannelTest, FailedStatusOfAnOpenedFileSaysWhy)
+{
+    dir.write("pbond.dat", "old");
+    {
+        const ArmedFaults failingStatus{{SystemCall::fstat, 1, EIO}};
+        openForReading(channel, name("pbond.dat"));
+    }
+    EXPECT_NE(status, 0);
+    EXPECT_EQ(channelStatus(channel).systemError, EIO);
+    EXPECT_EQ(channel.fileMode, FileMode::closed);
 }
 
 // The disk fails the flush before the rename: nothing replaces the old file,

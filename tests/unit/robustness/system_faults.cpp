@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -13,7 +14,7 @@
 namespace {
 
 constexpr std::size_t maxFaults = 4;
-constexpr std::size_t callKinds = 8;
+constexpr std::size_t callKinds = 9;
 
 struct Armed {
     bool on = false;
@@ -77,6 +78,14 @@ int open(const char* path, int flags, ...)
         return static_cast<int>(failWith(f->error));
     }
     return static_cast<int>(syscall(SYS_openat, AT_FDCWD, path, flags, mode));
+}
+
+int fstat(int fd, struct stat* st)
+{
+    if (const SystemFault* f = faultFor(SystemCall::fstat)) {
+        return static_cast<int>(failWith(f->error));
+    }
+    return static_cast<int>(syscall(SYS_newfstatat, fd, "", st, AT_EMPTY_PATH));
 }
 
 ssize_t pread(int fd, void* buffer, size_t count, off_t offset)

@@ -1,7 +1,7 @@
 #pragma once
 // Faults of the system's file calls, for the tests of every step of a save:
-// this test binary defines open, pread, pwrite, ftruncate, fsync, close,
-// rename and flock itself, as the system's own (straight system calls), except where a
+// this test binary defines open, fstat, pread, pwrite, ftruncate, fsync,
+// close, rename and flock itself, as the system's own (straight system calls), except where a
 // test has armed a fault: the nth call of one from then on fails with the
 // error asked for, or, for pwrite, writes only part of its bytes.
 
@@ -9,7 +9,7 @@
 #include <initializer_list>
 #include <vector>
 
-enum class SystemCall { open, pread, pwrite, ftruncate, fsync, close, rename, flock };
+enum class SystemCall { open, pread, pwrite, ftruncate, fsync, close, rename, flock, fstat };
 
 struct SystemFault {
     SystemCall call;
