@@ -21,10 +21,7 @@ std::size_t digitsAt(std::string_view text, std::size_t at, std::size_t most, st
     return n;
 }
 
-// What may follow an ISO date: a time (T or a blank, then HH:MM, seconds
-// and their fraction if given) and a zone (Z, +HH, +HH:MM, +HHMM, or a
-// blank and letters such as UTC). The day is the one written; the zone
-// does not move it.
+// Two digits at `at`, no more than `most`: `at` moves past them.
 bool twoDigitsAt(std::string_view text, std::size_t& at, std::int32_t most)
 {
     std::int32_t value = 0;

@@ -70,16 +70,6 @@ DateReading readYearMonthDay(std::string_view text)
     return calendarDate(values[0], values[1], values[2]);
 }
 
-DateReading readIsoDate(std::string_view text)
-{
-    long values[3] = {};
-    std::size_t widths[3] = {};
-    if (!dashedNumbers(text, values, widths) || widths[0] != 4 || widths[1] != 2 || widths[2] != 2) {
-        return {};
-    }
-    return calendarDate(values[0], values[1], values[2]);
-}
-
 DateReading readYearMonth(std::string_view text)
 {
     long values[2] = {};

@@ -35,8 +35,6 @@ DateReading calendarDate(long year, long month, long day);
 // "Y-M-D": digits, '-', digits, '-', digits, each run as long as it likes
 // ("2024-3-1", "2024-03-01"). The command line's form.
 DateReading readYearMonthDay(std::string_view text);
-// "YYYY-MM-DD": four digits, two and two. The series files' form.
-DateReading readIsoDate(std::string_view text);
 // "Y-M" as a month of a year ("2024-3", "2024-03"); the day is 1.
 DateReading readYearMonth(std::string_view text);
 

@@ -49,20 +49,6 @@ TEST(DateText, YearMonthDayTakesAnyWidthAndNamesWhatIsWrong)
     EXPECT_EQ(readYearMonthDay("2024-3-1").date, readYearMonthDay("2024-03-01").date);
 }
 
-TEST(DateText, IsoDatesAreFourDigitsTwoAndTwo)
-{
-    const Case cases[] = {
-        {"2024-03-01", ""},
-        {"2024-02-30", "February 2024 has 29 days"},
-        {"0000-01-01", "year must be from 1 to 9999"},
-        {"2024-3-1", "\"2024-3-1\" is not a date YYYY-MM-DD"},
-        {"2024-03-01 ", "\"2024-03-01 \" is not a date YYYY-MM-DD"},
-        {"01/02/2024", "\"01/02/2024\" is not a date YYYY-MM-DD"},
-    };
-    expectReadings(readIsoDate, "date YYYY-MM-DD", cases);
-    EXPECT_EQ(isoDateText(readIsoDate("2024-03-01").date), "2024-03-01");
-}
-
 TEST(DateText, MonthsOfAYear)
 {
     const Case cases[] = {
