@@ -39,6 +39,7 @@ test)
     "cmd:pkg-config:pkg-config"
     "cmd:python3:python3"
     "file:/usr/bin/time:time"
+    "cmd:strace:strace"
     "file:/usr/include/gtest/gtest.h:libgtest-dev"
     "file:/usr/include/vterm.h:libvterm-dev"
     "file:/usr/share/terminfo/x/xterm-kitty:kitty-terminfo"

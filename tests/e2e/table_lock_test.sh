@@ -49,5 +49,7 @@ if command -v strace >/dev/null 2>&1; then
     e2e_expect_eq "$status" 1 "status of pbond where no lock can be taken"
     e2e_expect_eq "$said" "pbond: pbond.dat cannot be locked against another pbond: no locks available (--no-lock goes on without the lock)" \
         "what pbond said where no lock can be taken"
+else
+    echo "note: strace is not installed, so the case of no lock left is not run (deps.sh test installs it)" >&2
 fi
 echo "PASS"

@@ -51,7 +51,7 @@ TerminalControls everything()
 {
     TerminalControls k;
     k.columnAddress = k.rowAddress = k.relativeMoves = k.lineFeedDown = k.backspace = true;
-    k.eraseLine = k.eraseBelow = k.eraseCharacters = k.clearScreen = k.repeat = k.repeatWide = true;
+    k.eraseLine = k.eraseBelow = k.clearScreen = k.repeat = k.repeatWide = true;
     k.scrollRegion = k.scrollUp = k.scrollDown = k.indexDown = k.reverseIndex = k.deleteLines = k.insertLines = true;
     k.backgroundErase = k.pendingWrap = k.autoWrap = true;
     return k;
@@ -73,7 +73,7 @@ std::vector<Terminal> terminals()
     TerminalControls regionOnly = everything();
     regionOnly.deleteLines = regionOnly.insertLines = false;
     TerminalControls tmux = everything();
-    tmux.backgroundErase = tmux.repeatWide = tmux.eraseCharacters = false;
+    tmux.backgroundErase = tmux.repeatWide = false;
     TerminalControls bare;
     bare.pendingWrap = true;
     return {{"xterm-256color", everything(), Colours::palette},

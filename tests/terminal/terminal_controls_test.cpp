@@ -34,7 +34,8 @@ TEST(TerminalControls, FromTheInstalledDescriptions)
     for (const Case& c : cases) {
         int error = 0;
         if (setupterm(c.type, quiet, &error) != OK) {
-            std::cout << "no description of " << c.type << " installed\n";
+            // ncurses-base has all but kitty's, which scripts/deps.sh installs.
+            ADD_FAILURE() << "no description of " << c.type << " installed (scripts/deps.sh test installs them)";
             continue;
         }
         const TerminalLook look{true, c.colours};

@@ -44,7 +44,6 @@ struct TerminalControls {
     bool backspace = false;       // cub1 is BS
     bool eraseLine = false;       // el: CSI K
     bool eraseBelow = false;      // ed: CSI J
-    bool eraseCharacters = false; // ech: CSI n X
     bool clearScreen = false;     // clear: CSI H and CSI J (or 2J)
     bool repeat = false;          // rep: the character, then CSI n b
     bool repeatWide = false;      // and the repeat takes characters beyond ASCII too

@@ -69,7 +69,6 @@ std::optional<WriterSetup> writerSetup(const TerminalLook& look, bool lineFeedKe
     k.backspace = capability("cub1") == "\b";
     k.eraseLine = capability("el") == "\033[K";
     k.eraseBelow = capability("ed") == "\033[J";
-    k.eraseCharacters = filled("ech", 5) == "\033[5X";
     const std::string clear = capability("clear");
     k.clearScreen = clear == "\033[H\033[2J" || clear == "\033[H\033[J";
     k.repeat = filled("rep", 'x', 5) == "x\033[4b";
