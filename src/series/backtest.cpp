@@ -240,6 +240,13 @@ BacktestResult judgeBacktest(const BacktestMonths& collected, const std::vector<
     result.monthsAsked = collected.monthsAsked;
     result.skipped = collected.skipped;
     result.months.reserve(collected.months.size());
+    for (const Forecaster& f : forecasters) {
+        if (f.unforecast > 0) {
+            result.forecastGaps.push_back(f.label + ": " + std::to_string(f.unforecast) +
+                                          (f.unforecast == 1 ? " month" : " months") +
+                                          " not estimated, counted as learning only: " + f.unforecastReason);
+        }
+    }
 
     const std::size_t models = forecasters.size();
     const std::size_t strategies = models + 2;

@@ -75,6 +75,10 @@ BacktestMonths collectBacktestMonths(const SeriesSet& set, const BacktestSetting
 struct Forecaster {
     std::string label;
     std::vector<std::optional<Decimal>> forecasts; // one per collected month
+    // Months it had enough history for but could not forecast (a refit
+    // whose estimate failed), and the first reason.
+    int unforecast = 0;
+    std::string unforecastReason;
 };
 
 Forecaster fixedForecaster(const std::string& label, const ForecastModel& model, const BacktestMonths& months);
@@ -137,6 +141,9 @@ struct BacktestResult {
     BacktestSettings settings;
     int monthsAsked = 0;
     int monthsLearning = 0; // collected months that some forecaster made no forecast for
+    // One line for each forecaster that could not forecast a month it had
+    // the history for ("Model 2 refit: 3 months not estimated: ...").
+    std::vector<std::string> forecastGaps;
     std::vector<BacktestMonth> months;
     std::vector<SkippedMonth> skipped;
     // Each forecaster's strategy, in the forecasters' order, then 100% Bonds

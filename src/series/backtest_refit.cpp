@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/date_text.h"
+
 namespace {
 
 DesignRows designRowsOf(const ForecastModel& model, const BacktestMonths& months)
@@ -54,6 +56,10 @@ Forecaster refitForecaster(const std::string& label, const ForecastModel& model,
         ModelWithCoefficients refit;
         std::string fault;
         if (!fit.fault.empty() || !fittedModel(model, fit, refit, fault)) {
+            if (out.unforecast++ == 0) {
+                out.unforecastReason = std::string(isoDateText(months.months[i].date).view()) + ": " +
+                                       (fit.fault.empty() ? fault : fit.fault);
+            }
             continue;
         }
         out.forecasts[i] = evaluateForecast(refit.model(), months.months[i].table);

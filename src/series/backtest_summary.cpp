@@ -111,6 +111,9 @@ void addPeriod(std::vector<std::string>& lines, const BacktestResult& r)
         period += ", " + std::to_string(r.monthsLearning) + " learning only";
     }
     wrapInto(lines, period, 2);
+    for (const std::string& gap : r.forecastGaps) {
+        wrapInto(lines, gap, 2);
+    }
     wrapInto(lines,
              s.bondLeg == BondLeg::bond
                  ? "Bonds: a par 30-year bond bought at each month's date at its yield and sold at the next "

@@ -363,6 +363,17 @@ bool SeriesFileParser::readValue(std::string_view text, bool quoted, Row& row)
     bool read = false;
     if (layout_.delimiter == SeriesDelimiter::semicolon) {
         read = parseSeriesValue(text, row.value, ',', '.');
+        // 147.125 alone may be a thousand and more or, from a semicolon file
+        // written with decimal points, a decimal: it is read as thousands
+        // only once the file has shown which.
+        if (read && !pointsAreThousands_) {
+            const auto points = std::count(text.begin(), text.end(), '.');
+            if (text.find(',') != text.npos || points > 1) {
+                pointsAreThousands_ = true;
+            } else if (points == 1) {
+                return refuse(SeriesLineFault::pointUnsettled, text);
+            }
+        }
     } else {
         read = parseSeriesValue(text, row.value, '.', quoted ? ',' : 0);
     }
@@ -763,6 +774,10 @@ std::string describeSeriesFault(const SeriesFileFault& fault)
                (fault.delimiter == SeriesDelimiter::semicolon
                     ? " with a decimal comma, as a semicolon file writes it (4779,21 or 4.779,21)"
                     : " with a decimal point (4779.21, or \"4,779.21\" in quotes)");
+    case SeriesLineFault::pointUnsettled:
+        return at + "is " + found +
+               " a thousand and more or a decimal? No value above it shows the file's decimal comma; write the "
+               "decimal comma, or give the file commas between fields";
     case SeriesLineFault::tooLarge:
         return at + found + " is too large for pbond's figures (at most 99999999.99999 either way)";
     case SeriesLineFault::notPercentage:

@@ -81,6 +81,7 @@ enum class SeriesLineFault : std::uint8_t {
     twoValues,       // one date twice with two values (otherLine: the first, otherText: its value)
     fieldCount,      // not as many fields as the header (a thousands separator...)
     badValue,        // the value is not a number in the file's style
+    pointUnsettled,  // a semicolon file's 147.125 before any value shows the decimal comma
     tooLarge,        // the value is past what pbond's figures can carry through the models
     notPercentage,   // a yield or rate (the 30-year, the bill, the prime) outside -20 to 100
 };
@@ -196,6 +197,9 @@ private:
     char delimiter_ = ',';
     bool haveHeader_ = false;
     bool finished_ = false;
+    // A semicolon file has shown that its points are thousands: a value with
+    // the decimal comma, or one with two groups (4.779.210).
+    bool pointsAreThousands_ = false;
     std::string firstDate_; // as the first line wrote it
     Evidence dayFirst_;
     Evidence monthFirst_;

@@ -92,4 +92,30 @@ TEST(Refit, FitsBothModelsOverEveryMonth)
     }
 }
 
+TEST(Refit, MonthsItCannotEstimateAreSaidNotCountedInSilence)
+{
+    // Twenty months of one unchanging table: the inputs never vary, so no
+    // least squares can tell the coefficients apart.
+    BacktestMonths months;
+    MarketTable table;
+    fillWorkedExample(table);
+    for (int month = 0; month < 20; ++month) {
+        CollectedMonth c;
+        c.date = monthsAway({1990, 1, 15}, month);
+        c.actualDate = monthsAway(c.date, 1);
+        c.table = table;
+        c.actual = fromStored(800000);
+        months.months.push_back(c);
+    }
+    std::vector<Forecaster> forecasters = fixedForecasters(months);
+    forecasters.push_back(refitForecaster("Model 1 refit", model1, months, {RefitWindow::expanding, 0, 12}));
+    EXPECT_EQ(forecasters.back().unforecast, 8);
+    const BacktestResult result = judgeBacktest(months, forecasters);
+    EXPECT_EQ(result.monthsLearning, 20);
+    ASSERT_EQ(result.forecastGaps.size(), 1u);
+    EXPECT_EQ(result.forecastGaps[0].rfind("Model 1 refit: 8 months not estimated, counted as learning only: 1991-01-15: ", 0),
+              0u)
+        << result.forecastGaps[0];
+}
+
 } // namespace

@@ -45,7 +45,8 @@ BacktestMonths fourMonths(Decimal cost)
 
 Forecaster forecaster(const char* label, std::array<std::int64_t, 4> forecasts)
 {
-    Forecaster f{label, {}};
+    Forecaster f;
+    f.label = label;
     for (const std::int64_t v : forecasts) {
         f.forecasts.emplace_back(fromStored(v));
     }

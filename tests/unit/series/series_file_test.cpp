@@ -78,6 +78,13 @@ TEST(SeriesFile, ReadsEveryLayoutWhoseMeaningIsCertain)
          7},
         {"semicolons with the decimal comma and day-first dots", "Datum;Schluss\n31.01.2024;4.779,21\n01.02.2024;4779,5\n",
          {{"2024-01-31", 477921000}, {"2024-02-01", 477950000}}, "Schluss", DateLayout::dotted, SeriesDelimiter::semicolon},
+        {"a point and three digits as thousands once a decimal comma has shown", "Datum;Schluss\n31.01.2024;4,5\n"
+         "01.02.2024;147.125\n",
+         {{"2024-01-31", 450000}, {"2024-02-01", 14712500000}}, "Schluss", DateLayout::dotted, SeriesDelimiter::semicolon},
+        {"a point and three digits as thousands once two groups have shown", "Datum;Schluss\n31.01.2024;4.779.210\n"
+         "01.02.2024;4.779\n",
+         {{"2024-01-31", 477921000000}, {"2024-02-01", 477900000}}, "Schluss", DateLayout::dotted,
+         SeriesDelimiter::semicolon},
         {"tabs", "Date\tOpen\tClose\n2024-01-31\t1\t4779.21\n", {{"2024-01-31", 477921000}}, "Close",
          DateLayout::dashed, SeriesDelimiter::tab},
         {"a quoted header name with the delimiter and a doubled quote",
@@ -190,6 +197,10 @@ TEST(SeriesFile, RefusesWhatIsNotCertainNamingTheLineAndTheFix)
         {"Date;Close\n2024-01-02;4779.21\n", SeriesLineFault::badValue, 2,
          "line 2: \"4779.21\" is not a number with a decimal comma, as a semicolon file writes it"},
         {"Date;Close\n2024-01-02;4.03\n", SeriesLineFault::badValue, 2, "\"4.03\" is not a number"},
+        {"Date;Close\n2024-01-02;147.125\n2024-01-03;4,5\n", SeriesLineFault::pointUnsettled, 2,
+         "line 2: is \"147.125\" a thousand and more or a decimal? No value above it shows the file's decimal comma; "
+         "write the decimal comma, or give the file commas between fields"},
+        {"Date;Close\n2024-01-02;4,5\n2024-01-03;147.12\n", SeriesLineFault::badValue, 3, "\"147.12\" is not a number"},
         {"Date,Close\n2024-01-02,\"4,77.21\"\n", SeriesLineFault::badValue, 2,
          "line 2: \"4,77.21\" is not a number with a decimal point"},
         {"Date,Close\n2024-01-02,\"4779,21\"\n", SeriesLineFault::badValue, 2, "\"4779,21\" is not a number"},
