@@ -116,3 +116,13 @@ constexpr bool allDigits(std::string_view text)
     }
     return true;
 }
+
+// Text without the blanks, tabs and carriage returns around it.
+constexpr std::string_view trimmedText(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}

@@ -4,23 +4,15 @@
 #include <cctype>
 
 #include "common/date_text.h"
+#include "common/text_line.h"
 #include "series/series_file.h"
 #include "series/series_reader.h"
 
 namespace {
 
-std::string_view trimmed(std::string_view text)
-{
-    const std::size_t first = text.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
-
 // Query parameters whose value is not shown: any name holding one of these.
-constexpr std::array<std::string_view, 9> secretWords{"key",  "token", "secret", "pass",      "pwd",
-                                                      "sig",  "auth",  "credential", "session"};
+constexpr std::array<std::string_view, 9> secretWords{"key", "token", "secret",     "pass",   "pwd",
+                                                      "sig", "auth",  "credential", "session"};
 
 bool looksSecret(std::string_view name)
 {
@@ -39,8 +31,8 @@ bool splitAtEquals(std::string_view text, std::string_view& name, std::string_vi
     if (at == std::string_view::npos) {
         return false;
     }
-    name = trimmed(text.substr(0, at));
-    value = trimmed(text.substr(at + 1));
+    name = trimmedText(text.substr(0, at));
+    value = trimmedText(text.substr(at + 1));
     return true;
 }
 
@@ -58,7 +50,8 @@ std::string seriesKeyList()
 bool isWebAddress(std::string_view url)
 {
     return (url.starts_with("http://") || url.starts_with("https://")) &&
-           std::none_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == 0x7f; });
+           std::none_of(url.begin(), url.end(),
+                        [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == 0x7f; });
 }
 
 std::string seriesIdentifier(int series)
@@ -149,7 +142,7 @@ bool readSourcesText(std::string_view text, UserSources& sources, SourcesProblem
     std::size_t lineNumber = 0;
     while (!text.empty()) {
         const std::size_t end = std::min(text.find('\n'), text.size());
-        const std::string_view line = trimmed(text.substr(0, end));
+        const std::string_view line = trimmedText(text.substr(0, end));
         text.remove_prefix(std::min(end + 1, text.size()));
         ++lineNumber;
         if (line.empty() || line.front() == '#') {
@@ -178,7 +171,7 @@ std::string sourcesTextWith(std::string_view text, int series, std::string_view 
         text.remove_prefix(std::min(end + 1, text.size()));
         std::string_view name;
         std::string_view value;
-        const std::string_view kept = trimmed(line);
+        const std::string_view kept = trimmedText(line);
         if (!kept.empty() && kept.front() != '#' && splitAtEquals(kept, name, value) && seriesNamed(name) == series) {
             if (!placed) {
                 out += wanted + "\n";

@@ -38,6 +38,8 @@ struct ForecastModel {
 
 extern const ForecastModel model1;
 extern const ForecastModel model2;
+// Both, in their order, for what is done to each.
+inline constexpr std::array<const ForecastModel*, 2> fixedModels{&model1, &model2};
 
 constexpr std::size_t maxModelTerms = 10;
 

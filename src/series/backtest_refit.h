@@ -12,8 +12,6 @@
 #include "series/backtest.h"
 #include "series/model_fit.h"
 
-inline constexpr std::array<const ForecastModel*, 2> fixedModels{&model1, &model2};
-
 // Each model's fit over every collected month.
 struct ModelsFit {
     std::array<LeastSquaresFit, 2> fits{};

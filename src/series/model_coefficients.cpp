@@ -4,21 +4,11 @@
 #include <string_view>
 #include <vector>
 
+#include "common/text_line.h"
 #include "market/outside_text.h"
 #include "series/backtest_summary.h"
 
 namespace {
-
-constexpr std::array<const ForecastModel*, 2> fixedModels{&model1, &model2};
-
-std::string_view trimmed(std::string_view text)
-{
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
 
 } // namespace
 
@@ -58,7 +48,7 @@ std::string parseCoefficients(std::span<const std::string> lines, ModelCoefficie
     for (std::size_t n = 0; n < lines.size(); ++n) {
         const std::string at = "line " + std::to_string(n + 1) + ": ";
         std::string_view line = lines[n];
-        line = trimmed(line.substr(0, line.find('#')));
+        line = trimmedText(line.substr(0, line.find('#')));
         if (line.empty()) {
             continue;
         }
@@ -80,7 +70,7 @@ std::string parseCoefficients(std::span<const std::string> lines, ModelCoefficie
         const std::size_t space = line.find_first_of(" \t");
         const std::string_view figure = line.substr(0, space);
         const std::string_view input =
-            space == std::string_view::npos ? std::string_view{} : trimmed(line.substr(space));
+            space == std::string_view::npos ? std::string_view{} : trimmedText(line.substr(space));
         Decimal value;
         std::string problem;
         if (!readFigure(figure, value, problem)) {

@@ -1,5 +1,6 @@
 #include "series/series_reader.h"
 
+#include "common/text_line.h"
 #include "console/line_reader.h"
 
 #include <dirent.h>
@@ -21,15 +22,6 @@ std::string lowered(std::string_view text)
         }
     }
     return out;
-}
-
-std::string_view trimmed(std::string_view text)
-{
-    const std::size_t from = text.find_first_not_of(" \t\r");
-    if (from == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(from, text.find_last_not_of(" \t\r") - from + 1);
 }
 
 // Hands each line of the open file to `take` where the shared line reader's
@@ -164,7 +156,7 @@ void readSeriesMap(FileChannel& files, const std::string& folder, SeriesFolderFi
     std::size_t lineNumber = 0;
     const std::string failed = feedLines(files, [&](std::string_view line) {
         ++lineNumber;
-        line = trimmed(line);
+        line = trimmedText(line);
         if (line.empty() || line.front() == '#') {
             return true;
         }
@@ -172,11 +164,11 @@ void readSeriesMap(FileChannel& files, const std::string& folder, SeriesFolderFi
         const std::size_t equals = line.find('=');
         if (equals == std::string_view::npos) {
             plan.problems.push_back(at + "\"" + std::string(line.substr(0, 60)) +
-                               "\" is not name = file; write one series a line, as sp500 = my export.csv");
+                                    "\" is not name = file; write one series a line, as sp500 = my export.csv");
             return true;
         }
-        const std::string_view name = trimmed(line.substr(0, equals));
-        const std::string_view value = trimmed(line.substr(equals + 1));
+        const std::string_view name = trimmedText(line.substr(0, equals));
+        const std::string_view value = trimmedText(line.substr(equals + 1));
         if (lowered(name) == "date-order") {
             const std::string order = lowered(value);
             if (order == "mdy" || order == "dmy") {
@@ -184,14 +176,15 @@ void readSeriesMap(FileChannel& files, const std::string& folder, SeriesFolderFi
                     plan.order = order == "mdy" ? SlashOrder::monthFirst : SlashOrder::dayFirst;
                 }
             } else {
-                plan.problems.push_back(at + "date-order is mdy or dmy, not \"" + std::string(value.substr(0, 20)) + "\"");
+                plan.problems.push_back(at + "date-order is mdy or dmy, not \"" + std::string(value.substr(0, 20)) +
+                                        "\"");
             }
             return true;
         }
         const int series = seriesNamed(name);
         if (series == 0) {
             plan.problems.push_back(at + "\"" + std::string(name.substr(0, 30)) +
-                               "\" is no series; name one of bond30, bill3m, sp500, prime, yen, cad, nikkei, tsx");
+                                    "\" is no series; name one of bond30, bill3m, sp500, prime, yen, cad, nikkei, tsx");
         } else if (value.empty()) {
             plan.problems.push_back(at + "no file named for " + std::string(name));
         } else {
