@@ -935,7 +935,7 @@ int runCommandLine(std::span<const char* const> arguments, ScreenSettings& setti
     // argument, never reaches the terminal as control bytes.
     EscapingBuffer escaping(err.rdbuf());
     std::ostream safeErr(&escaping);
-    CommandIo io{out, safeErr, {}, &in, &settings};
+    CommandIo io{out, safeErr, {}, &in, &settings, &err};
     const int status = runWords(arguments, settings, io);
     return status < 0 ? status : finish(status, io);
 }

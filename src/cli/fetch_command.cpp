@@ -169,7 +169,8 @@ int runFetch(const ParsedOptions& options, CommandIo& io)
             const std::string name = only->substr(at, comma - at);
             const int series = seriesNamed(name);
             if (series == 0) {
-                return usageError(io.err, c, "--only: no series \"" + name + "\"");
+                return usageError(io.err, c,
+                                  "--only: no series \"" + name + "\" (the names: " + seriesKeyList() + ")");
             }
             request.wanted[static_cast<std::size_t>(series)] = true;
             at = comma + 1;
@@ -207,7 +208,9 @@ int runFetch(const ParsedOptions& options, CommandIo& io)
     const char* quiet = std::getenv("PBOND_QUIET");
     const bool progressOn = !options.has("--quiet") && !(quiet != nullptr && std::strcmp(quiet, "1") == 0) &&
                             isatty(STDERR_FILENO) == 1;
-    TerminalProgress progress(io.err, progressOn);
+    // The progress line's text is a series key and sizes only, so it goes
+    // out raw: its \r and line clearing must reach the terminal as such.
+    TerminalProgress progress(io.rawErr != nullptr ? *io.rawErr : io.err, progressOn);
     const FetchOutcome outcome = fetchSeriesFolder(request, progress);
     if (!outcome.problem.empty()) {
         io.err << "pbond: fetch: " << outcome.problem << '\n';

@@ -51,6 +51,9 @@ struct CommandIo {
     // Where a command that asks for a screen (backtest --chart) says so; it
     // then returns -1.
     ScreenSettings* screen = nullptr;
+    // Standard error as it is, unescaped: only for what pbond draws itself
+    // (a progress line's carriage return), never for outside text.
+    std::ostream* rawErr = nullptr;
 };
 
 using CommandRun = int (*)(const ParsedOptions& options, CommandIo& io);

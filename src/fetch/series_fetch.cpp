@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <span>
+#include <vector>
 
 #include "common/date_text.h"
 #include "files/atomic_replace.h"
@@ -56,10 +57,10 @@ bool readWholeFile(const std::string& path, std::uint64_t limit, std::string& te
 
 // Replaces the file whole; empty, or why it could not be (it is then as it
 // was).
-std::string replaceWhole(const std::string& path, std::string_view text)
+std::string replaceWhole(const std::string& path, std::string_view text, mode_t newMode = 0666)
 {
     const ReplaceOutcome done = replaceFile(
-        path.c_str(), std::span(reinterpret_cast<const unsigned char*>(text.data()), text.size()));
+        path.c_str(), std::span(reinterpret_cast<const unsigned char*>(text.data()), text.size()), newMode);
     switch (done.result) {
     case ReplaceResult::replaced:
     case ReplaceResult::notDurable:
@@ -181,10 +182,15 @@ void fetchOne(const FetchRequest& request, const UserSources& stored, const Seri
         failWith(fetch, "a page of HTML came, not a CSV file: check the address");
         return;
     }
-    const SeriesParse parse = parseSeriesLines(got.body, {s, SlashOrder::unknown});
+    SeriesParse parse = parseSeriesLines(got.body, {s, SlashOrder::unknown});
     if (parse.fault.kind != SeriesLineFault::none) {
         failWith(fetch, "what came is not a series file: " + describeSeriesFault(parse.fault));
         return;
+    }
+    // Whatever the source, nothing before the start asked for is taken.
+    if (request.from.has_value()) {
+        const std::int32_t first = dayNumberOf(*request.from);
+        std::erase_if(parse.observations, [first](const Observation& o) { return o.dayNumber < first; });
     }
     if (parse.observations.empty() && kept.empty()) {
         failWith(fetch, "what came holds no observations");
@@ -216,7 +222,7 @@ std::string keepSources(const FetchRequest& request, const FetchOutcome& outcome
         return {};
     }
     const std::string path = inFolder(request.folder, sourcesFileName);
-    if (const std::string reason = replaceWhole(path, text); !reason.empty()) {
+    if (const std::string reason = replaceWhole(path, text, secret ? 0600 : 0666); !reason.empty()) {
         return path + " not written: " + reason;
     }
     if (secret && chmod(path.c_str(), S_IRUSR | S_IWUSR) != 0) {

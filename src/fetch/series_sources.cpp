@@ -36,6 +36,8 @@ bool splitAtEquals(std::string_view text, std::string_view& name, std::string_vi
     return true;
 }
 
+} // namespace
+
 std::string seriesKeyList()
 {
     std::string names;
@@ -44,8 +46,6 @@ std::string seriesKeyList()
     }
     return names;
 }
-
-} // namespace
 
 bool isWebAddress(std::string_view url)
 {
@@ -88,6 +88,7 @@ std::string serviceAddressFor(std::string_view templateText, int series, std::op
         url.replace(at, 4, id);
     }
     if (start.has_value()) {
+        url += url.find('?') == std::string::npos ? '?' : '&';
         url += std::string(serviceStartParameter) + std::string(isoDateText(*start).view());
     }
     return url;
@@ -100,14 +101,13 @@ std::string shownAddress(std::string_view url)
     url = url.substr(0, url.find('#'));
     const std::size_t query = url.find('?');
     std::string_view beforeQuery = url.substr(0, query);
-    // user:password@host: the password goes.
+    // user:password@host: all before the host goes (a user name may be a token).
     if (const std::size_t scheme = beforeQuery.find("://"); scheme != std::string_view::npos) {
         const std::size_t hostFrom = scheme + 3;
         const std::size_t pathFrom = std::min(beforeQuery.find('/', hostFrom), beforeQuery.size());
         const std::string_view authority = beforeQuery.substr(hostFrom, pathFrom - hostFrom);
         if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos) {
-            const std::string_view user = authority.substr(0, std::min(authority.find(':'), at));
-            shown = std::string(beforeQuery.substr(0, hostFrom)) + std::string(user) + ":...@" +
+            shown = std::string(beforeQuery.substr(0, hostFrom)) + "...@" +
                     std::string(authority.substr(at + 1)) + std::string(beforeQuery.substr(pathFrom));
         }
     }

@@ -14,15 +14,18 @@
 #include "common/civil_date.h"
 
 // The service's download; {id} stands for the series' identifier, and the
-// start parameter follows it where a start date is known. PBOND_FETCH_SERVICE
+// start parameter is added to the query where a start date is known. PBOND_FETCH_SERVICE
 // may name another address of the same form (a mirror, or the tests' own
 // server).
 inline constexpr std::string_view serviceAddress = "https://fred.stlouisfed.org/graph/fredgraph.csv?id={id}";
-inline constexpr std::string_view serviceStartParameter = "&cosd=";
+inline constexpr std::string_view serviceStartParameter = "cosd=";
 inline constexpr const char* serviceVariable = "PBOND_FETCH_SERVICE";
 
 // The file in a series folder that keeps the user's own addresses.
 inline constexpr std::string_view sourcesFileName = "sources.txt";
+
+// The series' names, "bond30, bill3m, ...", for a message.
+std::string seriesKeyList();
 
 // The service's identifier of a series ("DGS30"), empty where it has none.
 std::string seriesIdentifier(int series);
@@ -34,11 +37,11 @@ bool isWebAddress(std::string_view url);
 // Every byte but the unreserved ones (letters, digits, - . _ ~) as %XX.
 std::string percentEncoded(std::string_view text);
 
-// A template with {id} filled in (encoded), and the start date where the
-// template is the service's.
+// A template with {id} filled in (encoded), and the start date, where one is
+// given, added to its query (after "?" where it has none yet, else "&").
 std::string serviceAddressFor(std::string_view templateText, int series, std::optional<CivilDate> start);
 
-// An address as it may be shown: no password before the host, and the value
+// An address as it may be shown: nothing before the host (user, password), and the value
 // of every query parameter whose name looks like a secret (key, token,
 // secret, password, signature, auth...) replaced by "...".
 std::string shownAddress(std::string_view url);

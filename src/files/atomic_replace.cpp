@@ -156,10 +156,10 @@ int createTemporary(FileReplacement& r, mode_t mode, int& error)
 // it gets the old one's owner, group and mode where there was one. An owner
 // or group this process may not give it makes the replacement write over
 // the old file instead, so the file stays its owner's.
-int startTemporary(FileReplacement& r, const struct stat* old)
+int startTemporary(FileReplacement& r, const struct stat* old, mode_t newMode)
 {
     int error = 0;
-    const int fd = createTemporary(r, old != nullptr ? (old->st_mode & 07777) : 0666, error);
+    const int fd = createTemporary(r, old != nullptr ? (old->st_mode & 07777) : newMode, error);
     if (fd < 0) {
         return error;
     }
@@ -317,7 +317,7 @@ ReplaceOutcome commitTemporary(FileReplacement& r)
 
 } // namespace
 
-int beginReplacement(FileReplacement& r, const char* path)
+int beginReplacement(FileReplacement& r, const char* path, mode_t newMode)
 {
     abandonReplacement(r);
     r.written = 0;
@@ -334,7 +334,7 @@ int beginReplacement(FileReplacement& r, const char* path)
 
     struct stat st {};
     if (::lstat(path, &st) != 0) {
-        return errno == ENOENT ? startTemporary(r, nullptr) : errno;
+        return errno == ENOENT ? startTemporary(r, nullptr, newMode) : errno;
     }
     if (S_ISLNK(st.st_mode)) {
         if (const int refused = sharedFolderLinkRefusal(path, r.linkOwner); refused != 0) {
@@ -345,7 +345,7 @@ int beginReplacement(FileReplacement& r, const char* path)
         const int fd = openTarget(path, 0);
         const int error = errno;
         if (fd < 0 && error == ENOENT) {
-            return startTemporary(r, nullptr);
+            return startTemporary(r, nullptr, newMode);
         }
         return startInPlace(r, fd, error);
     }
@@ -360,7 +360,7 @@ int beginReplacement(FileReplacement& r, const char* path)
     if (st.st_nlink > 1 || (st.st_uid != ::geteuid() && ::geteuid() != 0)) {
         return startInPlace(r, O_NOFOLLOW);
     }
-    return startTemporary(r, &st);
+    return startTemporary(r, &st, newMode);
 }
 
 int appendReplacement(FileReplacement& r, const void* bytes, std::size_t count)
@@ -407,10 +407,10 @@ void abandonReplacement(FileReplacement& r)
     r.copy.clear();
 }
 
-ReplaceOutcome replaceFile(const char* path, std::span<const unsigned char> bytes)
+ReplaceOutcome replaceFile(const char* path, std::span<const unsigned char> bytes, mode_t newMode)
 {
     FileReplacement r;
-    if (const int error = beginReplacement(r, path); error != 0) {
+    if (const int error = beginReplacement(r, path, newMode); error != 0) {
         return {ReplaceResult::unchanged, ReplaceStep::begin, error, 0};
     }
     appendReplacement(r, bytes.data(), bytes.size());

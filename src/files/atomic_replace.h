@@ -78,7 +78,8 @@ struct FileReplacement {
 // Starts replacing `path`, after removing the temporary files that saves of
 // this user's processes now dead left beside it. 0, or why not (an errno
 // value or one of files/system_error.h); then nothing has changed.
-int beginReplacement(FileReplacement& replacement, const char* path);
+// A file that is not there yet is made with `newMode` (less the umask).
+int beginReplacement(FileReplacement& replacement, const char* path, mode_t newMode = 0666);
 
 // The next bytes of the new content: 0, or the error of a write that failed
 // (ENOSPC for one that took nothing), after which the replacement takes no
@@ -92,7 +93,7 @@ ReplaceOutcome commitReplacement(FileReplacement& replacement);
 void abandonReplacement(FileReplacement& replacement);
 
 // The whole replacement in one call.
-ReplaceOutcome replaceFile(const char* path, std::span<const unsigned char> bytes);
+ReplaceOutcome replaceFile(const char* path, std::span<const unsigned char> bytes, mode_t newMode = 0666);
 
 // Whether `name` is one of the temporary files a replacement of the file
 // `base` makes: "<base>.<process>.<16 hex digits>.tmp", with the process's

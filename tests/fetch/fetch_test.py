@@ -7,6 +7,7 @@ its message and the folder's files left as they were.
 import datetime
 import os
 import pty
+import re
 import subprocess
 import sys
 import tempfile
@@ -154,6 +155,12 @@ class FetchTest(unittest.TestCase):
         self.assertEqual(r.returncode, 0, r.stderr)
         self.assertEqual(self.server.take_requests(), ["/fredgraph.csv?id=DGS30&cosd=2024-04-01"])
         self.assertEqual(snapshot(self.folder), kept)
+        # --from holds for an address of the user's own too, which sends every day.
+        own = os.path.join(self.scratch.name, "own")
+        r = pbond(self.server, "fetch", "--series", own, "--only", "tsx", "--from", "2024-4-1",
+                  "--source", "tsx=%s/tsx.csv" % self.server.base)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertTrue(data_lines(own, "tsx.csv")[0].startswith("2024-04-01,"), data_lines(own, "tsx.csv")[0])
 
     def test_each_fault_is_said_and_leaves_the_file_as_it_was(self):
         self.fill()
@@ -215,6 +222,29 @@ class FetchTest(unittest.TestCase):
         self.assertIn("nikkei   ", r.stdout)
         self.assertNotIn("tsx.csv", os.listdir(self.folder))
 
+    def test_a_source_holding_a_secret_is_kept_private_from_the_start(self):
+        host = self.server.base[len("http://"):]
+        cases = [
+            ("token as user name", "http://S3CRET@%s/tsx.csv" % host),
+            ("key in the query", "http://%s/tsx.csv?api_key=S3CRET" % host),
+        ]
+        for name, url in cases:
+            with self.subTest(name):
+                folder = os.path.join(self.scratch.name, name.replace(" ", "_"))
+                trace = os.path.join(self.scratch.name, name.replace(" ", "_") + ".strace")
+                words = ["fetch", "--series", folder, "--only", "tsx", "--source", "tsx=" + url]
+                r = subprocess.run(["strace", "-f", "-e", "trace=openat", "-o", trace, PBOND, *words],
+                                   env=environment(self.server), capture_output=True, text=True, timeout=60)
+                self.assertEqual(r.returncode, 0, r.stderr)
+                self.assertNotIn("S3CRET", r.stdout + r.stderr)
+                path = os.path.join(folder, "sources.txt")
+                self.assertEqual(os.stat(path).st_mode & 0o777, 0o600)
+                # Never readable by others, not even while it is written.
+                with open(trace) as f:
+                    made = re.findall(r'sources\.txt\.\d+\.[0-9a-f]{16}\.tmp", [^)]*O_CREAT[^)]*, (0\d+)\)',
+                                      f.read())
+                self.assertEqual(made, ["0600"])
+
     def test_a_file_that_cannot_be_read_is_left_alone(self):
         os.makedirs(self.folder)
         with open(os.path.join(self.folder, "DGS30.csv"), "w") as f:
@@ -262,6 +292,11 @@ class FetchTest(unittest.TestCase):
                 if shown:
                     self.assertIn("bond30   [", drawn)
                     self.assertIn("100%", drawn)
+                    # Drawn over itself: a real carriage return, not its escaped text.
+                    self.assertIn("\rbond30   [", drawn)
+                    self.assertIn("\x1b[K", drawn)
+                    self.assertNotIn("\\x0d", drawn)
+                    self.assertNotIn("\\x1b", drawn)
                 else:
                     self.assertEqual(drawn, "")
         # Not a terminal: nothing on standard error.
@@ -280,7 +315,7 @@ class FetchTest(unittest.TestCase):
 
     def test_words_refused_before_anything_is_fetched(self):
         cases = [
-            (["--only", "bond30,gold"], 2, "--only: no series \"gold\""),
+            (["--only", "bond30,gold"], 2, "--only: no series \"gold\" (the names: bond30, bill3m, sp500,"),
             (["--source", "gold=http://127.0.0.1/x"], 2, "--source: no series \"gold\""),
             (["--source", "tsx=ftp://127.0.0.1/x"], 2, "is not an address starting http:// or https://"),
             (["--source", "tsx=" + "http://127.0.0.1/a", "--source", "tsx=http://127.0.0.1/b"], 2, "given twice"),

@@ -9,10 +9,21 @@ namespace {
 
 TEST(SeriesSources, ServiceAddressTakesTheIdentifierEncodedAndTheStart)
 {
-    EXPECT_EQ(serviceAddressFor(serviceAddress, 1, std::nullopt),
-              "https://fred.stlouisfed.org/graph/fredgraph.csv?id=DGS30");
-    EXPECT_EQ(serviceAddressFor(serviceAddress, 7, CivilDate{2024, 3, 1}),
-              "https://fred.stlouisfed.org/graph/fredgraph.csv?id=NIKKEI225&cosd=2024-03-01");
+    const struct {
+        std::string_view templateText;
+        int series;
+        std::optional<CivilDate> start;
+        const char* url;
+    } cases[] = {
+        {serviceAddress, 1, std::nullopt, "https://fred.stlouisfed.org/graph/fredgraph.csv?id=DGS30"},
+        {serviceAddress, 7, CivilDate{2024, 3, 1},
+         "https://fred.stlouisfed.org/graph/fredgraph.csv?id=NIKKEI225&cosd=2024-03-01"},
+        // A template without a query of its own gets one.
+        {"http://mirror.example/{id}.csv", 1, CivilDate{2024, 3, 1}, "http://mirror.example/DGS30.csv?cosd=2024-03-01"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(serviceAddressFor(c.templateText, c.series, c.start), c.url) << c.templateText;
+    }
     // What stands for {id} cannot add a parameter or a path of its own.
     EXPECT_EQ(percentEncoded("A&b=c/d e~._-"), "A%26b%3Dc%2Fd%20e~._-");
     EXPECT_EQ(seriesIdentifier(8), "");
@@ -28,8 +39,10 @@ TEST(SeriesSources, ShownAddressHidesSecrets)
          "https://fred.stlouisfed.org/graph/fredgraph.csv?id=DGS30&cosd=2024-03-01"},
         {"https://x.org/a.csv?series=tsx&api_key=S3CRET&apikey=S3CRET&Token=S3CRET",
          "https://x.org/a.csv?series=tsx&api_key=...&apikey=...&Token=..."},
-        {"https://me:S3CRET@x.org/a.csv", "https://me:...@x.org/a.csv"},
-        {"https://me@x.org/a.csv#S3CRET", "https://me:...@x.org/a.csv"},
+        {"https://me:S3CRET@x.org/a.csv", "https://...@x.org/a.csv"},
+        {"https://me@x.org/a.csv#S3CRET", "https://...@x.org/a.csv"},
+        // A user name alone may be the secret.
+        {"https://S3CRET@x.org/a.csv", "https://...@x.org/a.csv"},
         {"https://x.org/a.csv?flag&sig=S3CRET", "https://x.org/a.csv?flag&sig=..."},
         {"https://x.org/a@b.csv", "https://x.org/a@b.csv"},
     };
