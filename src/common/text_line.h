@@ -126,3 +126,21 @@ constexpr std::string_view trimmedText(std::string_view text)
     }
     return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
+
+// The first line of `text` no wider than `width`, cut at its last blank that
+// fits (or at `width` where there is none): taken from `text` with the blanks
+// after it, so the next call gives the next line. Empty once `text` is.
+constexpr std::string_view takeWrappedLine(std::string_view& text, std::size_t width)
+{
+    std::size_t cut = text.size();
+    if (cut > width) {
+        const std::size_t blank = text.rfind(' ', width);
+        cut = blank == std::string_view::npos || blank == 0 ? width : blank;
+    }
+    const std::string_view line = text.substr(0, cut);
+    text.remove_prefix(cut);
+    while (!text.empty() && text.front() == ' ') {
+        text.remove_prefix(1);
+    }
+    return line;
+}

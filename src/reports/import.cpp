@@ -60,16 +60,7 @@ void reportFailure(Console& con, const ImportMessage& message)
 void wrapInto(std::string_view text, std::vector<TextLine>& rows)
 {
     while (!text.empty()) {
-        std::size_t cut = text.size();
-        if (cut > messageWidth) {
-            const std::size_t blank = text.rfind(' ', messageWidth);
-            cut = blank == std::string_view::npos || blank == 0 ? messageWidth : blank;
-        }
-        rows.emplace_back(text.substr(0, cut));
-        text.remove_prefix(cut);
-        while (!text.empty() && text.front() == ' ') {
-            text.remove_prefix(1);
-        }
+        rows.emplace_back(takeWrappedLine(text, messageWidth));
     }
 }
 

@@ -15,17 +15,8 @@ void showRefusal(Console& con, std::string_view message)
     std::int16_t row = firstRow;
     // Cut at the last blank that keeps a line within the screen's width.
     while (!message.empty() && row < lastRow) {
-        std::size_t length = message.size();
-        if (length > TextLine::capacity) {
-            const std::size_t blank = message.substr(0, TextLine::capacity + 1).rfind(' ');
-            length = blank == std::string_view::npos || blank == 0 ? TextLine::capacity : blank;
-        }
         placeCursor(con, row++, 0);
-        printText(con, TextLine(message.substr(0, length)));
-        message.remove_prefix(length);
-        while (!message.empty() && message.front() == ' ') {
-            message.remove_prefix(1);
-        }
+        printText(con, TextLine(takeWrappedLine(message, TextLine::capacity)));
     }
     placeCursor(con, static_cast<std::int16_t>(row + 1), 0);
     printText(con, keyLine);
